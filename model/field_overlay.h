@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/scene.h"
+
+namespace zeph {
+
+struct OverlayPixel {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t color = 0;  // 0x00BBGGRR
+    bool operator==(const OverlayPixel&) const = default;
+};
+
+// The field pixels inside two or more regions, in row-major order, each coloured by the sum of
+// the truncated strengths of the regions that contain it. Derived data: never stored.
+struct FieldOverlay {
+    std::int32_t pixel_count = 0;
+    std::vector<OverlayPixel> pixels;  // exactly pixel_count entries
+
+    // Recomputes the list from all 15 region slots (free ones included). If memory for the list
+    // cannot be had, the list is left empty with pixel_count 0.
+    void Rebuild(const Scene& scene);
+};
+
+// Colour of a non-zero signed field strength; components wrap around beyond +-10000.
+std::uint32_t RegionColor(double value);
+
+// Number of region slots whose strength is not 0.0.
+int CountUsedRegions(const Scene& scene);
+
+}  // namespace zeph

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zeph {
+
+// Each flag holds 0 or 1.
+struct RunFlags {
+    std::int32_t goal_reached = 0;
+    std::int32_t crashed = 0;
+    std::int32_t running = 0;       // a run is in progress, until its end message is dismissed
+    std::int32_t timer_active = 0;  // the run timer is set
+};
+
+// Simulated time of the current run.
+struct RunClock {
+    double elapsed = 0;               // seconds, advanced by DT per sub-step
+    std::int32_t whole_seconds = 0;   // split once per tick
+    std::int32_t millis = 0;          // milliseconds within the current second
+};
+
+// Held state of the arrow keys, each 0 or 1.
+struct ThrustKeys {
+    std::int32_t left = 0;
+    std::int32_t up = 0;
+    std::int32_t right = 0;
+    std::int32_t down = 0;
+};
+
+}  // namespace zeph

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zeph {
+
+inline constexpr int MAX_CHARGES = 60;
+inline constexpr int MAX_REGIONS = 15;
+
+// Field geometry in pixels: x to the right, y downwards.
+inline constexpr int FIELD_WIDTH = 1000;
+inline constexpr int FIELD_HEIGHT = 750;
+
+// A slot is free when its charge is exactly 0.0.
+struct PointCharge {
+    double x = 0;
+    double y = 0;
+    double charge = 0;
+    double radius = 0;
+};
+
+// A slot is free when its strength is exactly 0.0. color is 0x00BBGGRR.
+struct MagneticRegion {
+    double x = 0;
+    double y = 0;
+    double strength = 0;
+    double radius = 0;
+    std::uint32_t color = 0;
+};
+
+// Same shape as a point charge; the third field is never read or written by any operation.
+struct GoalZone {
+    double x = 0;
+    double y = 0;
+    double unused = 0;
+    double radius = 0;
+};
+
+// The first eight fields are the live state, the rest are launch settings.
+struct Particle {
+    double x;
+    double y;
+    double vx;
+    double vy;
+    double ax;
+    double ay;
+    double thrust_x;
+    double thrust_y;
+    double start_x;
+    double start_y;
+    double start_vx;
+    double start_vy;
+    double thrust_ax;
+    double thrust_ay;
+    double charge;
+    double radius;  // kept in the level file only
+    double drag;    // fraction per unit of speed; the start dialog shows it x100
+
+    Particle() { Reset(); }
+    // All seventeen fields back to their defaults.
+    void Reset();
+};
+
+struct Scene {
+    std::array<MagneticRegion, MAX_REGIONS> regions{};
+    GoalZone goal{};
+    std::array<PointCharge, MAX_CHARGES> charges{};
+    Particle particle{};
+};
+
+inline bool IsFree(const PointCharge& c) { return c.charge == 0.0; }
+inline bool IsFree(const MagneticRegion& r) { return r.strength == 0.0; }
+
+// The values the object dialogs were last confirmed with.
+struct NewObjectDefaults {
+    double charge = 1000;
+    double start_vx = 0;
+    double start_vy = 0;
+    double particle_charge = 10;
+    double thrust_ax = 12;
+    double thrust_ay = 12;
+    double goal_radius = 3;
+    double field_strength = 100;
+    double field_radius = 50;
+    double drag = 0;  // fraction; shown x100
+};
+
+// EditMode values.
+inline constexpr std::int32_t MODE_CHARGE = 1;
+inline constexpr std::int32_t MODE_START = 2;
+inline constexpr std::int32_t MODE_GOAL = 3;
+inline constexpr std::int32_t MODE_REGION = 4;
+
+}  // namespace zeph

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/field_overlay.h"
+#include "model/run_state.h"
+#include "model/scene.h"
+#include "model/trail_buffers.h"
+#include "model/undo_record.h"
+
+namespace zeph {
+
+// The program-wide state. The application owns exactly one (tests build as many as they need);
+// operations take what they touch by reference. Large (the trail path): allocate it with
+// MakeWorld() rather than on the stack.
+struct World {
+    Scene scene{};
+    NewObjectDefaults defaults{};
+    std::int32_t edit_mode = MODE_CHARGE;  // EditMode: 1 charge, 2 start, 3 goal, 4 region
+    std::int32_t edit_lock = 1;            // EditLock: 1 editing prohibited, 0 allowed
+    std::int32_t overlay_mode = 0;         // OverlayMode: 0 overwrite, 1 overlay
+    RunFlags flags{};
+    RunClock clock{};
+    ThrustKeys keys{};
+    TrailBuffers trails{};
+    FieldOverlay overlay{};
+    UndoRecord undo{};
+};
+
+std::unique_ptr<World> MakeWorld();
+
+// The document's New reset (after the platform's own New handling succeeded): particle to its
+// defaults, every charge and region slot freed (positions kept), goal radius 0, overlay rebuilt
+// and emptied, undo cleared, overlay mode 0. Leaves the edit mode and lock, the dialog defaults,
+// the run state, the keys and the trails alone.
+void NewDocumentReset(World& world);
+
+}  // namespace zeph

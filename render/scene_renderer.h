@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/world.h"
+#include "render/surface.h"
+
+namespace zeph {
+
+struct CircleBox {
+    std::int32_t left, top, right, bottom;
+    bool operator==(const CircleBox&) const = default;
+};
+
+// Each edge computed in double arithmetic and truncated toward zero separately.
+CircleBox BoxOfCircle(double x, double y, double r);
+
+// Fills the box with white (white outline, white interior).
+void ClearRect(Surface& surface, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom);
+
+// Clears the whole 1000 x 750 field.
+void ClearField(Surface& surface);
+
+// Regions, the field overlay, point charges, the goal.
+void DrawScene(const World& world, Surface& surface);
+
+// Outside a run: moves the live position to the start point and draws the start marker.
+// Always: the black pixel at the particle's truncated live position.
+void DrawParticle(World& world, Surface& surface);
+
+// The full redraw (the view's draw): scene, particle, then trails during a run or the edit-mode
+// marker otherwise. Does not clear first.
+void OnDraw(World& world, Surface& surface);
+
+}  // namespace zeph

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace zeph {
+
+// Command numbers of the menus and the accelerator table.
+enum CommandId : int {
+    ID_EXIT_INPLACE_CONTAINER = 32768,
+    ID_EXIT_INPLACE_SERVER = 32769,
+    ID_EDIT_FIELD = 32771,
+    ID_EDIT_CHARGE = 32772,
+    ID_EDIT_START = 32773,
+    ID_EDIT_GOAL = 32774,
+    ID_GAME_START = 32775,
+    ID_GAME_STOP = 32776,
+    ID_EDIT_LOCK = 32777,
+    ID_TOGGLE_OVERLAY = 32779,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE10 = 57625,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_PASTE_SPECIAL = 57639,
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_OLE_INSERT_NEW = 57856,
+    ID_OLE_EDIT_LINKS = 57857,
+    ID_OLE_VERB_FIRST = 57872,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+}  // namespace zeph
