@@ -1,0 +1,69 @@
+#include "sim/thrust.h"
+
+#include <gtest/gtest.h>
+
+namespace zeph {
+namespace {
+
+struct ThrustCase {
+    ThrustKeys keys;
+    double x, y;
+};
+
+class ThrustTableTest : public testing::TestWithParam<ThrustCase> {};
+
+TEST_P(ThrustTableTest, FromHeldKeys) {
+    Particle p;  // strengths 12 and 12
+    UpdateThrust(GetParam().keys, p);
+    EXPECT_EQ(p.thrust_x, GetParam().x);
+    EXPECT_EQ(p.thrust_y, GetParam().y);
+}
+
+// ThrustKeys fields: left, up, right, down.
+INSTANTIATE_TEST_SUITE_P(Cases, ThrustTableTest,
+                         testing::Values(ThrustCase{{0, 0, 1, 0}, 12, 0},
+                                         ThrustCase{{0, 1, 0, 0}, 0, -12},
+                                         ThrustCase{{1, 0, 0, 0}, -12, 0},
+                                         ThrustCase{{0, 0, 0, 1}, 0, 12},
+                                         ThrustCase{{0, 1, 1, 0}, 12 * 0.71, -12 * 0.71},
+                                         ThrustCase{{1, 0, 0, 1}, -12 * 0.71, 12 * 0.71},
+                                         ThrustCase{{1, 0, 1, 0}, 0, 0},
+                                         ThrustCase{{1, 0, 1, 1}, 0, 12},
+                                         ThrustCase{{1, 1, 1, 1}, 0, 0},
+                                         ThrustCase{{0, 0, 0, 0}, 0, 0}));
+
+TEST(ThrustTest, DiagonalExampleValue) {
+    Particle p;
+    UpdateThrust(ThrustKeys{0, 1, 1, 0}, p);
+    EXPECT_DOUBLE_EQ(p.thrust_x, 8.52);
+    EXPECT_DOUBLE_EQ(p.thrust_y, -8.52);
+}
+
+TEST(ThrustTest, KeyHandlersSetFieldsAndRecompute) {
+    ThrustKeys keys;
+    Particle p;
+    OnKeyDown(keys, p, VK_LEFT);
+    OnKeyDown(keys, p, VK_RIGHT);
+    EXPECT_EQ(p.thrust_x, 0);
+    OnKeyUp(keys, p, VK_LEFT);  // releasing one brings the other back at once
+    EXPECT_EQ(p.thrust_x, 12);
+    OnKeyDown(keys, p, VK_RIGHT);  // auto-repeat sets it again
+    EXPECT_EQ(keys.right, 1);
+
+    // Another key only recomputes, with the strengths as they are now.
+    p.thrust_ax = 30;
+    OnKeyDown(keys, p, 0x41);
+    EXPECT_EQ(p.thrust_x, 30);
+    EXPECT_EQ(keys.left + keys.up + keys.down, 0);
+}
+
+TEST(ThrustTest, ZeroStrengthGivesNoDiagonalFactor) {
+    Particle p;
+    p.thrust_ax = 0;
+    UpdateThrust(ThrustKeys{0, 1, 1, 0}, p);
+    EXPECT_EQ(p.thrust_x, 0);
+    EXPECT_EQ(p.thrust_y, -12);
+}
+
+}  // namespace
+}  // namespace zeph
