@@ -1,0 +1,209 @@
+#include "render/image_surface.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace zeph {
+
+namespace {
+
+__extension__ using Int128 = __int128;
+
+// Character cells of the 20-pixel text bands.
+constexpr int kFontPixelSize = 16;
+
+struct RowSpan {
+    std::int64_t first = 0;
+    std::int64_t last = -1;  // empty when last < first
+    bool Empty() const { return last < first; }
+};
+
+// The pixels of row py whose centres lie in the ellipse inscribed in the box
+// [left, left + w) x [top, top + h). In doubled coordinates relative to the box centre a pixel
+// centre is X = 2k + 1 - w (k = px - left), Y = 2j + 1 - h (j = py - top), and it is inside when
+// X^2 h^2 + Y^2 w^2 <= w^2 h^2. Exact in 64-bit integers for boxes up to 2^15 on a side.
+RowSpan EllipseRow(std::int64_t left, std::int64_t top, std::int64_t w, std::int64_t h,
+                   std::int64_t py) {
+    const std::int64_t j = py - top;
+    if (j < 0 || j >= h) return {};
+    const std::int64_t y2 = 2 * j + 1 - h;
+    constexpr std::int64_t kExact = std::int64_t{1} << 15;
+    std::int64_t xmax;  // largest |X| inside, with the parity of w - 1
+    if (w <= kExact && h <= kExact) {
+        const std::int64_t hh = h * h;
+        const std::int64_t rhs = w * w * (hh - y2 * y2);
+        const auto inside = [&](std::int64_t x) { return x * x * hh <= rhs; };
+        xmax = static_cast<std::int64_t>(
+            std::sqrt(static_cast<double>(rhs) / static_cast<double>(hh)));
+        xmax = std::min(xmax, w - 1);
+        if ((xmax - (w - 1)) % 2 != 0) --xmax;
+        while (xmax + 2 <= w - 1 && inside(xmax + 2)) xmax += 2;
+        while (xmax >= 0 && !inside(xmax)) xmax -= 2;
+        if (xmax < 0) return {};
+        return {left + (w - 1 - xmax) / 2, left + (w - 1 + xmax) / 2};
+    }
+    // Boxes far larger than any image: the same test in double precision.
+    const double yn = static_cast<double>(y2) / static_cast<double>(h);
+    const double half = static_cast<double>(w) * std::sqrt(std::max(0.0, 1.0 - yn * yn));
+    const double kf = std::ceil((static_cast<double>(w - 1) - half) / 2);
+    const double kl = std::floor((static_cast<double>(w - 1) + half) / 2);
+    const double lo = std::max(kf, 0.0);
+    const double hi = std::min(kl, static_cast<double>(w - 1));
+    if (!(lo <= hi)) return {};
+    return {left + static_cast<std::int64_t>(lo), left + static_cast<std::int64_t>(hi)};
+}
+
+}  // namespace
+
+ImageSurface::ImageSurface() : ImageSurface(1000, 750) {}
+
+ImageSurface::ImageSurface(int width, int height)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    Fill(WHITE);
+}
+
+void ImageSurface::Fill(Color color) { image_.fill(ToQRgb(color)); }
+
+Color ImageSurface::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return NO_PIXEL;
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+    return FromQRgb(line[x]);
+}
+
+void ImageSurface::Span(std::int64_t y, std::int64_t x_first, std::int64_t x_last, Color color) {
+    if (y < 0 || y >= image_.height()) return;
+    const std::int64_t a = std::max<std::int64_t>(x_first, 0);
+    const std::int64_t b = std::min<std::int64_t>(x_last, image_.width() - 1);
+    if (a > b) return;
+    auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(static_cast<int>(y)));
+    std::fill(line + a, line + b + 1, ToQRgb(color));
+}
+
+void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, Color color) {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+    reinterpret_cast<std::uint32_t*>(image_.scanLine(y))[x] = ToQRgb(color);
+}
+
+void ImageSurface::FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                                   std::int32_t bottom, Color outline, Color fill) {
+    if (right <= left || bottom <= top) return;
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height()) - 1;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        if (y == top || y == std::int64_t{bottom} - 1) {
+            Span(y, left, std::int64_t{right} - 1, outline);
+        } else {
+            Span(y, left, left, outline);
+            Span(y, std::int64_t{left} + 1, std::int64_t{right} - 2, fill);
+            Span(y, std::int64_t{right} - 1, std::int64_t{right} - 1, outline);
+        }
+    }
+}
+
+void ImageSurface::FilledEllipse(std::int32_t left, std::int32_t top, std::int32_t right,
+                                 std::int32_t bottom, Color outline, Color fill) {
+    const std::int64_t w = std::int64_t{right} - left;
+    const std::int64_t h = std::int64_t{bottom} - top;
+    if (w <= 0 || h <= 0) return;
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height()) - 1;
+    if (y0 > y1) return;
+    RowSpan above = EllipseRow(left, top, w, h, y0 - 1);
+    RowSpan row = EllipseRow(left, top, w, h, y0);
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const RowSpan below = EllipseRow(left, top, w, h, y + 1);
+        if (!row.Empty()) {
+            // A pixel is on the outline when one of its four neighbours lies outside.
+            Span(y, row.first, row.last, outline);
+            if (!above.Empty() && !below.Empty()) {
+                const std::int64_t a = std::max({row.first + 1, above.first, below.first});
+                const std::int64_t b = std::min({row.last - 1, above.last, below.last});
+                Span(y, a, b, fill);
+            }
+        }
+        above = row;
+        row = below;
+    }
+}
+
+void ImageSurface::Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                        Color color) {
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
+    if (dx == 0 && dy == 0) return;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    // Along the major axis: n steps t = 0 .. n - 1 (the end point is left out). The minor offset
+    // is round(t * minor / n) with halves rounded toward the start: floor((2 t m + n - 1) / 2n).
+    const std::int64_t n = x_major ? std::abs(dx) : std::abs(dy);
+    const std::int64_t m = x_major ? std::abs(dy) : std::abs(dx);
+    const std::int64_t major0 = x_major ? x0 : y0;
+    const std::int64_t minor0 = x_major ? y0 : x0;
+    const std::int64_t major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minor_step = (x_major ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t major_size = x_major ? image_.width() : image_.height();
+    const std::int64_t minor_size = x_major ? image_.height() : image_.width();
+
+    // Steps whose major coordinate lies on the image.
+    std::int64_t t_first = major_step > 0 ? -major0 : major0 - (major_size - 1);
+    std::int64_t t_last = major_step > 0 ? major_size - 1 - major0 : major0;
+    t_first = std::max<std::int64_t>(t_first, 0);
+    t_last = std::min(t_last, n - 1);
+    if (t_first > t_last) return;
+
+    const std::int64_t den = 2 * n;
+    const Int128 num = Int128{2} * t_first * m + n - 1;
+    std::int64_t q = static_cast<std::int64_t>(num / den);
+    std::int64_t rem = static_cast<std::int64_t>(num % den);
+    const std::uint32_t rgb = ToQRgb(color);
+    for (std::int64_t t = t_first; t <= t_last; ++t) {
+        const std::int64_t major = major0 + major_step * t;
+        const std::int64_t minor = minor0 + minor_step * q;
+        if (minor >= 0 && minor < minor_size) {
+            const int px = static_cast<int>(x_major ? major : minor);
+            const int py = static_cast<int>(x_major ? minor : major);
+            reinterpret_cast<std::uint32_t*>(image_.scanLine(py))[px] = rgb;
+        }
+        rem += 2 * m;
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+    }
+}
+
+const QFont& ImageSurface::TextFont() {
+    if (!font_) {
+        QFont font(QStringLiteral("VL Gothic"));
+        font.setPixelSize(kFontPixelSize);
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font_ = font;
+    }
+    return *font_;
+}
+
+int ImageSurface::TextCellHeight() {
+    if (qGuiApp == nullptr) return 0;
+    return QFontMetrics(TextFont()).height();
+}
+
+void ImageSurface::Text(std::int32_t x, std::int32_t y, std::string_view utf8) {
+    if (qGuiApp == nullptr || utf8.empty()) return;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFont& font = TextFont();
+    const QFontMetrics metrics(font);
+    QPainter painter(&image_);
+    painter.setFont(font);
+    if (!transparent_text_) {
+        painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(),
+                         QColor(ToQRgb(WHITE)));
+    }
+    painter.setPen(QColor(ToQRgb(BLACK)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+}  // namespace zeph

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "render/surface.h"
+
+namespace zeph {
+
+// A Surface drawing into a QImage (RGB32), white when constructed; 1000 x 750 unless told.
+// Ellipses, lines, pixels and rectangles are rasterised here on the image's pixels, so their
+// pixel sets are exact; only text goes through QPainter (font VL Gothic, no antialiasing).
+// Text() needs a QGuiApplication (the font database); without one it draws nothing.
+class ImageSurface final : public Surface {
+  public:
+    static constexpr Color NO_PIXEL = 0xFFFFFFFFu;  // PixelAt outside the image
+
+    ImageSurface();
+    ImageSurface(int width, int height);
+
+    void FilledEllipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                       Color outline, Color fill) override;
+    void FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom, Color outline, Color fill) override;
+    void SetPixel(std::int32_t x, std::int32_t y, Color color) override;
+    void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              Color color) override;
+    void Text(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+    void SetTransparentText() override { transparent_text_ = true; }
+    void ResetTextMode() override { transparent_text_ = false; }
+
+    bool TransparentText() const { return transparent_text_; }
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    // The pixel as 0x00BBGGRR, or NO_PIXEL outside the image.
+    Color PixelAt(int x, int y) const;
+    // Paints the whole image in one colour.
+    void Fill(Color color);
+
+    // The font Text() uses (created on first use) and the height of its character cell.
+    const QFont& TextFont();
+    int TextCellHeight();
+
+  private:
+    void Span(std::int64_t y, std::int64_t x_first, std::int64_t x_last, Color color);
+
+    QImage image_;
+    bool transparent_text_ = false;
+    std::optional<QFont> font_;
+};
+
+// Qt's 0xAARRGGBB from a packed 0x00BBGGRR colour, and back.
+constexpr std::uint32_t ToQRgb(Color c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr Color FromQRgb(std::uint32_t q) {
+    return ((q >> 16) & 0xFFu) | (q & 0xFF00u) | ((q & 0xFFu) << 16);
+}
+
+}  // namespace zeph
