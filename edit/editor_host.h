@@ -22,7 +22,7 @@ struct FieldDlgData {
 // the answers. Each DoModal fills the dialog from the data, and on OK writes the validated values
 // back and returns true; on cancel it returns false and leaves the data alone.
 class EditorHost {
-public:
+  public:
     virtual ~EditorHost() = default;
     virtual bool DoModal(ChargeDlgData& data) = 0;
     virtual bool DoModal(StartDlgData& data) = 0;

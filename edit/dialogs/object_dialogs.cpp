@@ -1,0 +1,62 @@
+#include "edit/dialogs/object_dialogs.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+
+#include "edit/dialog_number.h"
+
+namespace zeph {
+
+ObjectDialog::ObjectDialog(const DialogTemplate& tmpl, QWidget* parent)
+    : TemplateDialog(tmpl, parent) {}
+
+bool ObjectDialog::DoModal() {
+    // No range test when filling: a value outside the range is shown as it is.
+    for (const BoundField& f : fields_) {
+        if (QLineEdit* edit = Edit(f.field_id)) {
+            edit->setText(QString::fromStdString(FormatDialogNumber(*f.member)));
+        }
+    }
+    return exec() == QDialog::Accepted;
+}
+
+void ObjectDialog::accept() {
+    for (const BoundField& f : fields_) {
+        QLineEdit* edit = Edit(f.field_id);
+        if (edit == nullptr) continue;
+        const QByteArray text = edit->text().toUtf8();
+        const FieldCheck check = CheckDialogField(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), f.minimum,
+            f.maximum);
+        if (!check.value) {
+            QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APP_TITLE),
+                            QString::fromStdString(check.message), QMessageBox::Ok, this);
+            box.exec();
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
+        *f.member = *check.value;
+    }
+    QDialog::accept();
+}
+
+CChargeDlg::CChargeDlg(QWidget* parent) : ObjectDialog(CHARGE_TEMPLATE, parent) {
+    Bind<ChargeDlgData>(CHARGE_BINDINGS, *this);
+}
+
+CStartDlg::CStartDlg(QWidget* parent) : ObjectDialog(START_TEMPLATE, parent) {
+    Bind<StartDlgData>(START_BINDINGS, *this);
+}
+
+CGoalDlg::CGoalDlg(QWidget* parent) : ObjectDialog(GOAL_TEMPLATE, parent) {
+    Bind<GoalDlgData>(GOAL_BINDINGS, *this);
+}
+
+CFieldDlg::CFieldDlg(QWidget* parent) : ObjectDialog(FIELD_TEMPLATE, parent) {
+    Bind<FieldDlgData>(FIELD_BINDINGS, *this);
+}
+
+}  // namespace zeph

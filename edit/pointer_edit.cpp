@@ -1,0 +1,219 @@
+#include "edit/pointer_edit.h"
+
+#include "edit/scene_slots.h"
+#include "edit/undo.h"
+#include "model/convert.h"
+#include "render/scene_renderer.h"
+
+namespace zeph {
+
+namespace {
+
+struct ClickPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+double Distance2(ClickPoint p, double x, double y) {
+    const double dx = static_cast<double>(p.x) - x;
+    const double dy = static_cast<double>(p.y) - y;
+    return dx * dx + dy * dy;
+}
+
+double WholePart(double value) { return static_cast<double>(TruncToInt32(value)); }
+
+bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.flags.running == 1; }
+
+void RedrawField(World& world, Surface& surface) {
+    ClearField(surface);
+    OnDraw(world, surface);
+}
+
+bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
+    Scene& scene = world.scene;
+    ChargeDlgData dlg;
+    dlg.m_charge = world.defaults.charge;
+    int target = FirstFreeCharge(scene);
+    // Inclusive: a click on the rim edits the charge.
+    int hit = -1;
+    for (int i = 0; i < MAX_CHARGES; ++i) {
+        const PointCharge& c = scene.charges[i];
+        if (Distance2(click, c.x, c.y) <= c.radius * c.radius) hit = i;
+    }
+    if (hit >= 0) {
+        const PointCharge& c = scene.charges[hit];
+        target = hit;
+        click = {TruncToInt32(c.x), TruncToInt32(c.y)};
+        dlg.m_charge = WholePart(c.charge);
+    }
+    if (target < 0) return false;
+    if (!host.DoModal(dlg)) return false;
+
+    SaveCharge(world.undo, scene, target);
+    PointCharge& c = scene.charges[target];
+    c.x = click.x;
+    c.y = click.y;
+    c.charge = dlg.m_charge;
+    world.defaults.charge = dlg.m_charge;
+    c.radius = ChargeRadius(dlg.m_charge);
+    return true;
+}
+
+bool EditStart(World& world, EditorHost& host, ClickPoint click) {
+    Particle& p = world.scene.particle;
+    const NewObjectDefaults& d = world.defaults;
+    StartDlgData dlg{d.start_vx,  d.start_vy,  d.particle_charge,
+                     d.thrust_ax, d.thrust_ay, d.drag * 100};
+    const bool hit = Distance2(click, p.start_x, p.start_y) <= 100;
+    if (hit) {
+        dlg = {p.start_vx, p.start_vy, p.charge, p.thrust_ax, p.thrust_ay, p.drag * 100};
+    }
+    if (!host.DoModal(dlg)) return false;
+
+    SaveStart(world.undo, world.scene);
+    if (!hit) {
+        p.start_x = click.x;
+        p.start_y = click.y;
+    }
+    NewObjectDefaults& nd = world.defaults;
+    p.start_vx = nd.start_vx = dlg.m_vx;
+    p.start_vy = nd.start_vy = dlg.m_vy;
+    p.charge = nd.particle_charge = dlg.m_charge;
+    p.thrust_ax = nd.thrust_ax = dlg.m_ax;
+    p.thrust_ay = nd.thrust_ay = dlg.m_ay;
+    p.drag = nd.drag = dlg.m_drag * 0.01;
+    return true;
+}
+
+bool EditGoal(World& world, EditorHost& host, ClickPoint click) {
+    GoalZone& goal = world.scene.goal;
+    GoalDlgData dlg;
+    dlg.m_radius = world.defaults.goal_radius;
+    const bool hit = Distance2(click, goal.x, goal.y) <= goal.radius * goal.radius;
+    if (hit) dlg.m_radius = goal.radius;
+    if (!host.DoModal(dlg)) return false;
+
+    SaveGoal(world.undo, world.scene);
+    if (!hit) {
+        goal.x = click.x;
+        goal.y = click.y;
+    }
+    goal.radius = dlg.m_radius;
+    world.defaults.goal_radius = dlg.m_radius;
+    return true;
+}
+
+bool EditRegion(World& world, EditorHost& host, ClickPoint click) {
+    Scene& scene = world.scene;
+    FieldDlgData dlg;
+    dlg.m_strength = world.defaults.field_strength;
+    dlg.m_radius = world.defaults.field_radius;
+    int target = FirstFreeRegion(scene);
+    // In overlay mode a click always prepares a new region, also inside existing ones.
+    if (world.overlay_mode == 0) {
+        // Strict: a click on the rim is outside. With the table in descending order of radius
+        // the highest hit is the smallest region around the point.
+        int hit = -1;
+        for (int i = 0; i < MAX_REGIONS; ++i) {
+            const MagneticRegion& r = scene.regions[i];
+            if (Distance2(click, r.x, r.y) < r.radius * r.radius) hit = i;
+        }
+        if (hit >= 0) {
+            const MagneticRegion& r = scene.regions[hit];
+            target = hit;
+            click = {TruncToInt32(r.x), TruncToInt32(r.y)};
+            dlg.m_strength = WholePart(r.strength);
+            dlg.m_radius = WholePart(r.radius);
+        }
+    }
+    bool changed = false;
+    if (target >= 0 && host.DoModal(dlg)) {
+        SaveRegion(world.undo, scene, target);
+        MagneticRegion& r = scene.regions[target];
+        r.x = click.x;
+        r.y = click.y;
+        r.strength = dlg.m_strength;
+        r.radius = dlg.m_radius;
+        world.defaults.field_strength = dlg.m_strength;
+        world.defaults.field_radius = dlg.m_radius;
+        if (r.strength != 0) r.color = RegionColor(r.strength);
+        SortRegionsByRadius(scene, world.undo);
+        changed = true;
+    }
+    // Also after a cancel or when no slot was free.
+    if (CountUsedRegions(scene) >= 2) world.overlay.Rebuild(scene);
+    return changed;
+}
+
+bool DeleteRegion(World& world, ClickPoint click) {
+    Scene& scene = world.scene;
+    int hit = -1;
+    for (int i = 0; i < MAX_REGIONS; ++i) {
+        const MagneticRegion& r = scene.regions[i];
+        if (Distance2(click, r.x, r.y) < r.radius * r.radius) hit = i;
+    }
+    if (hit < 0) return false;
+    SaveRegion(world.undo, scene, hit);
+    MagneticRegion& r = scene.regions[hit];
+    r.strength = 0;
+    r.radius = 0;
+    r.color = 0;
+    if (CountUsedRegions(scene) >= 1) world.overlay.Rebuild(scene);
+    return true;
+}
+
+bool DeleteCharge(World& world, ClickPoint click) {
+    Scene& scene = world.scene;
+    int hit = -1;
+    for (int i = 0; i < MAX_CHARGES; ++i) {
+        const PointCharge& c = scene.charges[i];
+        if (Distance2(click, c.x, c.y) < c.radius * c.radius) hit = i;
+    }
+    if (hit < 0) return false;
+    SaveCharge(world.undo, scene, hit);
+    scene.charges[hit].charge = 0;
+    scene.charges[hit].radius = 0;
+    return true;
+}
+
+}  // namespace
+
+bool OnLButtonDown(World& world, EditorHost& host, Surface& surface, std::int32_t px,
+                   std::int32_t py) {
+    if (EditingBlocked(world)) return false;
+    const ClickPoint click{px, py};
+    bool changed = false;
+    switch (world.edit_mode) {
+        case MODE_CHARGE:
+            changed = EditCharge(world, host, click);
+            break;
+        case MODE_START:
+            changed = EditStart(world, host, click);
+            break;
+        case MODE_GOAL:
+            changed = EditGoal(world, host, click);
+            break;
+        case MODE_REGION:
+            changed = EditRegion(world, host, click);
+            break;
+        default:
+            break;
+    }
+    RedrawField(world, surface);
+    return changed;
+}
+
+bool OnRButtonDown(World& world, Surface& surface, std::int32_t px, std::int32_t py) {
+    if (EditingBlocked(world)) return false;
+    const ClickPoint click{px, py};
+    bool changed = false;
+    if (world.edit_mode == MODE_REGION) {
+        changed = DeleteRegion(world, click);
+    } else if (world.edit_mode == MODE_CHARGE) {
+        changed = DeleteCharge(world, click);
+    }
+    RedrawField(world, surface);
+    return changed;
+}
+
+}  // namespace zeph
