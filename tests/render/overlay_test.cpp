@@ -219,12 +219,13 @@ TEST_F(OverlayTest, MatchesReferenceOnRandomTables) {
     int with_overlap = 0;
     for (int table = 0; table < 300; ++table) {
         Scene s{};
-        const int used = static_cast<int>(rng() % 9);
+        // Discs clustered around one point of (or just off) the field, so that they overlap.
+        const double hub_x = uniform(-100, 1100), hub_y = uniform(-100, 850);
+        const int used = 2 + static_cast<int>(rng() % 7);
         for (int k = 0; k < used; ++k) {
             MagneticRegion& r = s.regions[static_cast<std::size_t>(rng() % MAX_REGIONS)];
-            const bool odd = rng() % 8 == 0;
-            r.x = odd ? special() : uniform(-200, 1200);
-            r.y = rng() % 8 == 0 ? special() : uniform(-200, 950);
+            r.x = rng() % 12 == 0 ? special() : hub_x + uniform(-120, 120);
+            r.y = rng() % 12 == 0 ? special() : hub_y + uniform(-120, 120);
             r.radius = rng() % 16 == 0 ? special() : uniform(-20, table % 30 == 0 ? 600 : 120);
             const auto pick = rng() % 10;
             r.strength = pick == 0   ? special()
@@ -240,7 +241,7 @@ TEST_F(OverlayTest, MatchesReferenceOnRandomTables) {
         ASSERT_EQ(fast.pixels, reference.pixels) << "table " << table;
         with_overlap += fast.pixel_count > 0 ? 1 : 0;
     }
-    EXPECT_GT(with_overlap, 100);  // the tables do exercise overlaps
+    EXPECT_GT(with_overlap, 150);  // the tables do exercise overlaps
 }
 
 TEST_F(OverlayTest, RebuildReplacesTheWholeList) {
