@@ -1,0 +1,409 @@
+#include "model/scene_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "model/convert.h"
+
+namespace zeph {
+
+const ClassId DOCUMENT_CLASS_ID = {0x41, 0x3C, 0x2D, 0x6F, 0x7E, 0x8B, 0x59, 0x4A,
+                                   0x9D, 0x12, 0x5E, 0x4C, 0x7A, 0x0B, 0x93, 0xF6};
+
+namespace {
+
+constexpr int RECORD_INTS = 10;
+constexpr std::uint8_t HEADER_FIRST_BYTE = 0x0F;
+constexpr int REGIONS_OF_VERSION_13 = 6;
+
+class ContentsWriter {
+  public:
+    explicit ContentsWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void Byte(std::uint8_t b) { out_.push_back(b); }
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void Number(double v) { I32(TruncToInt32(v)); }
+    void Zeros(int ints) {
+        for (int i = 0; i < ints; ++i) I32(0);
+    }
+
+  private:
+    std::vector<std::uint8_t>& out_;
+};
+
+// Reads little-endian values; once a read runs past the end every later read gives 0 and ok()
+// stays false.
+class ContentsReader {
+  public:
+    explicit ContentsReader(std::span<const std::uint8_t> in) : in_(in) {}
+    bool ok() const { return ok_; }
+    std::span<const std::uint8_t> Rest() const { return in_.subspan(pos_); }
+
+    std::uint8_t Byte() {
+        if (!Have(1)) return 0;
+        return in_[pos_++];
+    }
+    std::uint32_t U32() {
+        if (!Have(4)) return 0;
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in_[pos_ + i]) << (8 * i);
+        pos_ += 4;
+        return v;
+    }
+    double Number() { return static_cast<double>(static_cast<std::int32_t>(U32())); }
+    void Skip(int ints) {
+        for (int i = 0; i < ints; ++i) U32();
+    }
+
+  private:
+    bool Have(std::size_t n) {
+        if (ok_ && in_.size() - pos_ >= n) return true;
+        ok_ = false;
+        return false;
+    }
+
+    std::span<const std::uint8_t> in_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+int RegionRecordsOfVersion(std::int32_t version) {
+    if (version <= 12) return 0;
+    if (version <= 15) return REGIONS_OF_VERSION_13;
+    return MAX_REGIONS;
+}
+
+// The first object record opens with a new-class tag, the schema and the class name.
+bool RecordsBeginWithItemClass(std::span<const std::uint8_t> records) {
+    std::vector<std::uint8_t> expected = {0xFF,
+                                          0xFF,
+                                          EMBEDDED_ITEM_SCHEMA & 0xFF,
+                                          EMBEDDED_ITEM_SCHEMA >> 8,
+                                          static_cast<std::uint8_t>(EMBEDDED_ITEM_CLASS.size()),
+                                          0};
+    expected.insert(expected.end(), EMBEDDED_ITEM_CLASS.begin(), EMBEDDED_ITEM_CLASS.end());
+    return records.size() >= expected.size() &&
+           std::equal(expected.begin(), expected.end(), records.begin());
+}
+
+OpenResult Failure(std::string_view text) { return OpenResult{std::nullopt, std::string(text)}; }
+
+// Root storages other than "Contents", without names that repeat regardless of case.
+std::vector<StorageNode> CarriedStorages(StorageNode& root) {
+    std::vector<StorageNode> kept;
+    for (StorageNode& child : root.children) {
+        if (!child.is_storage || SameEntryName(child.name, CONTENTS_STREAM_NAME)) continue;
+        const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const StorageNode& k) {
+            return SameEntryName(k.name, child.name);
+        });
+        if (!repeated) kept.push_back(std::move(child));
+    }
+    return kept;
+}
+
+struct FileDescriptor {
+    int fd = -1;
+    FileDescriptor() = default;
+    explicit FileDescriptor(int f) : fd(f) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    bool Close() {
+        if (fd < 0) return true;
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+mode_t NewFileMode(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObjects& embedded) {
+    std::vector<std::uint8_t> out;
+    out.reserve(CONTENTS_SIZE_WITHOUT_OBJECTS + embedded.records.size());
+    ContentsWriter w(out);
+    w.Byte(HEADER_FIRST_BYTE);
+    w.Byte(static_cast<std::uint8_t>(LEVEL_FORMAT_VERSION));
+    w.Byte(0);
+    w.Byte(0);
+
+    const Particle& p = scene.particle;
+    w.Number(p.start_x);
+    w.Number(p.start_y);
+    w.Number(p.start_vx);
+    w.Number(p.start_vy);
+    w.Number(p.thrust_x);
+    w.Number(p.thrust_y);
+    w.Number(p.radius);
+    w.Number(p.charge);
+    // The nearest whole number: the fraction drag is a decimal entry / 100 and rarely exact
+    // (0.29 * 100 is just below 29).
+    w.Number(std::round(p.drag * 100));
+    w.Zeros(1);
+
+    w.Number(scene.goal.x);
+    w.Number(scene.goal.y);
+    w.Zeros(4);
+    w.Number(scene.goal.radius);
+    w.Zeros(3);
+
+    for (const PointCharge& c : scene.charges) {
+        w.Number(c.x);
+        w.Number(c.y);
+        w.Zeros(4);
+        w.Number(c.radius);
+        w.Number(c.charge);
+        w.Zeros(2);
+    }
+    for (const MagneticRegion& r : scene.regions) {
+        w.Number(r.x);
+        w.Number(r.y);
+        w.Zeros(4);
+        w.Number(r.radius);
+        w.Number(r.strength);
+        w.U32(r.color);
+        w.Zeros(1);
+    }
+    static_assert(4 + (2 + MAX_CHARGES + MAX_REGIONS) * RECORD_INTS * 4 == SCENE_BLOCK_SIZE);
+
+    w.U32(embedded.count);
+    out.insert(out.end(), embedded.records.begin(), embedded.records.end());
+    return out;
+}
+
+OpenResult ReadContents(std::span<const std::uint8_t> contents) {
+    LoadedLevel level;
+    if (contents.empty()) return OpenResult{std::move(level), {}};
+
+    ContentsReader r(contents);
+    r.Byte();
+    level.version = static_cast<std::int8_t>(r.Byte());
+    r.Byte();
+    r.Byte();
+
+    Particle& p = level.scene.particle;
+    p.start_x = r.Number();
+    p.start_y = r.Number();
+    p.start_vx = r.Number();
+    p.start_vy = r.Number();
+    p.thrust_x = r.Number();
+    p.thrust_y = r.Number();
+    p.radius = r.Number();
+    p.charge = r.Number();
+    p.drag = r.Number() * 0.01;
+    r.Skip(1);
+
+    GoalZone& goal = level.scene.goal;
+    goal.x = r.Number();
+    goal.y = r.Number();
+    r.Skip(4);
+    goal.radius = r.Number();
+    r.Skip(3);
+
+    for (PointCharge& c : level.scene.charges) {
+        c.x = r.Number();
+        c.y = r.Number();
+        r.Skip(4);
+        c.radius = r.Number();
+        c.charge = r.Number();
+        r.Skip(2);
+    }
+
+    level.region_records = RegionRecordsOfVersion(level.version);
+    if (level.region_records == 0) {
+        // Files before magnetic regions stored the thrust on a smaller scale.
+        p.thrust_x = p.thrust_x * 1.2;
+        p.thrust_y = p.thrust_y * 1.2;
+    }
+    for (int i = 0; i < level.region_records; ++i) {
+        MagneticRegion& reg = level.scene.regions[static_cast<std::size_t>(i)];
+        reg.x = r.Number();
+        reg.y = r.Number();
+        r.Skip(4);
+        reg.radius = r.Number();
+        reg.strength = r.Number();
+        reg.color = r.U32();
+        r.Skip(1);
+    }
+
+    if (level.version >= 15) {
+        level.embedded.count = r.U32();
+        const auto rest = r.Rest();
+        if (r.ok() && level.embedded.count != 0 && !RecordsBeginWithItemClass(rest)) {
+            return Failure(TEXT_UNEXPECTED_FORMAT);
+        }
+        level.embedded.records.assign(rest.begin(), rest.end());
+    }
+    if (!r.ok()) return Failure(TEXT_UNEXPECTED_FORMAT);
+    level.has_scene = true;
+    return OpenResult{std::move(level), {}};
+}
+
+OpenResult ReadLevelBytes(std::span<const std::uint8_t> file) {
+    if (!HasCompoundSignature(file)) return ReadContents(file);
+
+    std::optional<StorageNode> root = ReadCompoundFile(file);
+    if (!root) return Failure(TEXT_OPEN_FAILED);
+    const StorageNode* contents = FindChild(*root, CONTENTS_STREAM_NAME);
+    if (contents != nullptr && contents->is_storage) return Failure(TEXT_OPEN_FAILED);
+    OpenResult result =
+        ReadContents(contents != nullptr ? std::span<const std::uint8_t>(contents->data)
+                                         : std::span<const std::uint8_t>());
+    if (result.level && result.level->has_scene) {
+        result.level->embedded.storages = CarriedStorages(*root);
+    }
+    return result;
+}
+
+OpenResult ReadLevelFile(const std::string& path) {
+    // Non-blocking so that a FIFO cannot stall the open; only regular files are read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) return Failure(TEXT_OPEN_FAILED);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
+        return Failure(TEXT_OPEN_FAILED);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Failure(TEXT_OPEN_FAILED);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);  // the file may have shrunk meanwhile
+    file.Close();
+    return ReadLevelBytes(bytes);
+}
+
+void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
+    if (!level.has_scene) return;
+    Scene& scene = world.scene;
+    const Scene& in = level.scene;
+
+    Particle& p = scene.particle;
+    p.start_x = in.particle.start_x;
+    p.start_y = in.particle.start_y;
+    p.start_vx = in.particle.start_vx;
+    p.start_vy = in.particle.start_vy;
+    p.thrust_x = in.particle.thrust_x;
+    p.thrust_y = in.particle.thrust_y;
+    p.radius = in.particle.radius;
+    p.charge = in.particle.charge;
+    p.drag = in.particle.drag;
+
+    scene.goal.x = in.goal.x;
+    scene.goal.y = in.goal.y;
+    scene.goal.radius = in.goal.radius;
+
+    for (std::size_t i = 0; i < scene.charges.size(); ++i) {
+        scene.charges[i].x = in.charges[i].x;
+        scene.charges[i].y = in.charges[i].y;
+        scene.charges[i].radius = in.charges[i].radius;
+        scene.charges[i].charge = in.charges[i].charge;
+    }
+    for (std::size_t i = 0; i < scene.regions.size(); ++i) {
+        MagneticRegion& reg = scene.regions[i];
+        if (static_cast<int>(i) < level.region_records) {
+            reg = in.regions[i];
+        } else {
+            reg.strength = 0;
+            reg.radius = 0;
+            reg.color = 0;
+        }
+    }
+
+    p.x = p.start_x;
+    p.y = p.start_y;
+    p.vx = p.start_vx;
+    p.vy = p.start_vy;
+    world.trails.Reset(TrailPoint{TruncToInt32(p.start_x), TruncToInt32(p.start_y)});
+    world.overlay.Rebuild(scene);
+    world.undo.kind = UNDO_NOTHING;
+}
+
+std::optional<std::vector<std::uint8_t>> BuildLevelFile(const Scene& scene,
+                                                        const EmbeddedObjects& embedded) {
+    StorageNode root;
+    root.name = "Root Entry";
+    root.is_storage = true;
+    root.class_id = DOCUMENT_CLASS_ID;
+    StorageNode contents;
+    contents.name = std::string(CONTENTS_STREAM_NAME);
+    contents.data = WriteContents(scene, embedded);
+    root.children.push_back(std::move(contents));
+    root.children.insert(root.children.end(), embedded.storages.begin(), embedded.storages.end());
+    return WriteCompoundFile(root);
+}
+
+SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
+                          const EmbeddedObjects& embedded) {
+    const auto bytes = BuildLevelFile(scene, embedded);
+    if (!bytes || !ReplaceFileContents(path, *bytes)) {
+        return SaveResult{false, std::string(TEXT_SAVE_FAILED)};
+    }
+    return SaveResult{true, {}};
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return false;
+    // Through a symbolic link the file it names is replaced and the link stays.
+    std::string target = path;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const fs::path target_path(target);
+    const fs::path folder = target_path.has_parent_path() ? target_path.parent_path() : ".";
+    std::string temp = (folder / ("." + target_path.filename().string() + ".XXXXXX")).string();
+
+    FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
+    if (out.fd < 0) return false;
+    bool ok = ::fchmod(out.fd, NewFileMode(target)) == 0 && WriteAll(out.fd, bytes) &&
+              ::fsync(out.fd) == 0;
+    ok = out.Close() && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0) ::fsync(dir.fd);
+    return true;
+}
+
+}  // namespace zeph

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/compound_file.h"
+#include "model/scene.h"
+#include "model/world.h"
+
+namespace zeph {
+
+// Message texts for the warning box of a failed open or save.
+inline constexpr std::string_view TEXT_UNEXPECTED_FORMAT = "予期しないﾌｧｲﾙ形式です。";
+inline constexpr std::string_view TEXT_OPEN_FAILED = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
+inline constexpr std::string_view TEXT_SAVE_FAILED = "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。";
+
+inline constexpr std::int32_t LEVEL_FORMAT_VERSION = 16;
+inline constexpr std::string_view CONTENTS_STREAM_NAME = "Contents";
+// The scene block of the version written, and the block with a zero object count after it.
+inline constexpr std::size_t SCENE_BLOCK_SIZE = 3084;
+inline constexpr std::size_t CONTENTS_SIZE_WITHOUT_OBJECTS = 3088;
+
+// The document type's class identifier, on the root storage of every level file we write.
+inline constexpr std::string_view DOCUMENT_CLASS_ID_TEXT = "{6F2D3C41-8B7E-4A59-9D12-5E4C7A0B93F6}";
+extern const ClassId DOCUMENT_CLASS_ID;
+
+// Runtime class name and schema that begin the first embedded-object record.
+inline constexpr std::string_view EMBEDDED_ITEM_CLASS = "CZephCntrItem";
+inline constexpr std::uint16_t EMBEDDED_ITEM_SCHEMA = 0;
+
+// A file larger than this is not opened (the whole file is held in memory while reading).
+inline constexpr std::size_t MAX_LEVEL_FILE_SIZE = std::size_t{256} << 20;
+
+// Objects of other programs that a level carries. This build cannot show or edit them; it keeps
+// them per document and writes them back unchanged, so a level from a Windows container loses
+// nothing. A new level has none.
+struct EmbeddedObjects {
+    std::uint32_t count = 0;
+    std::vector<std::uint8_t> records;  // the "Contents" bytes after the count, as read
+    std::vector<StorageNode> storages;  // the root's storages ("Embedding N"), trees unchanged
+
+    bool operator==(const EmbeddedObjects&) const = default;
+};
+
+// What opening a level file yields, before anything of the current level changes.
+struct LoadedLevel {
+    // False for an empty "Contents": applying the level then changes nothing.
+    bool has_scene = false;
+    std::int32_t version = 0;  // the version byte taken as a signed 8-bit number
+    // The fields the file carries: particle start_x, start_y, start_vx, start_vy, thrust_x,
+    // thrust_y, radius, charge, drag; goal x, y, radius; every charge's x, y, radius, charge;
+    // x, y, radius, strength, color of the first region_records regions. Other fields hold
+    // their defaults and are not applied.
+    Scene scene{};
+    int region_records = 0;  // 0, 6 or 15
+    EmbeddedObjects embedded;
+};
+
+// Either a level or the message text of the failure (one of the three texts above).
+struct OpenResult {
+    std::optional<LoadedLevel> level;
+    std::string error;
+};
+
+struct SaveResult {
+    bool ok = false;
+    std::string error;  // TEXT_SAVE_FAILED when !ok
+};
+
+// The "Contents" stream as written: 3084 bytes of scene block, then the object count and the
+// carried object records.
+std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObjects& embedded);
+
+// Parses a "Contents" stream of any version. An empty stream gives a level without scene; a
+// stream that ends early or whose object records do not begin with the item class gives
+// TEXT_UNEXPECTED_FORMAT. Storages are not part of the stream: embedded.storages stays empty.
+OpenResult ReadContents(std::span<const std::uint8_t> contents);
+
+// Parses a whole level file held in memory: a compound file (its "Contents" stream, found
+// without regard to case, and its other root storages), or any other file taken whole as
+// "Contents". A damaged compound file gives TEXT_OPEN_FAILED.
+OpenResult ReadLevelBytes(std::span<const std::uint8_t> file);
+
+// Opens and parses the level file at `path`; a missing or unreadable path, or one that is not a
+// regular file or is larger than MAX_LEVEL_FILE_SIZE, gives TEXT_OPEN_FAILED.
+OpenResult ReadLevelFile(const std::string& path);
+
+// Replaces what the level carries and runs the steps that follow a load: the particle's live
+// position and velocity to its start values, trails reset to the start point truncated to whole
+// pixels, overlay rebuilt, undo cleared. Region slots the file has no records for are freed
+// (strength, radius and colour 0; x and y kept). Nothing else in `world` changes; a level
+// without scene changes nothing at all.
+void ApplyLoadedLevel(World& world, const LoadedLevel& level);
+
+// The bytes of a whole level file: a compound file with the document class identifier on the
+// root, the "Contents" stream and the carried storages. nullopt when it cannot be built.
+std::optional<std::vector<std::uint8_t>> BuildLevelFile(const Scene& scene,
+                                                        const EmbeddedObjects& embedded);
+
+// Saves the level at `path`: the new file is written beside it, flushed to disk and renamed over
+// it, so a failed save leaves the old file as it was.
+SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
+                          const EmbeddedObjects& embedded);
+
+// Replaces the file at `path` with `bytes` in the same way. False on any failure.
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zeph
