@@ -1,0 +1,203 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+
+#include "resources/menu_128.h"
+#include "resources/strings.h"
+
+namespace zeph {
+
+namespace {
+
+constexpr const char* COMMAND_PROPERTY = "zephCommand";
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+bool HasCheckRule(int command) {
+    return command == ID_EDIT_CHARGE || command == ID_EDIT_FIELD || command == ID_EDIT_START ||
+           command == ID_EDIT_GOAL || command == ID_EDIT_LOCK || command == ID_VIEW_STATUS_BAR;
+}
+
+}  // namespace
+
+int CommandOf(const QAction* action) {
+    if (action == nullptr) return 0;
+    return action->property(COMMAND_PROPERTY).toInt();
+}
+
+CMainFrame::CMainFrame() {
+    setWindowTitle(Utf8(APPLICATION_TITLE));
+    BuildMenuBar();
+    BuildStatusBar();
+}
+
+void CMainFrame::BuildMenuBar() {
+    QMenuBar* bar = menuBar();
+    QMenu* current = nullptr;
+    for (const MenuEntry& entry : MENU_128) {
+        switch (entry.kind) {
+            case MenuEntryKind::Popup: {
+                current = new QMenu(Utf8(entry.text), bar);
+                // The menu bar keeps keyboard navigation; the tearing-off of Qt is not wanted.
+                current->setTearOffEnabled(false);
+                QAction* popup_action = bar->addMenu(current);
+                popup_action->setEnabled((entry.flags & MENU_GRAYED) == 0);
+                popups_.push_back(current);
+                connect(current, &QMenu::aboutToShow, this, [this, menu = current] {
+                    SetMessageText(QString());
+                    UpdateMenuStates(menu);
+                });
+                connect(current, &QMenu::hovered, this, &CMainFrame::OnActionHovered);
+                connect(current, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
+                if (file_menu_ == nullptr) file_menu_ = current;
+                break;
+            }
+            case MenuEntryKind::PopupEnd:
+                current = nullptr;
+                break;
+            case MenuEntryKind::Separator:
+                if (current != nullptr) current->addSeparator();
+                break;
+            case MenuEntryKind::Command: {
+                QAction* action = current != nullptr ? current->addAction(Utf8(entry.text))
+                                                     : bar->addAction(Utf8(entry.text));
+                action->setProperty(COMMAND_PROPERTY, entry.command);
+                action->setCheckable(HasCheckRule(entry.command) ||
+                                     (entry.flags & MENU_CHECKED) != 0);
+                action->setChecked((entry.flags & MENU_CHECKED) != 0);
+                action->setEnabled((entry.flags & MENU_GRAYED) == 0);
+                if (entry.command == ID_FILE_MRU_FILE1) mru_placeholder_ = action;
+                connect(action, &QAction::triggered, this, [this, command = entry.command] {
+                    if (on_command) on_command(command);
+                });
+                break;
+            }
+        }
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    message_pane_ = new QLabel(Utf8(IDLE_MESSAGE), bar);
+    message_pane_->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(message_pane_, 1);
+    const char* texts[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM, INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        // A pane keeps the width of its text while the lock is off.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(Utf8(texts[i])) + 12);
+        bar->addPermanentWidget(pane);
+        indicator_panes_[i] = pane;
+    }
+}
+
+QAction* CMainFrame::ActionOf(int command) const {
+    for (QAction* action : menuBar()->actions()) {
+        if (CommandOf(action) == command) return action;
+        if (QMenu* menu = action->menu()) {
+            for (QAction* item : menu->actions()) {
+                if (CommandOf(item) == command) return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::UpdateMenuStates(QMenu* menu) {
+    if (!query_command) return;
+    for (QAction* action : menu->actions()) {
+        const int command = CommandOf(action);
+        if (command == 0 || action == mru_placeholder_) continue;
+        // A command nobody handles is disabled.
+        const std::optional<CommandState> state = query_command(command);
+        action->setEnabled(state && state->enabled);
+        if (state && state->check) action->setChecked(*state->check != 0);
+    }
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& menu_texts) {
+    for (QAction* action : mru_actions_) {
+        file_menu_->removeAction(action);
+        action->deleteLater();
+    }
+    mru_actions_.clear();
+    mru_placeholder_->setVisible(menu_texts.isEmpty());
+    for (int i = 0; i < menu_texts.size(); ++i) {
+        auto* action = new QAction(menu_texts[i], file_menu_);
+        const int command = ID_FILE_MRU_FILE1 + i;
+        action->setProperty(COMMAND_PROPERTY, command);
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (on_command) on_command(command);
+        });
+        file_menu_->insertAction(mru_placeholder_, action);
+        mru_actions_.push_back(action);
+    }
+}
+
+void CMainFrame::OnActionHovered(QAction* action) {
+    // A popup's own title has no prompt; an item shows the first line of its prompt string.
+    const int command = (action == nullptr || action->menu() != nullptr) ? 0 : CommandOf(action);
+    SetMessageText(QString::fromUtf8(PromptOf(command).data(),
+                                     static_cast<qsizetype>(PromptOf(command).size())));
+}
+
+void CMainFrame::OnMenuHidden() {
+    // Moving from one popup to the next hides one and shows the other; only when no popup is
+    // left open is the menu closed.
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() == nullptr) SetMessageText(Utf8(IDLE_MESSAGE));
+    });
+}
+
+void CMainFrame::SetMessageText(const QString& text) { message_pane_->setText(text); }
+
+void CMainFrame::ShowIndicators(const LockStates& states) {
+    const bool on[4] = {states.kana, states.caps, states.num, states.scroll};
+    const char* texts[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM, INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = on[i] ? Utf8(texts[i]) : QString();
+        if (indicator_panes_[i]->text() != text) indicator_panes_[i]->setText(text);
+    }
+}
+
+void CMainFrame::UpdateTitle(const QString& document_title) {
+    setWindowTitle(document_title + QStringLiteral(" - ") + Utf8(APPLICATION_TITLE));
+}
+
+void CMainFrame::ApplyInitialGeometry() {
+    move(0, 0);
+    resize(OUTER_WIDTH, OUTER_HEIGHT);
+    // The window manager's frame is known only some time after the window is shown.
+    for (int delay : {0, 100, 400}) QTimer::singleShot(delay, this, &CMainFrame::FitOuterSize);
+}
+
+void CMainFrame::FitOuterSize() {
+    const QWindow* window = windowHandle();
+    if (window == nullptr || !isVisible()) return;
+    const QMargins margins = window->frameMargins();
+    const QSize client(OUTER_WIDTH - margins.left() - margins.right(),
+                       OUTER_HEIGHT - margins.top() - margins.bottom());
+    if (size() != client) resize(client);
+    if (pos() != QPoint(0, 0)) move(0, 0);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (can_close && !can_close()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace zeph

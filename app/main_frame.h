@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/lock_indicators.h"
+#include "edit/edit_commands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace zeph {
+
+// The main window: the menu bar of menu 128, the status bar with its message pane and the four
+// key-lock panes, and the view as its client. Commands are not handled here: a chosen item is
+// passed to `on_command`, and before a menu opens every item's rule is asked through
+// `query_command` (disabled items are greyed, marked items checked).
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr int OUTER_WIDTH = 1000;
+    static constexpr int OUTER_HEIGHT = 750;
+
+    CMainFrame();
+
+    std::function<void(int)> on_command;
+    std::function<std::optional<CommandState>(int)> query_command;
+    // Asked before the window closes; false keeps it open.
+    std::function<bool()> can_close;
+
+    // The first menu action with this command, or nullptr.
+    QAction* ActionOf(int command) const;
+    const std::vector<QMenu*>& Popups() const { return popups_; }
+
+    // The entries of the recent-file list in the File menu (texts in order); with none the grey
+    // placeholder stands there.
+    void SetRecentFiles(const QStringList& menu_texts);
+
+    // The message pane and the lock panes.
+    QLabel* MessagePane() const { return message_pane_; }
+    QLabel* IndicatorPane(int index) const { return indicator_panes_[index]; }
+    void SetMessageText(const QString& text);
+    void ShowIndicators(const LockStates& states);
+
+    // Sets the caption "<document title> - Zeph".
+    void UpdateTitle(const QString& document_title);
+
+    // Places the window at (0, 0) with the outer size 1000 x 750, taking the window manager's
+    // frame into account once it is known (without one, outer and client size are the same).
+    void ApplyInitialGeometry();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenuBar();
+    void BuildStatusBar();
+    void UpdateMenuStates(QMenu* menu);
+    void OnActionHovered(QAction* action);
+    void OnMenuHidden();
+    void FitOuterSize();
+
+    std::vector<QMenu*> popups_;
+    QMenu* file_menu_ = nullptr;
+    QAction* mru_placeholder_ = nullptr;
+    std::vector<QAction*> mru_actions_;
+    QLabel* message_pane_ = nullptr;
+    QLabel* indicator_panes_[4] = {};
+};
+
+// The command number a menu action carries (0 for popups and separators).
+int CommandOf(const QAction* action);
+
+}  // namespace zeph

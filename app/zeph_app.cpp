@@ -1,0 +1,287 @@
+#include "app/zeph_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStatusBar>
+
+#include "app/about_dlg.h"
+#include "app/app_icons.h"
+#include "app/command_line.h"
+#include "app/keyboard_filter.h"
+#include "app/main_frame.h"
+#include "app/message_box.h"
+#include "app/zeph_doc.h"
+#include "app/zeph_view.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+
+namespace zeph {
+
+namespace {
+
+constexpr int INDICATOR_POLL_MS = 200;
+
+bool IsFileCommand(int id) {
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
+           id == ID_APP_EXIT || id == ID_APP_ABOUT;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    const QString ca = fa.canonicalFilePath();
+    const QString cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// The open and save dialogs: every file listed, no extension added to a typed name.
+QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
+    QFileDialog dialog(parent, QString::fromUtf8(save ? "名前を付けて保存" : "開く"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(AllFilesFilter());
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!initial.isEmpty()) dialog.selectFile(initial);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+QString AllFilesFilter() {
+    // The dialog shows the text before the last parenthesis and filters by the last one.
+    return QString::fromUtf8(ALL_FILES_FILTER_NAME) + QStringLiteral(" (*)");
+}
+
+CZephApp::CZephApp(AppPaths paths)
+    : paths_(std::move(paths)), world_(MakeWorld()), recent_(paths_.profile) {
+    // The standard texts of Qt's own buttons and dialogs in Japanese.
+    if (translator_.load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        translator_installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QApplication::setWindowIcon(AppIcon());
+}
+
+CZephApp::~CZephApp() {
+    indicator_timer_.stop();
+    if (keyboard_filter_) qApp->removeEventFilter(keyboard_filter_.get());
+    keyboard_filter_.reset();
+    // The window and view go first, then the document (which writes the settings file).
+    frame_.reset();
+    doc_.reset();
+    if (translator_installed_) QCoreApplication::removeTranslator(&translator_);
+}
+
+CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& args) {
+    recent_.Load();
+    const CommandLineInfo info = ParseCommandLine(args);
+    // There is no object system to serve and nothing registered, and the program prints
+    // nothing: such starts end at once.
+    if (info.run_embedded || info.run_automated) return StartResult::ExitSuccess;
+    if (info.shell_command == ShellCommand::AppUnregister ||
+        info.shell_command == ShellCommand::FilePrint ||
+        info.shell_command == ShellCommand::FilePrintTo) {
+        return StartResult::ExitSuccess;
+    }
+
+    doc_ = std::make_unique<CZephDoc>(*world_, paths_.settings);
+    CreateFrame();
+    if (info.file_name.empty()) {
+        doc_->OnNewDocument();
+    } else {
+        const QString path = QString::fromLocal8Bit(info.file_name.c_str());
+        QString error;
+        if (!doc_->OnOpenDocument(path, error)) {
+            ShowMessageBox(nullptr, error, MessageIcon::Warning);
+            return StartResult::ExitFailure;
+        }
+        AddToRecentFiles(doc_->PathName());
+    }
+    DocumentAttached();
+    frame_->ApplyInitialGeometry();
+    frame_->show();
+    view_->setFocus(Qt::OtherFocusReason);
+    return StartResult::Running;
+}
+
+void CZephApp::CreateFrame() {
+    frame_ = std::make_unique<CMainFrame>();
+    view_ = new CZephView(*world_, frame_.get());
+    frame_->setCentralWidget(view_);
+    frame_->on_command = [this](int id) { OnCommand(id); };
+    frame_->query_command = [this](int id) { return QueryCommand(id); };
+    frame_->can_close = [this] { return SaveModified(); };
+    view_->on_scene_changed = [this] { doc_->SetModifiedFlag(true); };
+    view_->on_files_dropped = [this](const QStringList& files) { OnDropFiles(files); };
+    RefreshRecentMenu();
+
+    keyboard_filter_ =
+        std::make_unique<KeyboardFilter>(frame_.get(), view_, [this](int id) { OnCommand(id); });
+    qApp->installEventFilter(keyboard_filter_.get());
+    connect(&indicator_timer_, &QTimer::timeout, this,
+            [this] { frame_->ShowIndicators(keyboard_filter_->indicators().Current()); });
+    indicator_timer_.start(INDICATOR_POLL_MS);
+    frame_->ShowIndicators(keyboard_filter_->indicators().Current());
+}
+
+void CZephApp::DocumentAttached() {
+    frame_->UpdateTitle(doc_->Title());
+    view_->OnInitialUpdate();
+}
+
+std::optional<CommandState> CZephApp::QueryCommand(int id) const {
+    if (view_ == nullptr) return std::nullopt;
+    if (std::optional<CommandState> state = view_->QueryCommand(id)) return state;
+    if (IsFileCommand(id)) return CommandState{true, std::nullopt};
+    if (id == ID_VIEW_STATUS_BAR) {
+        return CommandState{true, frame_->statusBar()->isHidden() ? 0 : 1};
+    }
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE10) {
+        return CommandState{id - ID_FILE_MRU_FILE1 < recent_.Files().size(), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+void CZephApp::OnCommand(int id) {
+    const std::optional<CommandState> state = QueryCommand(id);
+    if (!state || !state->enabled) return;
+    if (view_->OnCommand(id)) return;
+    switch (id) {
+        case ID_FILE_NEW:
+            OnFileNew();
+            return;
+        case ID_FILE_OPEN:
+            OnFileOpen();
+            return;
+        case ID_FILE_SAVE:
+            DoFileSave();
+            return;
+        case ID_FILE_SAVE_AS:
+            DoSave(QString());
+            return;
+        case ID_APP_EXIT:
+            frame_->close();
+            return;
+        case ID_APP_ABOUT:
+            OnAppAbout();
+            return;
+        case ID_VIEW_STATUS_BAR:
+            OnViewStatusBar();
+            return;
+        default:
+            break;
+    }
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE10) OnRecentFile(id - ID_FILE_MRU_FILE1);
+}
+
+void CZephApp::OnFileNew() {
+    if (!SaveModified()) return;
+    doc_->OnNewDocument();
+    DocumentAttached();
+}
+
+void CZephApp::OnFileOpen() {
+    const QString path = PromptFileName(frame_.get(), false, QString());
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+CZephApp::OpenOutcome CZephApp::OpenDocumentFile(const QString& path) {
+    if (!doc_->PathName().isEmpty() && SameFile(path, doc_->PathName())) {
+        frame_->raise();
+        frame_->activateWindow();
+        return OpenOutcome::AlreadyOpen;
+    }
+    if (!SaveModified()) return OpenOutcome::Cancelled;
+    QString error;
+    if (!doc_->OnOpenDocument(path, error)) {
+        ShowMessageBox(frame_.get(), error, MessageIcon::Warning);
+        return OpenOutcome::Failed;
+    }
+    AddToRecentFiles(doc_->PathName());
+    DocumentAttached();
+    return OpenOutcome::Opened;
+}
+
+void CZephApp::OnDropFiles(const QStringList& files) {
+    if (files.isEmpty()) return;
+    frame_->activateWindow();
+    if (files.size() >= 2) {
+        ShowMessageBox(frame_.get(), QString::fromUtf8(MULTIPLE_FILES_MESSAGE),
+                       MessageIcon::Warning);
+    }
+    OpenDocumentFile(files.first());
+}
+
+bool CZephApp::SaveModified() {
+    if (!doc_ || !doc_->IsModified()) return true;
+    switch (AskSaveChanges(frame_.get(), doc_->Title())) {
+        case SaveAnswer::Yes:
+            return DoFileSave();
+        case SaveAnswer::No:
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CZephApp::DoFileSave() { return DoSave(doc_->PathName()); }
+
+bool CZephApp::DoSave(const QString& path) {
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString initial = doc_->PathName().isEmpty() ? doc_->Title() : doc_->PathName();
+        target = PromptFileName(frame_.get(), true, initial);
+        if (target.isEmpty()) return false;
+    }
+    QString error;
+    if (!doc_->OnSaveDocument(target, error)) {
+        ShowMessageBox(frame_.get(), error, MessageIcon::Warning);
+        return false;
+    }
+    AddToRecentFiles(doc_->PathName());
+    frame_->UpdateTitle(doc_->Title());
+    return true;
+}
+
+void CZephApp::OnRecentFile(int index) {
+    if (index < 0 || index >= recent_.Files().size()) return;
+    if (OpenDocumentFile(recent_.Files()[index]) == OpenOutcome::Failed) {
+        recent_.Remove(index);
+        recent_.Save();
+        RefreshRecentMenu();
+    }
+}
+
+void CZephApp::OnAppAbout() {
+    CAboutDlg dialog(frame_.get());
+    dialog.exec();
+}
+
+void CZephApp::OnViewStatusBar() {
+    QStatusBar* bar = frame_->statusBar();
+    bar->setVisible(bar->isHidden());
+}
+
+void CZephApp::AddToRecentFiles(const QString& path) {
+    recent_.Add(path);
+    recent_.Save();
+    RefreshRecentMenu();
+}
+
+void CZephApp::RefreshRecentMenu() {
+    if (!frame_) return;
+    QStringList texts;
+    for (int i = 0; i < recent_.Files().size(); ++i) texts.push_back(recent_.MenuText(i));
+    frame_->SetRecentFiles(texts);
+}
+
+}  // namespace zeph

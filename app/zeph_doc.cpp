@@ -1,0 +1,57 @@
+#include "app/zeph_doc.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
+
+#include "resources/strings.h"
+
+namespace zeph {
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+CZephDoc::CZephDoc(World& world, std::string settings_path)
+    : world_(world), settings_(std::move(settings_path)) {
+    settings_.Load(world_.edit_lock);
+}
+
+CZephDoc::~CZephDoc() { settings_.Store(world_.edit_lock); }
+
+bool CZephDoc::OnNewDocument() {
+    NewDocumentReset(world_);
+    embedded_ = EmbeddedObjects{};
+    path_.clear();
+    modified_ = false;
+    return true;
+}
+
+bool CZephDoc::OnOpenDocument(const QString& path, QString& error) {
+    OpenResult result = ReadLevelFile(LocalPath(path));
+    if (!result.level) {
+        error = QString::fromStdString(result.error);
+        return false;
+    }
+    ApplyLoadedLevel(world_, *result.level);
+    embedded_ = std::move(result.level->embedded);
+    path_ = QFileInfo(path).absoluteFilePath();
+    modified_ = false;
+    return true;
+}
+
+bool CZephDoc::OnSaveDocument(const QString& path, QString& error) {
+    const SaveResult result = WriteLevelFile(LocalPath(path), world_.scene, embedded_);
+    if (!result.ok) {
+        error = QString::fromStdString(result.error);
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    modified_ = false;
+    return true;
+}
+
+QString CZephDoc::Title() const {
+    if (path_.isEmpty()) return QString::fromUtf8(UNTITLED_TITLE);
+    return QFileInfo(path_).fileName();
+}
+
+}  // namespace zeph

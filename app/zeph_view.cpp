@@ -1,0 +1,190 @@
+#include "app/zeph_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QUrl>
+
+#include "app/message_box.h"
+#include "app/virtual_keys.h"
+#include "edit/pointer_edit.h"
+#include "model/convert.h"
+#include "render/hud.h"
+#include "render/scene_renderer.h"
+#include "resources/command_ids.h"
+#include "sim/thrust.h"
+
+namespace zeph {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* mime) {
+    QStringList files;
+    if (mime == nullptr || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
+bool IsGameCommand(int id) { return id == ID_GAME_START || id == ID_GAME_STOP; }
+
+}  // namespace
+
+CZephView::CZephView(World& world, QWidget* parent)
+    : QWidget(parent), world_(world), editor_host_(this, [this] { RequestRepaint(false); }) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+std::optional<CommandState> CZephView::QueryCommand(int id) const {
+    if (IsGameCommand(id)) return CommandState{true, std::nullopt};
+    return QueryEditCommand(world_, id);
+}
+
+bool CZephView::OnCommand(int id) {
+    const std::optional<CommandState> state = QueryCommand(id);
+    if (!state) return false;
+    if (!state->enabled) return true;
+    Surface& surface = BeginDraw();
+    if (id == ID_GAME_START) {
+        OnGameStart(world_, surface, *this);
+    } else if (id == ID_GAME_STOP) {
+        OnGameStop(world_, surface, *this);
+    } else {
+        SceneChanged(RunEditCommand(world_, surface, editor_host_, id));
+    }
+    EndDraw();
+    return true;
+}
+
+void CZephView::OnInitialUpdate() { RequestRepaint(true); }
+
+void CZephView::RequestRepaint(bool erase) {
+    repaint_erase_ = repaint_erase_ || erase;
+    if (repaint_pending_) return;
+    repaint_pending_ = true;
+    QTimer::singleShot(0, this, &CZephView::ProcessRepaint);
+}
+
+void CZephView::ProcessRepaint() {
+    repaint_pending_ = false;
+    const bool erase = repaint_erase_;
+    repaint_erase_ = false;
+    Surface& surface = BeginDraw();
+    if (erase) surface_.Fill(WHITE);
+    OnDraw(world_, surface);
+    EndDraw();
+}
+
+Surface& CZephView::BeginDraw() {
+    surface_.ResetTextMode();
+    return surface_;
+}
+
+void CZephView::EndDraw() { update(); }
+
+void CZephView::SceneChanged(bool changed) {
+    if (changed && on_scene_changed) on_scene_changed();
+}
+
+void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
+
+void CZephView::KillRunTimer() { timer_.stop(); }
+
+void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
+    // The box's own event loop paints what the run has drawn so far.
+    update();
+    ShowMessageBox(this, QString::fromStdString(text), icon);
+}
+
+void CZephView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QImage& image = surface_.Image();
+    painter.drawImage(event->rect().topLeft(), image, event->rect());
+    // Outside the field the client area stays white.
+    const QRegion outside = QRegion(event->rect()) - QRegion(image.rect());
+    for (const QRect& r : outside) painter.fillRect(r, Qt::white);
+}
+
+void CZephView::mousePressEvent(QMouseEvent* event) {
+    const std::int32_t x = TruncToInt32(event->position().x());
+    const std::int32_t y = TruncToInt32(event->position().y());
+    if (event->button() == Qt::LeftButton) {
+        Surface& surface = BeginDraw();
+        SceneChanged(OnLButtonDown(world_, editor_host_, surface, x, y));
+        EndDraw();
+    } else if (event->button() == Qt::RightButton) {
+        Surface& surface = BeginDraw();
+        SceneChanged(OnRButtonDown(world_, surface, x, y));
+        EndDraw();
+    }
+}
+
+// The second press of a double click is a double-click message of its own, which the view does
+// not handle: one double click edits or deletes once.
+void CZephView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void CZephView::mouseMoveEvent(QMouseEvent* event) {
+    Surface& surface = BeginDraw();
+    if (DrawCursorReadout(world_, surface, TruncToInt32(event->position().x()),
+                          TruncToInt32(event->position().y()))) {
+        EndDraw();
+    }
+}
+
+void CZephView::keyPressEvent(QKeyEvent* event) {
+    // Keys with Alt held are system keys and no key messages of the view.
+    if (event->modifiers() & Qt::AltModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    OnKeyDown(world_.keys, world_.scene.particle, VirtualKeyOf(event->key()));
+}
+
+void CZephView::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat sends further presses only, never a release before the key is let go.
+    if (event->isAutoRepeat() || (event->modifiers() & Qt::AltModifier)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    OnKeyUp(world_.keys, world_.scene.particle, VirtualKeyOf(event->key()));
+}
+
+void CZephView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    Surface& surface = BeginDraw();
+    OnTimer(world_, surface, *this);
+    EndDraw();
+}
+
+void CZephView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CZephView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CZephView::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    // Message boxes and the open run after the drag-and-drop exchange has finished.
+    QTimer::singleShot(0, this, [this, files] {
+        if (on_files_dropped) on_files_dropped(files);
+    });
+}
+
+}  // namespace zeph

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "edit/dialogs/qt_editor_host.h"
+#include "edit/edit_commands.h"
+#include "model/world.h"
+#include "render/image_surface.h"
+#include "sim/game_run.h"
+
+namespace zeph {
+
+// The play-field view. It owns the persistent picture of the field: every handler draws into
+// it and stays drawn until something paints over it; a paint only shows the picture. Mouse, key
+// and timer events and the view's commands are handed to the game and editor functions.
+class CZephView final : public QWidget, public RunHost {
+    Q_OBJECT
+
+  public:
+    CZephView(World& world, QWidget* parent);
+
+    // The state rule of a command the view carries out (game, edit modes, lock, overlay, undo);
+    // nullopt for any other command.
+    std::optional<CommandState> QueryCommand(int id) const;
+    // Carries out one of the view's commands after asking its rule. False for other ids.
+    bool OnCommand(int id);
+
+    // A document was attached (start-up, New, Open): repaint with the background erased.
+    void OnInitialUpdate();
+
+    // Queues a repaint like the platform's: later, erase the picture to white if asked (requests
+    // add up until it runs), run the full redraw and show the result.
+    void RequestRepaint(bool erase);
+
+    ImageSurface& surface() { return surface_; }
+    bool RunTimerActive() const { return timer_.isActive(); }
+
+    // Told after an edit, a deletion or an undo changed the scene.
+    std::function<void()> on_scene_changed;
+    // Told (from the event loop, after the drop has completed) the local files dropped on the view.
+    std::function<void(const QStringList&)> on_files_dropped;
+
+    // RunHost
+    void SetRunTimer() override;
+    void KillRunTimer() override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // Every handler draws on a fresh drawing context and shows what it drew.
+    Surface& BeginDraw();
+    void EndDraw();
+    void ProcessRepaint();
+    void SceneChanged(bool changed);
+
+    World& world_;
+    ImageSurface surface_;
+    QtEditorHost editor_host_;
+    QBasicTimer timer_;
+    bool repaint_pending_ = false;
+    bool repaint_erase_ = false;
+};
+
+}  // namespace zeph
