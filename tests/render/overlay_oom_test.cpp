@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "bench/overlay_reference.h"
+#include "model/field_overlay.h"
+
+// Allocations of at least g_fail_from bytes fail while it is non-zero.
+namespace {
+std::size_t g_fail_from = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_fail_from != 0 && n >= g_fail_from) throw std::bad_alloc();
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace zeph {
+namespace {
+
+Scene Overlapping(double radius) {
+    Scene s{};
+    s.regions[0] = MagneticRegion{500, 375, 100, radius, 0};
+    s.regions[1] = MagneticRegion{520, 375, 100, radius, 0};
+    return s;
+}
+
+TEST(OverlayOutOfMemory, LeavesAnEmptyListThatAgreesWithItsCount) {
+    FieldOverlay overlay;
+    overlay.Rebuild(Overlapping(50));
+    ASSERT_GT(overlay.pixel_count, 0);
+
+    g_fail_from = 1 << 20;  // the list of the large overlap cannot be had
+    overlay.Rebuild(Overlapping(500));
+    g_fail_from = 0;
+    EXPECT_EQ(overlay.pixel_count, 0);
+    EXPECT_TRUE(overlay.pixels.empty());
+
+    overlay.Rebuild(Overlapping(50));
+    g_fail_from = 1;  // nothing at all can be had
+    overlay.Rebuild(Overlapping(500));
+    g_fail_from = 0;
+    EXPECT_EQ(overlay.pixel_count, 0);
+    EXPECT_TRUE(overlay.pixels.empty());
+
+    // Later rebuilds work as usual.
+    overlay.Rebuild(Overlapping(500));
+    FieldOverlay reference;
+    RebuildOverlayReference(reference, Overlapping(500));
+    EXPECT_GT(overlay.pixel_count, 500000);
+    EXPECT_EQ(overlay.pixels, reference.pixels);
+}
+
+}  // namespace
+}  // namespace zeph
