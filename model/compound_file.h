@@ -58,8 +58,10 @@ struct CompoundLimits {
 };
 
 // Reads the whole tree of a compound file held in memory. The result is the root storage (its
-// name as the file gives it, usually "Root Entry"). nullopt when the bytes are not a compound
-// file, are damaged, or exceed the limits.
+// name as the file gives it, usually "Root Entry") with its children in directory order.
+// nullopt when the bytes are not a compound file, its header departs from the fixed values
+// (512- or 4096-byte sectors, 64-byte mini sectors, 4096-byte mini-stream cutoff), the file is
+// damaged, or it exceeds the limits.
 std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
                                             const CompoundLimits& limits = {});
 
