@@ -34,6 +34,9 @@ void ObjectDialog::accept() {
             QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APP_TITLE),
                             QString::fromStdString(check.message), QMessageBox::Ok, this);
             box.exec();
+            // The window system need not hand activation back to the dialog when the box
+            // closes (no window manager, offscreen), and focus goes nowhere without it.
+            activateWindow();
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return;
