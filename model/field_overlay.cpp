@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -95,10 +96,28 @@ std::uint32_t SumColor(std::uint32_t sum) {
     return value == 0 ? 0x00FFFFFFu : RegionColor(static_cast<double>(value));
 }
 
+// Neighbouring rows repeat the same few sums; remembers the colours of recent ones.
+class SumColorCache {
+  public:
+    std::uint32_t operator()(std::uint32_t sum) {
+        Entry& e = entries_[(sum * 2654435761u) >> 26];
+        if (!e.valid || e.sum != sum) e = Entry{sum, SumColor(sum), true};
+        return e.color;
+    }
+
+  private:
+    struct Entry {
+        std::uint32_t sum = 0, color = 0;
+        bool valid = false;
+    };
+    std::array<Entry, 64> entries_{};
+};
+
 // Each row is cut at the disc edges; between two cuts count and sum are constant, so a run with
 // two or more discs is listed with one colour. Same list as accumulating a raster cell by cell.
 void CollectRuns(const std::array<Disc, MAX_REGIONS>& discs, std::vector<Run>& runs) {
     std::array<Edge, 2 * MAX_REGIONS> edges{};
+    SumColorCache color_of;
     for (std::int32_t y = 0; y < FIELD_HEIGHT; ++y) {
         std::size_t n = 0;
         for (const Disc& d : discs) {
@@ -124,7 +143,7 @@ void CollectRuns(const std::array<Disc, MAX_REGIONS>& discs, std::vector<Run>& r
             }
             if (count >= 2 && i < n) {
                 const std::int32_t last = edges[i].x - 1;
-                const std::uint32_t color = SumColor(sum);
+                const std::uint32_t color = color_of(sum);
                 if (!runs.empty() && runs.back().y == y && runs.back().x_last + 1 == x &&
                     runs.back().color == color) {
                     runs.back().x_last = last;
@@ -134,6 +153,35 @@ void CollectRuns(const std::array<Disc, MAX_REGIONS>& discs, std::vector<Run>& r
             }
         }
     }
+}
+
+// Writes the run's pixels, four at a time as three vectors of four 32-bit lanes
+// (x y c x+1 | y c x+2 y | c x+3 y c): the listing is most of a large rebuild's time.
+OverlayPixel* ListRun(const Run& run, OverlayPixel* out) {
+    static_assert(sizeof(OverlayPixel) == 3 * sizeof(std::uint32_t));
+    using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+    const auto y = static_cast<std::uint32_t>(run.y);
+    const std::uint32_t c = run.color;
+    const std::int32_t last = run.x_last;  // a local: the stores below may alias `run`
+    std::int32_t x = run.x_first;
+    if (last - x >= 3) {
+        const auto ux = static_cast<std::uint32_t>(x);
+        U32x4 v0 = {ux, y, c, ux + 1};
+        U32x4 v1 = {y, c, ux + 2, y};
+        U32x4 v2 = {c, ux + 3, y, c};
+        const U32x4 s0 = {4, 0, 0, 4}, s1 = {0, 0, 4, 0}, s2 = {0, 4, 0, 0};
+        for (; last - x >= 3; x += 4) {
+            std::memcpy(reinterpret_cast<char*>(out), &v0, 16);
+            std::memcpy(reinterpret_cast<char*>(out) + 16, &v1, 16);
+            std::memcpy(reinterpret_cast<char*>(out) + 32, &v2, 16);
+            out += 4;
+            v0 += s0;
+            v1 += s1;
+            v2 += s2;
+        }
+    }
+    for (; x <= last; ++x) *out++ = OverlayPixel{x, static_cast<std::int32_t>(y), c};
+    return out;
 }
 
 }  // namespace
@@ -170,11 +218,7 @@ void FieldOverlay::Rebuild(const Scene& scene) {
         pixel_count = 0;
         pixels.resize(total);
         OverlayPixel* out = pixels.data();
-        for (const Run& run : runs) {
-            for (std::int32_t x = run.x_first; x <= run.x_last; ++x) {
-                *out++ = OverlayPixel{x, run.y, run.color};
-            }
-        }
+        for (const Run& run : runs) out = ListRun(run, out);
         pixel_count = static_cast<std::int32_t>(total);
     } catch (const std::bad_alloc&) {
         std::vector<OverlayPixel>().swap(pixels);
