@@ -1,0 +1,17 @@
+#include "cli/render_command.h"
+
+#include <QString>
+
+#include "render/image_surface.h"
+#include "render/scene_renderer.h"
+
+namespace zeph {
+
+bool RenderLevelPng(World& world, const std::string& path) {
+    ImageSurface surface;
+    ClearField(surface);
+    OnDraw(world, surface);
+    return surface.Image().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+}
+
+}  // namespace zeph

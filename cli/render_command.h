@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "model/world.h"
+
+namespace zeph {
+
+// Clears the field and runs the full redraw outside a run onto an image of the field, then
+// writes it as PNG at `path`, pixel for pixel. Needs a QGuiApplication. False when the file
+// cannot be written.
+bool RenderLevelPng(World& world, const std::string& path);
+
+}  // namespace zeph

@@ -1,0 +1,118 @@
+#include "cli/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "cli/run_command.h"
+#include "sim/thrust.h"
+
+namespace zeph {
+namespace {
+
+TEST(ParseJson, ReadsValidDocuments) {
+    const auto r = ParseJson(
+        " {\"a\": [1, -0, 2.5E+3, true, false, null],\n \"b\": \"x\\u00e9\\ud83d\\ude00\\n\", "
+        "\"c\": {}} ");
+    ASSERT_TRUE(r.value) << r.error;
+    const JsonValue& v = *r.value;
+    ASSERT_EQ(v.kind, JsonValue::Kind::Object);
+    const JsonValue& a = v.members.at("a");
+    ASSERT_EQ(a.items.size(), 6u);
+    EXPECT_EQ(a.items[2].text, "2.5E+3");
+    EXPECT_EQ(JsonNumberToDouble(a.items[2].text), 2500.0);
+    EXPECT_TRUE(a.items[3].boolean);
+    EXPECT_EQ(a.items[5].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(v.members.at("b").text, "x\xC3\xA9\xF0\x9F\x98\x80\n");
+    EXPECT_EQ(v.members.at("c").kind, JsonValue::Kind::Object);
+}
+
+TEST(ParseJson, RejectsEverythingElse) {
+    const char* bad[] = {
+        "",
+        "  ",
+        "{\"a\":1,}",
+        "[1,]",
+        "[1 2]",
+        "{'a':1}",
+        "{\"a\" 1}",
+        "{\"a\":1}{",
+        "// c\n1",
+        "01",
+        "+1",
+        ".5",
+        "1.",
+        "1e",
+        "-",
+        "NaN",
+        "Infinity",
+        "tru",
+        "\"abc",
+        "\"\\x\"",
+        "\"\\ud800\"",
+        "\"\\udc00x\"",
+        "\"a\tb\"",
+        "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xFF\"",
+        "{\"a\":1,\"a\":2}",
+        "[1]]",
+        "{1:2}",
+        "nul",
+    };
+    for (const char* text : bad) {
+        const auto r = ParseJson(text);
+        EXPECT_FALSE(r.value) << text;
+        EXPECT_FALSE(r.error.empty()) << text;
+    }
+    EXPECT_TRUE(ParseJson(std::string(64, '[') + std::string(64, ']')).value);
+    EXPECT_FALSE(ParseJson(std::string(65, '[') + std::string(65, ']')).value);
+    EXPECT_FALSE(ParseJson(std::string(100000, '[')).value);  // no stack overflow
+}
+
+TEST(JsonNumbers, WriteTheShortestTextThatReadsBackExactly) {
+    const double values[] = {0,     -0.0,   120,     0.29,    29 * 0.01,  0.1 + 0.2,
+                             1e300, 5e-324, -7.5e-8, 1.2 * 5, 2147483647, -2147483648.0};
+    for (const double v : values) {
+        const auto text = FormatJsonNumber(v);
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(ParseJson(*text).value) << *text;
+        const auto back = JsonNumberToDouble(*text);
+        ASSERT_TRUE(back) << *text;
+        EXPECT_EQ(std::signbit(*back), std::signbit(v)) << *text;
+        EXPECT_EQ(*back, v) << *text;
+    }
+    EXPECT_EQ(FormatJsonNumber(120), "120");
+    EXPECT_EQ(FormatJsonNumber(0.29), "0.29");
+    EXPECT_FALSE(FormatJsonNumber(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(FormatJsonNumber(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(JsonNumberToDouble("1e400"));
+    EXPECT_EQ(JsonNumberToInteger("4294967295", 0, 0xFFFFFFFFll), 4294967295ll);
+    EXPECT_FALSE(JsonNumberToInteger("4294967296", 0, 0xFFFFFFFFll));
+    EXPECT_FALSE(JsonNumberToInteger("1.0", 0, 10));
+    EXPECT_FALSE(JsonNumberToInteger("1e1", 0, 100));
+}
+
+TEST(ParseKeyScript, ReadsTicksKeysAndActions) {
+    std::string error;
+    const auto keys =
+        ParseKeyScript("# a comment\n\n3 left down\r\n  7 up up\n5 right down\n", error);
+    ASSERT_TRUE(keys) << error;
+    ASSERT_EQ(keys->size(), 3u);
+    EXPECT_EQ((*keys)[0].tick, 3);
+    EXPECT_EQ((*keys)[0].key, VK_LEFT);
+    EXPECT_TRUE((*keys)[0].down);
+    EXPECT_EQ((*keys)[1].key, VK_UP);
+    EXPECT_FALSE((*keys)[1].down);
+    EXPECT_EQ((*keys)[2].tick, 5);
+    for (const char* bad : {"0 left down", "-1 left down", "x left down", "1 space down",
+                            "1 left press", "1 left", "1 left down extra", "1.5 up up"}) {
+        std::string e;
+        EXPECT_FALSE(ParseKeyScript(std::string("# ok\n") + bad, e)) << bad;
+        EXPECT_NE(e.find("line 2"), std::string::npos) << e;
+    }
+}
+
+}  // namespace
+}  // namespace zeph
