@@ -62,44 +62,60 @@ RowSpan EllipseRow(std::int64_t left, std::int64_t top, std::int64_t w, std::int
 ImageSurface::ImageSurface() : ImageSurface(1000, 750) {}
 
 ImageSurface::ImageSurface(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+      width_(image_.width()),
+      height_(image_.height()),
+      stride_(image_.bytesPerLine() / 4) {
     Fill(WHITE);
 }
+
+std::uint32_t* ImageSurface::Pixels() { return reinterpret_cast<std::uint32_t*>(image_.bits()); }
 
 void ImageSurface::Fill(Color color) { image_.fill(ToQRgb(color)); }
 
 Color ImageSurface::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return NO_PIXEL;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return NO_PIXEL;
     const auto* line = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
     return FromQRgb(line[x]);
 }
 
-void ImageSurface::Span(std::int64_t y, std::int64_t x_first, std::int64_t x_last, Color color) {
-    if (y < 0 || y >= image_.height()) return;
+void ImageSurface::Span(std::uint32_t* pixels, std::int64_t y, std::int64_t x_first,
+                        std::int64_t x_last, Color color) const {
+    if (y < 0 || y >= height_) return;
     const std::int64_t a = std::max<std::int64_t>(x_first, 0);
-    const std::int64_t b = std::min<std::int64_t>(x_last, image_.width() - 1);
+    const std::int64_t b = std::min<std::int64_t>(x_last, width_ - 1);
     if (a > b) return;
-    auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(static_cast<int>(y)));
+    std::uint32_t* line = pixels + y * stride_;
     std::fill(line + a, line + b + 1, ToQRgb(color));
 }
 
 void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, Color color) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-    reinterpret_cast<std::uint32_t*>(image_.scanLine(y))[x] = ToQRgb(color);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Pixels()[y * stride_ + x] = ToQRgb(color);
+}
+
+void ImageSurface::SetPixels(std::span<const OverlayPixel> list) {
+    std::uint32_t* pixels = Pixels();
+    for (const OverlayPixel& p : list) {
+        if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
+        pixels[p.y * stride_ + p.x] = ToQRgb(p.color);
+    }
 }
 
 void ImageSurface::FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                                    std::int32_t bottom, Color outline, Color fill) {
     if (right <= left || bottom <= top) return;
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height()) - 1;
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, height_) - 1;
+    if (y0 > y1) return;
+    std::uint32_t* pixels = Pixels();
     for (std::int64_t y = y0; y <= y1; ++y) {
         if (y == top || y == std::int64_t{bottom} - 1) {
-            Span(y, left, std::int64_t{right} - 1, outline);
+            Span(pixels, y, left, std::int64_t{right} - 1, outline);
         } else {
-            Span(y, left, left, outline);
-            Span(y, std::int64_t{left} + 1, std::int64_t{right} - 2, fill);
-            Span(y, std::int64_t{right} - 1, std::int64_t{right} - 1, outline);
+            Span(pixels, y, left, left, outline);
+            Span(pixels, y, std::int64_t{left} + 1, std::int64_t{right} - 2, fill);
+            Span(pixels, y, std::int64_t{right} - 1, std::int64_t{right} - 1, outline);
         }
     }
 }
@@ -110,19 +126,20 @@ void ImageSurface::FilledEllipse(std::int32_t left, std::int32_t top, std::int32
     const std::int64_t h = std::int64_t{bottom} - top;
     if (w <= 0 || h <= 0) return;
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(bottom, image_.height()) - 1;
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, height_) - 1;
     if (y0 > y1) return;
+    std::uint32_t* pixels = Pixels();
     RowSpan above = EllipseRow(left, top, w, h, y0 - 1);
     RowSpan row = EllipseRow(left, top, w, h, y0);
     for (std::int64_t y = y0; y <= y1; ++y) {
         const RowSpan below = EllipseRow(left, top, w, h, y + 1);
         if (!row.Empty()) {
             // A pixel is on the outline when one of its four neighbours lies outside.
-            Span(y, row.first, row.last, outline);
+            Span(pixels, y, row.first, row.last, outline);
             if (!above.Empty() && !below.Empty()) {
                 const std::int64_t a = std::max({row.first + 1, above.first, below.first});
                 const std::int64_t b = std::min({row.last - 1, above.last, below.last});
-                Span(y, a, b, fill);
+                Span(pixels, y, a, b, fill);
             }
         }
         above = row;
@@ -144,8 +161,8 @@ void ImageSurface::Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
     const std::int64_t minor0 = x_major ? y0 : x0;
     const std::int64_t major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t minor_step = (x_major ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t major_size = x_major ? image_.width() : image_.height();
-    const std::int64_t minor_size = x_major ? image_.height() : image_.width();
+    const std::int64_t major_size = x_major ? width_ : height_;
+    const std::int64_t minor_size = x_major ? height_ : width_;
 
     // Steps whose major coordinate lies on the image.
     std::int64_t t_first = major_step > 0 ? -major0 : major0 - (major_size - 1);
@@ -155,17 +172,25 @@ void ImageSurface::Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
     if (t_first > t_last) return;
 
     const std::int64_t den = 2 * n;
-    const Int128 num = Int128{2} * t_first * m + n - 1;
-    std::int64_t q = static_cast<std::int64_t>(num / den);
-    std::int64_t rem = static_cast<std::int64_t>(num % den);
+    std::int64_t q, rem;
+    if (t_first < (std::int64_t{1} << 30)) {  // 2 t m + n - 1 < 2^63
+        const std::int64_t num = 2 * t_first * m + n - 1;
+        q = num / den;
+        rem = num % den;
+    } else {
+        const Int128 num = Int128{2} * t_first * m + n - 1;
+        q = static_cast<std::int64_t>(num / den);
+        rem = static_cast<std::int64_t>(num % den);
+    }
     const std::uint32_t rgb = ToQRgb(color);
+    std::uint32_t* pixels = Pixels();
     for (std::int64_t t = t_first; t <= t_last; ++t) {
         const std::int64_t major = major0 + major_step * t;
         const std::int64_t minor = minor0 + minor_step * q;
         if (minor >= 0 && minor < minor_size) {
-            const int px = static_cast<int>(x_major ? major : minor);
-            const int py = static_cast<int>(x_major ? minor : major);
-            reinterpret_cast<std::uint32_t*>(image_.scanLine(py))[px] = rgb;
+            const std::int64_t px = x_major ? major : minor;
+            const std::int64_t py = x_major ? minor : major;
+            pixels[py * stride_ + px] = rgb;
         }
         rem += 2 * m;
         if (rem >= den) {

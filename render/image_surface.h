@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "render/surface.h"
@@ -26,6 +27,7 @@ class ImageSurface final : public Surface {
     void FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, Color outline, Color fill) override;
     void SetPixel(std::int32_t x, std::int32_t y, Color color) override;
+    void SetPixels(std::span<const OverlayPixel> pixels) override;
     void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               Color color) override;
     void Text(std::int32_t x, std::int32_t y, std::string_view utf8) override;
@@ -33,10 +35,11 @@ class ImageSurface final : public Surface {
     void ResetTextMode() override { transparent_text_ = false; }
 
     bool TransparentText() const { return transparent_text_; }
+    // The picture (for painting it, saving it, or a copy as a snapshot). Drawing keeps working
+    // on this surface's own pixels even while copies of it exist.
     const QImage& Image() const { return image_; }
-    QImage& Image() { return image_; }
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // The pixel as 0x00BBGGRR, or NO_PIXEL outside the image.
     Color PixelAt(int x, int y) const;
     // Paints the whole image in one colour.
@@ -47,9 +50,16 @@ class ImageSurface final : public Surface {
     int TextCellHeight();
 
   private:
-    void Span(std::int64_t y, std::int64_t x_first, std::int64_t x_last, Color color);
+    // The first pixel of the image, unshared (a copy someone holds keeps the old pixels); rows
+    // are `stride_` pixels apart. Taken once per drawing call.
+    std::uint32_t* Pixels();
+    void Span(std::uint32_t* pixels, std::int64_t y, std::int64_t x_first, std::int64_t x_last,
+              Color color) const;
 
     QImage image_;
+    int width_ = 0;
+    int height_ = 0;
+    std::int64_t stride_ = 0;
     bool transparent_text_ = false;
     std::optional<QFont> font_;
 };

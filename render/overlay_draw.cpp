@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 
 namespace zeph {
 
@@ -9,10 +10,7 @@ void DrawOverlay(const FieldOverlay& overlay, Surface& surface) {
     const std::size_t n = std::min<std::size_t>(
         static_cast<std::size_t>(std::max<std::int32_t>(overlay.pixel_count, 0)),
         overlay.pixels.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const OverlayPixel& p = overlay.pixels[i];
-        surface.SetPixel(p.x, p.y, p.color);
-    }
+    surface.SetPixels(std::span<const OverlayPixel>(overlay.pixels.data(), n));
 }
 
 }  // namespace zeph

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "model/field_overlay.h"
 
 namespace zeph {
 
@@ -17,7 +20,7 @@ inline constexpr Color WHITE = Rgb(255, 255, 255);
 // Everything drawn stays until something paints over it. Pixels outside the surface are clipped.
 // Boxes are (left, top, right, bottom) with right and bottom exclusive.
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     // Ellipse inscribed in the box, covering exactly left <= px < right, top <= py < bottom
@@ -31,6 +34,12 @@ public:
                                  std::int32_t bottom, Color outline, Color fill) = 0;
 
     virtual void SetPixel(std::int32_t x, std::int32_t y, Color color) = 0;
+
+    // Each listed pixel in its colour, in list order: the same as SetPixel one by one (which
+    // this default does); a surface may do it in one go.
+    virtual void SetPixels(std::span<const OverlayPixel> pixels) {
+        for (const OverlayPixel& p : pixels) SetPixel(p.x, p.y, p.color);
+    }
 
     // Line from the first point up to but not including the second; nothing for equal points.
     virtual void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
@@ -47,7 +56,7 @@ public:
 
 // A surface that draws nothing, for headless use.
 class NullSurface final : public Surface {
-public:
+  public:
     void FilledEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Color,
                        Color) override {}
     void FilledRectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Color,

@@ -168,6 +168,18 @@ TEST(ImageSurface, PixelsAndColourPacking) {
     EXPECT_EQ(s.PixelAt(999, 0), WHITE);
     EXPECT_EQ(s.PixelAt(-1, 0), ImageSurface::NO_PIXEL);
     EXPECT_EQ(s.PixelAt(0, 750), ImageSurface::NO_PIXEL);
+
+    // A copy of the image is a snapshot; drawing goes on on the surface's own pixels.
+    const QImage snapshot = s.Image();
+    s.SetPixel(3, 4, BLACK);
+    s.Line(0, 9, 5, 9, BLACK);
+    const OverlayPixel list[] = {{1, 1, kFill}, {-1, 2, kFill}, {2, 750, kFill}};
+    s.SetPixels(list);
+    EXPECT_EQ(QColor(snapshot.pixel(3, 4)), QColor(1, 2, 3));
+    EXPECT_EQ(QColor(snapshot.pixel(1, 1)), QColor(255, 255, 255));
+    EXPECT_EQ(s.PixelAt(3, 4), BLACK);
+    EXPECT_EQ(s.PixelAt(1, 1), kFill);
+    EXPECT_EQ(FromQRgb(s.Image().pixel(2, 9)), BLACK);
 }
 
 std::vector<std::pair<int, int>> Drawn(const ImageSurface& s, Color c) {
