@@ -13,8 +13,9 @@ namespace {
 
 __extension__ using Int128 = __int128;
 
-// Character cells of the 20-pixel text bands.
-constexpr int kFontPixelSize = 16;
+// Cells 14 pixels high fit the 20-pixel bands, and the eight 7-pixel characters of the seconds
+// end before the position text at x 60.
+constexpr int kFontPixelSize = 14;
 
 struct RowSpan {
     std::int64_t first = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -284,6 +286,8 @@ TEST(ImageSurface, TextHasAnOpaqueCellUnlessTransparent) {
     ImageSurface s;
     ASSERT_GT(s.TextCellHeight(), 0);
     EXPECT_LE(s.TextCellHeight(), 20);
+    EXPECT_EQ(QFontInfo(s.TextFont()).family(), QStringLiteral("VL Gothic"));
+    EXPECT_LE(QFontMetrics(s.TextFont()).horizontalAdvance(QStringLiteral("       3")), 60);
     s.Fill(kBack);
     s.Text(10, 0, "(123,45)");
     int black = 0, white = 0;
