@@ -16,6 +16,20 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsKnownSwitch(std::string_view name) {
+    return name == "pt" || name == "p" || name == "dde" || EqualsIgnoringCase(name, "Unregister") ||
+           EqualsIgnoringCase(name, "Unregserver") || EqualsIgnoringCase(name, "Embedding") ||
+           EqualsIgnoringCase(name, "Automation");
+}
+
+// "-" always begins a switch. "/" also begins an absolute path, so it begins a switch only
+// when a switch of ours follows; any other argument beginning with "/" names a file.
+bool IsSwitch(const std::string& arg) {
+    if (arg.empty()) return false;
+    if (arg[0] == '-') return true;
+    return arg[0] == '/' && IsKnownSwitch(std::string_view(arg).substr(1));
+}
+
 void ParseSwitch(std::string_view name, CommandLineInfo& info) {
     if (name == "pt") {
         info.shell_command = ShellCommand::FilePrintTo;
@@ -51,7 +65,7 @@ void ParseOther(const std::string& arg, CommandLineInfo& info) {
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineInfo info;
     for (const std::string& arg : args) {
-        if (!arg.empty() && (arg[0] == '/' || arg[0] == '-')) {
+        if (IsSwitch(arg)) {
             ParseSwitch(std::string_view(arg).substr(1), info);
         } else {
             ParseOther(arg, info);

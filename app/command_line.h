@@ -23,8 +23,9 @@ struct CommandLineInfo {
     std::string printer_name, driver_name, port_name;
 };
 
-// Parses the arguments after the program name. An argument beginning with "/" or "-" is a
-// switch: "Embedding", "Automation", "Unregister" and "Unregserver" are compared without regard
+// Parses the arguments after the program name. An argument beginning with "-" is a switch, and
+// so is one beginning with "/" when one of the switch names follows (otherwise it is an absolute
+// path): "Embedding", "Automation", "Unregister" and "Unregserver" are compared without regard
 // to ASCII case, "p", "pt" and "dde" exactly; other switches are ignored. The first other
 // argument is the file name; after "pt" the next three are printer, driver and port.
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);

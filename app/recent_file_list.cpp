@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <utility>
+
+#include "app/ini_profile.h"
 
 namespace zeph {
 
@@ -31,29 +32,24 @@ QString RecentFileList::DefaultProfilePath() {
 
 void RecentFileList::Load() {
     files_.clear();
-    QSettings profile(profile_path_, QSettings::IniFormat);
-    profile.beginGroup(QString::fromLatin1(SECTION));
+    const IniProfile profile = IniProfile::Read(profile_path_);
     for (int n = 1; n <= CAPACITY; ++n) {
-        const QString path = profile.value(KeyOf(n)).toString();
-        if (!path.isEmpty()) files_.push_back(path);
+        const std::optional<QString> path = profile.Value(QString::fromLatin1(SECTION), KeyOf(n));
+        if (path && !path->isEmpty()) files_.push_back(*path);
     }
 }
 
 void RecentFileList::Save() const {
-    QSettings profile(profile_path_, QSettings::IniFormat);
-    profile.beginGroup(QString::fromLatin1(SECTION));
-    for (int n = 1; n <= CAPACITY; ++n) {
-        if (n <= files_.size()) {
-            profile.setValue(KeyOf(n), files_[n - 1]);
-        } else {
-            profile.remove(KeyOf(n));
-        }
-    }
-    profile.endGroup();
-    profile.sync();
+    IniProfile profile = IniProfile::Read(profile_path_);
+    std::vector<std::pair<QString, QString>> entries;
+    for (int n = 1; n <= files_.size(); ++n) entries.emplace_back(KeyOf(n), files_[n - 1]);
+    profile.SetSection(QString::fromLatin1(SECTION), entries);
+    profile.Write(profile_path_);
 }
 
 void RecentFileList::Add(const QString& path) {
+    // A line break would end the profile line and start another key.
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (qsizetype i = 0; i < files_.size(); ++i) {
         if (SamePath(files_[i], absolute)) {

@@ -22,7 +22,8 @@ class RecentFileList {
     void Save() const;
 
     // Puts `path` at the top; an equal entry further down is removed and the oldest entry
-    // drops off beyond the capacity.
+    // drops off beyond the capacity. A path with a line break cannot be kept in the profile and
+    // is not added.
     void Add(const QString& path);
     void Remove(int index);
 

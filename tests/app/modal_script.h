@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace zeph::test {
+
+// Answers the modal windows that the code under test opens, in order. Each step names the kind
+// of window it expects (a QMessageBox, a QFileDialog, a dialog class) and acts on it once it is
+// the active modal widget. Any other modal window, or one beyond the script, fails the test and
+// is closed; a step that never comes fails the test by the watchdog instead of hanging it.
+class ModalScript {
+  public:
+    explicit ModalScript(int watchdog_ms = 10000) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+        watchdog_.setSingleShot(true);
+        watchdog_.setInterval(watchdog_ms);
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            if (!steps_.empty()) {
+                ADD_FAILURE() << "modal script: step " << done_ + 1 << " (" << steps_.front().what
+                              << ") never came";
+            }
+            aborted_ = true;
+        });
+        poll_.start();
+        watchdog_.start();
+    }
+    ~ModalScript() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal step(s) never ran"; }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    template <class Window>
+    ModalScript& Expect(std::function<void(Window*)> action, std::string what = "") {
+        steps_.push_back({[](QWidget* w) { return qobject_cast<Window*>(w) != nullptr; },
+                          [action](QWidget* w) { action(qobject_cast<Window*>(w)); },
+                          what.empty() ? Window::staticMetaObject.className() : what});
+        return *this;
+    }
+
+    bool Done() const { return steps_.empty() && !pending_; }
+    int StepsDone() const { return done_; }
+
+  private:
+    struct Step {
+        std::function<bool(QWidget*)> matches;
+        std::function<void(QWidget*)> action;
+        std::string what;
+    };
+
+    void Poll() {
+        if (pending_) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (aborted_ || steps_.empty() || !steps_.front().matches(modal)) {
+            if (!aborted_) {
+                ADD_FAILURE() << "modal script: unexpected modal window "
+                              << modal->metaObject()->className() << " \""
+                              << modal->windowTitle().toStdString() << "\"";
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    ADD_FAILURE() << "  text: " << box->text().toStdString();
+                }
+            }
+            Post(modal, [](QWidget* w) { w->close(); });
+            return;
+        }
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        ++done_;
+        Post(modal, std::move(step.action));
+    }
+
+    // Acts from a queued call, so that an action that opens a nested modal loop does not stop
+    // the polling.
+    void Post(QWidget* modal, std::function<void(QWidget*)> action) {
+        pending_ = true;
+        QPointer<QWidget> target(modal);
+        QMetaObject::invokeMethod(
+            &poll_,
+            [this, target, action = std::move(action)] {
+                pending_ = false;
+                if (target) action(target);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QTimer poll_;
+    QTimer watchdog_;
+    std::deque<Step> steps_;
+    int done_ = 0;
+    bool pending_ = false;
+    bool aborted_ = false;
+};
+
+// Message box helpers for scripts.
+inline void ClickButton(QMessageBox* box, QMessageBox::StandardButton which) {
+    ASSERT_NE(box->button(which), nullptr);
+    box->button(which)->click();
+}
+
+}  // namespace zeph::test
