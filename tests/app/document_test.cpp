@@ -49,6 +49,10 @@ class DocumentTest : public AppFixture {
             EXPECT_EQ(box->icon(), QMessageBox::Warning);
             EXPECT_EQ(box->standardButtons(),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            // Qt's own button texts come in Japanese.
+            EXPECT_EQ(box->button(QMessageBox::Yes)->text().toStdString(), "はい(&Y)");
+            EXPECT_EQ(box->button(QMessageBox::No)->text().toStdString(), "いいえ(&N)");
+            EXPECT_EQ(box->button(QMessageBox::Cancel)->text().toStdString(), "キャンセル");
             ClickButton(box, answer);
         };
     }
