@@ -62,6 +62,17 @@ QWidget* MakeControl(const DialogControl& c, QWidget* parent) {
     return label;
 }
 
+// The substitute font is wider than the one the templates were laid out with: a label whose
+// text would be cut off by its box gets a slightly smaller font instead.
+void FitLabelText(QLabel* label) {
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() &&
+           font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+}
+
 bool IsTabStop(const DialogControl& c) {
     return c.kind == ControlKind::DefaultButton || c.kind == ControlKind::Button ||
            c.kind == ControlKind::Edit;
@@ -104,6 +115,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)
     for (const DialogControl& c : tmpl.controls) {
         QWidget* widget = MakeControl(c, this);
         widget->setGeometry(DialogUnitsToPixels(units_, c.x, c.y, c.cx, c.cy));
+        if (c.kind == ControlKind::Label) FitLabelText(static_cast<QLabel*>(widget));
         if (c.kind == ControlKind::Icon && c.text == "128") {
             const QIcon icon = QApplication::windowIcon();
             if (!icon.isNull())
