@@ -22,4 +22,4 @@ python3 "$root/tests/tools/make_wide_directory.py" "$corpus/wide_8.bin" 8
 mkdir -p "$build/findings"
 cd "$build/findings"
 exec "$build/zeph_fuzz_level_reader" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
-    -dict="$here/level.dict" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+    -dict="$here/level.dict" -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus"
