@@ -21,9 +21,10 @@ constexpr const char* COMMAND_PROPERTY = "zephCommand";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-bool HasCheckRule(int command) {
-    return command == ID_EDIT_CHARGE || command == ID_EDIT_FIELD || command == ID_EDIT_START ||
-           command == ID_EDIT_GOAL || command == ID_EDIT_LOCK || command == ID_VIEW_STATUS_BAR;
+// A check mark, and no empty check box where there is none.
+void SetMark(QAction* action, bool on) {
+    action->setCheckable(on);
+    action->setChecked(on);
 }
 
 }  // namespace
@@ -70,9 +71,7 @@ void CMainFrame::BuildMenuBar() {
                 QAction* action = current != nullptr ? current->addAction(Utf8(entry.text))
                                                      : bar->addAction(Utf8(entry.text));
                 action->setProperty(COMMAND_PROPERTY, entry.command);
-                action->setCheckable(HasCheckRule(entry.command) ||
-                                     (entry.flags & MENU_CHECKED) != 0);
-                action->setChecked((entry.flags & MENU_CHECKED) != 0);
+                SetMark(action, (entry.flags & MENU_CHECKED) != 0);
                 action->setEnabled((entry.flags & MENU_GRAYED) == 0);
                 if (entry.command == ID_FILE_MRU_FILE1) mru_placeholder_ = action;
                 connect(action, &QAction::triggered, this, [this, command = entry.command] {
@@ -122,7 +121,7 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
         // A command nobody handles is disabled.
         const std::optional<CommandState> state = query_command(command);
         action->setEnabled(state && state->enabled);
-        if (state && state->check) action->setChecked(*state->check != 0);
+        if (state && state->check) SetMark(action, *state->check != 0);
     }
 }
 

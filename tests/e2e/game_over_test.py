@@ -126,8 +126,13 @@ def drive(zeph_proc, artifacts):
     expect_pixel(start, top, 970, 10, (0, 0, 255), "charge-mode marker before the run")
     expect_pixel(start, top, 20, 200, (0, 0, 0), "particle on its start point")
 
+    expect_pixel(start, top, 10, 200, (0, 0, 0), "outline of the start marker")
+
     run("xdotool", "key", "F5")
-    time.sleep(0.3)
+    # The run starts by clearing the field: the start marker goes. Only then is the arrow held,
+    # since the start clears the held keys.
+    wait_for("the run to start", lambda: Screenshot(
+        os.path.join(artifacts, "01b_running.png")).pixel(10, top + 200) == (255, 255, 255), 10)
     run("xdotool", "keydown", "Left")
     try:
         box = wait_for("the Game Over box", lambda: search(r"^Zeph$"), 20)[0]
