@@ -81,6 +81,19 @@ std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t offset) {
            (static_cast<std::uint32_t>(b[offset + 3]) << 24);
 }
 
+// UTF-16 code units of a UTF-8 name.
+std::size_t Utf16Units(std::string_view name) {
+    std::size_t units = 0;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// A directory entry holds 32 UTF-16 units with the terminating zero.
+constexpr std::size_t MAX_NAME_UNITS = 31;
+
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr std::uint32_t MAX_REGULAR_SECTOR = 0xFFFFFFF9u;
@@ -136,6 +149,8 @@ bool ReadChildren(GsfInfile* storage, StorageNode& node, std::size_t depth, Read
 
 bool WriteChildren(GsfOutfile* storage, const StorageNode& node) {
     for (const StorageNode& entry : node.children) {
+        // libgsf would write a longer name as an empty one.
+        if (Utf16Units(entry.name) > MAX_NAME_UNITS) return false;
         OpenOutput child(gsf_outfile_new_child(storage, entry.name.c_str(), entry.is_storage));
         if (!child) return false;
         if (entry.is_storage) {
@@ -181,15 +196,9 @@ bool SameEntryName(std::string_view a, std::string_view b) {
 
 void SortEntries(StorageNode& storage) {
     const auto key = [](const StorageNode& n) {
-        std::size_t units = 0;  // UTF-16 code units of the UTF-8 name
-        std::string upper;
-        upper.reserve(n.name.size());
-        for (const char c : n.name) {
-            const auto b = static_cast<unsigned char>(c);
-            if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
-            upper.push_back(FoldAscii(c));
-        }
-        return std::make_pair(units, upper);
+        std::string upper(n.name);
+        std::transform(upper.begin(), upper.end(), upper.begin(), FoldAscii);
+        return std::make_pair(Utf16Units(n.name), upper);
     };
     std::stable_sort(storage.children.begin(), storage.children.end(),
                      [&](const StorageNode& a, const StorageNode& b) { return key(a) < key(b); });

@@ -66,7 +66,8 @@ std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
                                             const CompoundLimits& limits = {});
 
 // Builds a compound file (version 3, 512-byte sectors) holding the tree below `root`, with the
-// root's class identifier. nullopt when the library fails.
+// root's class identifier. nullopt when a name is longer than 31 UTF-16 units or the library
+// fails.
 std::optional<std::vector<std::uint8_t>> WriteCompoundFile(const StorageNode& root);
 
 // The number of directory entries the file's directory chain holds, read from the header and the

@@ -71,6 +71,13 @@ TEST(CompoundFile, WritesAndReadsATreeUnchanged) {
               (std::vector<std::string>{"Ab", "aC", "AD", "\x01Ole", "none", "empty", "CONTENTS"}));
 }
 
+TEST(CompoundFile, RefusesNamesTooLongForADirectoryEntry) {
+    EXPECT_TRUE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(31, 'a'), {1})})));
+    EXPECT_FALSE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(32, 'a'), {1})})));
+    EXPECT_FALSE(WriteCompoundFile(
+        Storage("Root Entry", {Storage("s", {Stream(std::string(40, 'b'), {})})})));
+}
+
 TEST(CompoundFile, FindsChildrenRegardlessOfCase) {
     const StorageNode root = Storage("R", {Stream("Contents", {1}), Storage("Embedding 1", {})});
     ASSERT_NE(FindChild(root, "CONTENTS"), nullptr);
