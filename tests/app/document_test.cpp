@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -237,6 +238,40 @@ TEST_F(DocumentTest, SaveWritesToTheLoadedPathAndClearsTheMark) {
     const OpenResult saved = ReadLevelFile(LocalPath(level));
     ASSERT_TRUE(saved.level.has_value());
     EXPECT_EQ(saved.level->scene.charges[1].x, 600.0);
+}
+
+TEST_F(DocumentTest, FailedSaveKeepsPathAndMark) {
+    Start(/*edit_lock=*/0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    const QString level = WriteLevel("sub/level", 250);
+    ASSERT_EQ(app_->OpenDocumentFile(level), CZephApp::OpenOutcome::Opened);
+    PlaceCharge(600, 400);
+    ASSERT_TRUE(QDir(Path("sub")).removeRecursively());
+    ModalScript script;
+    script.Expect<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text().toStdString(), "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        box->accept();
+    });
+    app_->OnCommand(ID_FILE_SAVE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().PathName(), QFileInfo(level).absoluteFilePath());
+}
+
+TEST_F(DocumentTest, RecentFileThatCannotBeOpenedLeavesTheList) {
+    Start();
+    const QString kept = WriteLevel("kept", 1);
+    const QString gone = WriteLevel("gone", 2);
+    app_->OpenDocumentFile(kept);
+    app_->OpenDocumentFile(gone);
+    app_->OnCommand(ID_FILE_NEW);
+    ASSERT_TRUE(QFile::remove(gone));
+    ModalScript script;
+    script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    app_->OnCommand(ID_FILE_MRU_FILE1);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(app_->recent_files().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
 }
 
 TEST_F(DocumentTest, RecentFilesAreKeptInTheProfileAndShownInTheFileMenu) {

@@ -12,7 +12,8 @@ namespace {
 
 class StartTest : public AppFixture, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(StartTest, ObjectSystemAndUnregistrationStartsShowNoWindowAndSucceed) {
+// Nothing to serve, nothing registered, nothing to print.
+TEST_P(StartTest, ObjectSystemUnregistrationAndPrintStartsShowNoWindowAndSucceed) {
     WriteSettings(0);
     ModalScript none;
     app_ = std::make_unique<CZephApp>(Paths());
@@ -24,7 +25,7 @@ TEST_P(StartTest, ObjectSystemAndUnregistrationStartsShowNoWindowAndSucceed) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, StartTest,
                          ::testing::Values("/Embedding", "-automation", "/Unregister",
-                                           "-unregserver"));
+                                           "-unregserver", "/p", "-pt"));
 
 class AboutTest : public AppFixture {};
 
