@@ -47,8 +47,6 @@ void CMainFrame::BuildMenuBar() {
         switch (entry.kind) {
             case MenuEntryKind::Popup: {
                 current = new QMenu(Utf8(entry.text), bar);
-                // The menu bar keeps keyboard navigation; the tearing-off of Qt is not wanted.
-                current->setTearOffEnabled(false);
                 QAction* popup_action = bar->addMenu(current);
                 popup_action->setEnabled((entry.flags & MENU_GRAYED) == 0);
                 popups_.push_back(current);

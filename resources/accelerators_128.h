@@ -25,6 +25,7 @@ inline constexpr std::uint32_t VK_HOME = 0x24;
 inline constexpr std::uint32_t VK_INSERT = 0x2D;
 inline constexpr std::uint32_t VK_DELETE = 0x2E;
 inline constexpr std::uint32_t VK_F1 = 0x70;  // F1 to F24 follow in order
+inline constexpr std::uint32_t VK_F5 = VK_F1 + 4;
 inline constexpr std::uint32_t VK_NUMLOCK = 0x90;
 inline constexpr std::uint32_t VK_SCROLL = 0x91;
 
@@ -42,11 +43,16 @@ struct Accelerator {
 // Accelerator table 128. Searched in this order and the first match wins, so the second Ctrl+S
 // (Save) is never reached: Save is a menu command only.
 inline constexpr Accelerator ACCELERATORS_128[] = {
-    {'E', ACCEL_CONTROL, ID_EDIT_CHARGE}, {'G', ACCEL_CONTROL, ID_EDIT_GOAL},
-    {'M', ACCEL_CONTROL, ID_EDIT_FIELD},  {'N', ACCEL_CONTROL, ID_FILE_NEW},
-    {'O', ACCEL_CONTROL, ID_FILE_OPEN},   {'S', ACCEL_CONTROL, ID_EDIT_START},
-    {'S', ACCEL_CONTROL, ID_FILE_SAVE},   {VK_ESCAPE, 0, ID_GAME_STOP},
-    {VK_F1 + 4, 0, ID_GAME_START},        {VK_SPACE, 0, ID_TOGGLE_OVERLAY},
+    {'E', ACCEL_CONTROL, ID_EDIT_CHARGE},
+    {'G', ACCEL_CONTROL, ID_EDIT_GOAL},
+    {'M', ACCEL_CONTROL, ID_EDIT_FIELD},
+    {'N', ACCEL_CONTROL, ID_FILE_NEW},
+    {'O', ACCEL_CONTROL, ID_FILE_OPEN},
+    {'S', ACCEL_CONTROL, ID_EDIT_START},
+    {'S', ACCEL_CONTROL, ID_FILE_SAVE},
+    {VK_ESCAPE, 0, ID_GAME_STOP},
+    {VK_F5, 0, ID_GAME_START},
+    {VK_SPACE, 0, ID_TOGGLE_OVERLAY},
     {'Z', ACCEL_CONTROL, ID_EDIT_UNDO},
 };
 
