@@ -79,16 +79,32 @@ std::int64_t HalfWidth(const Disc& d, std::int64_t dy) {
     return lo;
 }
 
+// The same as HalfWidth, starting from `hint`, the answer for a neighbouring row (or -2 if
+// unknown): neighbouring rows differ by a few pixels, so a few single steps settle it without a
+// square root; a long way to go falls back to HalfWidth.
+std::int64_t NextHalfWidth(const Disc& d, std::int64_t dy, std::int64_t hint) {
+    const std::int64_t dy2 = dy * dy;
+    const auto inside = [&](std::int64_t m) { return d.r2 > static_cast<double>(m * m + dy2); };
+    constexpr int kSteps = 8;
+    std::int64_t m = hint;
+    if (m < -1 || m > d.r) return HalfWidth(d, dy);
+    if (m == -1) return inside(0) ? HalfWidth(d, dy) : -1;
+    if (inside(m)) {
+        for (int k = 0; m < d.r && inside(m + 1); ++k, ++m) {
+            if (k == kSteps) return HalfWidth(d, dy);
+        }
+        return m;
+    }
+    for (int k = 0; m >= 0 && !inside(m); ++k, --m) {
+        if (k == kSteps) return HalfWidth(d, dy);
+    }
+    return m;
+}
+
 // A run of listed pixels within one row.
 struct Run {
     std::int32_t y = 0, x_first = 0, x_last = 0;
     std::uint32_t color = 0;
-};
-
-struct Edge {
-    std::int32_t x = 0;
-    std::int32_t count = 0;
-    std::uint32_t sum = 0;
 };
 
 std::uint32_t SumColor(std::uint32_t sum) {
@@ -115,40 +131,93 @@ class SumColorCache {
 
 // Each row is cut at the disc edges; between two cuts count and sum are constant, so a run with
 // two or more discs is listed with one colour. Same list as accumulating a raster cell by cell.
-void CollectRuns(const std::array<Disc, MAX_REGIONS>& discs, std::vector<Run>& runs) {
-    std::array<Edge, 2 * MAX_REGIONS> edges{};
+void CollectRuns(const std::array<Disc, MAX_REGIONS>& all, std::vector<Run>& runs) {
+    // The discs with rows in the field, and each one's half-width on the last row it was on.
+    std::array<const Disc*, MAX_REGIONS> discs{};
+    std::array<std::int64_t, MAX_REGIONS> width{};
+    std::size_t used = 0;
+    std::int64_t y_first = FIELD_HEIGHT, y_last = -1;
+    for (const Disc& d : all) {
+        if (d.y_lo > d.y_hi) continue;
+        discs[used] = &d;
+        width[used] = -2;
+        ++used;
+        y_first = std::min(y_first, d.y_lo);
+        y_last = std::max(y_last, d.y_hi);
+    }
+    // Edge id 2k is the first column of disc k, 2k + 1 the column after its last; a key is
+    // (column << 5) | id. Rows are sorted starting from the previous row's order, which
+    // neighbouring rows rarely change, so the insertion sort has little to do.
+    static_assert(2 * MAX_REGIONS <= 32);
+    std::array<std::int32_t, 2 * MAX_REGIONS> column{};
+    std::array<std::uint32_t, 2 * MAX_REGIONS> keys{};
+    std::array<std::uint32_t, 2 * MAX_REGIONS> order{};
+    std::size_t order_n = 0;
     SumColorCache color_of;
-    for (std::int32_t y = 0; y < FIELD_HEIGHT; ++y) {
-        std::size_t n = 0;
-        for (const Disc& d : discs) {
+    for (std::int64_t y = y_first; y <= y_last; ++y) {
+        std::size_t present = 0;
+        for (std::size_t k = 0; k < used; ++k) {
+            column[2 * k] = column[2 * k + 1] = -1;
+            const Disc& d = *discs[k];
             if (y < d.y_lo || y > d.y_hi) continue;
-            const std::int64_t m = HalfWidth(d, d.cy - y);
+            const std::int64_t m = width[k] = NextHalfWidth(d, d.cy - y, width[k]);
             if (m < 0) continue;
             const std::int64_t a = std::max<std::int64_t>(d.cx - m, 0);
             const std::int64_t b = std::min<std::int64_t>(d.cx + m, FIELD_WIDTH - 1);
             if (a > b) continue;
-            edges[n++] = Edge{static_cast<std::int32_t>(a), 1, d.add};
-            edges[n++] = Edge{static_cast<std::int32_t>(b + 1), -1, 0u - d.add};
+            column[2 * k] = static_cast<std::int32_t>(a);
+            column[2 * k + 1] = static_cast<std::int32_t>(b + 1);
+            present += 2;
         }
-        if (n < 4) continue;  // fewer than two discs in this row
-        std::sort(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(n),
-                  [](const Edge& p, const Edge& q) { return p.x < q.x; });
+        if (present < 4) continue;  // fewer than two discs in this row
+
+        std::size_t n = 0;
+        std::uint32_t taken = 0;
+        const auto key = [&](std::uint32_t id) {
+            return (static_cast<std::uint32_t>(column[id]) << 5) | id;
+        };
+        for (std::size_t i = 0; i < order_n; ++i) {
+            const std::uint32_t id = order[i];
+            if (column[id] < 0) continue;
+            keys[n++] = key(id);
+            taken |= 1u << id;
+        }
+        for (std::uint32_t id = 0; n < present && id < 2 * used; ++id) {
+            if (column[id] >= 0 && (taken >> id & 1u) == 0) keys[n++] = key(id);
+        }
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint32_t e = keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keys[j - 1] > e; --j) keys[j] = keys[j - 1];
+            keys[j] = e;
+        }
+        for (std::size_t i = 0; i < n; ++i) order[i] = keys[i] & 31u;
+        order_n = n;
+
+        const auto row = static_cast<std::int32_t>(y);
         std::int32_t count = 0;
         std::uint32_t sum = 0;
         for (std::size_t i = 0; i < n;) {
-            const std::int32_t x = edges[i].x;
-            for (; i < n && edges[i].x == x; ++i) {
-                count += edges[i].count;
-                sum += edges[i].sum;
+            const auto x = static_cast<std::int32_t>(keys[i] >> 5);
+            for (; i < n && static_cast<std::int32_t>(keys[i] >> 5) == x; ++i) {
+                const std::uint32_t id = keys[i] & 31u;
+                const std::uint32_t add = discs[id >> 1]->add;
+                if ((id & 1u) == 0) {
+                    count += 1;
+                    sum += add;
+                } else {
+                    count -= 1;
+                    sum -= add;
+                }
             }
             if (count >= 2 && i < n) {
-                const std::int32_t last = edges[i].x - 1;
+                const auto last = static_cast<std::int32_t>(keys[i] >> 5) - 1;
                 const std::uint32_t color = color_of(sum);
-                if (!runs.empty() && runs.back().y == y && runs.back().x_last + 1 == x &&
+                if (!runs.empty() && runs.back().y == row && runs.back().x_last + 1 == x &&
                     runs.back().color == color) {
                     runs.back().x_last = last;
                 } else {
-                    runs.push_back(Run{y, x, last, color});
+                    runs.push_back(Run{row, x, last, color});
                 }
             }
         }
@@ -205,7 +274,7 @@ void FieldOverlay::Rebuild(const Scene& scene) {
 
     try {
         std::vector<Run> runs;
-        runs.reserve(1024);
+        runs.reserve(std::size_t{FIELD_HEIGHT} * (2 * MAX_REGIONS - 1));  // runs per row at most
         CollectRuns(discs, runs);
         std::size_t total = 0;
         for (const Run& run : runs) total += static_cast<std::size_t>(run.x_last - run.x_first + 1);
