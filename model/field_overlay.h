@@ -20,7 +20,10 @@ struct FieldOverlay {
     std::int32_t pixel_count = 0;
     std::vector<OverlayPixel> pixels;  // exactly pixel_count entries
 
-    // Recomputes the list from all 15 region slots (free ones included). If memory for the list
+    // Recomputes the list from all 15 region slots (free ones included), row by row from the
+    // discs' spans: the same list as accumulating sum and count in a full raster. Centres and
+    // radii far outside 32 bits (hand-made files) only ever give in-field cells. The array's
+    // memory is kept when the new list is about as long as the old one. If memory for the list
     // cannot be had, the list is left empty with pixel_count 0.
     void Rebuild(const Scene& scene);
 };
