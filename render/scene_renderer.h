@@ -12,7 +12,8 @@ struct CircleBox {
     bool operator==(const CircleBox&) const = default;
 };
 
-// Each edge computed in double arithmetic and truncated toward zero separately.
+// Each edge computed in double arithmetic and truncated toward zero separately
+// (x 10.7, r 3.5 give left 7, right 14).
 CircleBox BoxOfCircle(double x, double y, double r);
 
 // Fills the box with white (white outline, white interior).
@@ -29,8 +30,8 @@ void DrawScene(const World& world, Surface& surface);
 // Always: the black pixel at the particle's truncated live position.
 void DrawParticle(World& world, Surface& surface);
 
-// The full redraw (the view's draw): scene, particle, then trails during a run or the edit-mode
-// marker otherwise. Does not clear first.
+// The full redraw (the view's draw): scene, particle, then path and ring while running is 1 or
+// the edit-mode marker otherwise. Does not clear first. There is no embedded item to draw.
 void OnDraw(World& world, Surface& surface);
 
 }  // namespace zeph
