@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Building a level from scratch in the real window: lift the edit lock from the menu, place two
 point charges of opposite sign, two overlapping magnetic regions, a new start point with launch
-settings and the goal through their dialogs; check the field's colours; save it with Save As
-through the file dialog; quit; start again with the file on the command line and check the same
-pixels; check what `zeph-cli export` reads from the file."""
+settings and the goal through their dialogs; check the field's colours; undo and redo with
+Ctrl+Z; save it with Save As through the file dialog; quit; start again with the file on the
+command line and check the same pixels; check what `zeph-cli export` reads from the file."""
 
 import os
 import subprocess
@@ -157,6 +157,11 @@ def flow(h):
     app.dialog("ゴール地点", ["25"])
     built = app.wait_probes("built", FIELD)
     check_outlines(app, built)
+    # One step of undo, which toggles: the goal's placement goes and comes back.
+    app.key("ctrl+z")
+    app.wait_probes("undone", [(850, 200, WHITE, "goal placement undone")] + FIELD[:11])
+    app.key("ctrl+z")
+    app.wait_probes("redone", FIELD)
 
     # Save As through Qt's file dialog.
     path = h.path("built_level")

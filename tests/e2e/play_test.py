@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Playing in the real window: a level whose goal lies straight to the right of the start, opened
-from the File menu, flown with F5 and the right arrow held to the "Clear!" box; then a level in
-which a negative charge pulls the particle in, to "Game Over". After each box the field is
-redrawn in edit state. zeph-cli runs the same levels without a window first."""
+from the File menu, started with F5 and stopped with Esc, then flown with the right arrow held
+to the "Clear!" box; then a level in which a negative charge pulls the particle in, to "Game
+Over". After each box the field is redrawn in edit state. zeph-cli runs the same levels without
+a window first."""
 
 import zeph_e2e as e2e
 from zeph_e2e import BLACK, BLUE, GREEN, RED, WHITE
@@ -58,6 +59,12 @@ def flow(h):
     open_level(app, clear_path, "straight_to_goal - Zeph")
     app.wait_probes("goal_level", [(100, 300, BLACK, "particle on the start point"),
                                    (400, 300, GREEN, "goal")])
+    # Esc stops a run at once, without a box.
+    start_run(app, (100, 300))
+    app.key("Escape")
+    check_edit_state(app, "stopped", (100, 300), [(400, 300, GREEN, "goal")])
+    if e2e.windows("^Zeph$"):
+        e2e.fail("a message box after Esc")
     start_run(app, (100, 300))
     e2e.xdotool("keydown", "Right")
     try:

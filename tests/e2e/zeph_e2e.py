@@ -14,6 +14,7 @@ with `xdotool windowfocus --sync` after moving the pointer over that window. Eve
 
 import argparse
 import json
+import math
 import os
 import shutil
 import struct
@@ -189,6 +190,16 @@ def level(start=(20, 200), start_v=(0, 0), particle_charge=10, drag_percent=0, g
     }
 
 
+def region_color(strength):
+    """The colour the editor gives a region of this non-zero strength (pale to full green for
+    positive, pale to deeper blue for negative, wrapping beyond 10000)."""
+    s = math.sqrt(abs(strength) * 0.0001)
+    if strength > 0:
+        v = math.trunc(255 - s * 255) % 256
+        return (v, 255, v)
+    return (math.trunc(255 - s * 255) % 256, math.trunc(255 - s * 192) % 256, 255)
+
+
 def packed(rgb):
     """A colour as the level file stores it: red in the low byte."""
     return rgb[0] | rgb[1] << 8 | rgb[2] << 16
@@ -216,10 +227,13 @@ class Harness:
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.gui_env = dict(self.env)
-        # Under AddressSanitizer: fontconfig and Xlib keep allocations to the end of the process
-        # that LeakSanitizer reports as leaks; the GUI process alone runs without leak checks.
-        self.gui_env["ASAN_OPTIONS"] = ":".join(
-            o for o in [self.env.get("ASAN_OPTIONS", ""), "detect_leaks=0"] if o)
+        # Under LeakSanitizer: system libraries of the GUI process keep allocations to the end
+        # that it reports as leaks; those are suppressed, leaks of our own code still fail.
+        self.gui_env["LSAN_OPTIONS"] = ":".join(
+            o for o in [self.env.get("LSAN_OPTIONS", ""),
+                        "suppressions=" + os.path.join(os.path.dirname(__file__), "lsan.supp"),
+                        "print_suppressions=0"]
+            if o)
         self.shots = 0
         self.starts = 0
         self.apps = []
@@ -612,21 +626,29 @@ def icon_kind(shot, box):
     return "unknown (yellow %d, blue %d)" % (yellow, blue)
 
 
-def main(flow):
+def main(flow, extra_options=()):
+    """Runs flow(harness) under its own X server. extra_options: names of further options
+    (each taking a value) that the script accepts; their values are in harness.options."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--zeph", required=True)
     parser.add_argument("--cli", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--inner", action="store_true")
+    for name in extra_options:
+        parser.add_argument(name, required=True)
     args = parser.parse_args()
     script = os.path.abspath(sys.argv[0])
     if not args.inner:
         command = ["xvfb-run", "-a", "-s", "-screen 0 " + SCREEN, sys.executable, script,
                    "--inner", "--zeph", args.zeph, "--cli", args.cli, "--artifacts",
                    args.artifacts]
+        for name in extra_options:
+            command += [name, getattr(args, name.lstrip("-").replace("-", "_"))]
         sys.exit(subprocess.run(command).returncode)
     harness = Harness(os.path.abspath(args.zeph), os.path.abspath(args.cli),
                       os.path.abspath(args.artifacts))
+    harness.options = {name: getattr(args, name.lstrip("-").replace("-", "_"))
+                       for name in extra_options}
     try:
         flow(harness)
     except Failure as e:
