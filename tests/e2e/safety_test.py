@@ -4,7 +4,7 @@ error box and leave the level as it was; an edited level survives File > New whe
 question is cancelled; Exit answered with いいえ leaves the file on disk as it was."""
 
 import zeph_e2e as e2e
-from zeph_e2e import BLUE, GREEN, WHITE
+from zeph_e2e import BLUE, GREEN
 
 KEPT = e2e.level(goal=(850, 200, 25), charges=[(300, 300, 50000, 18)])
 LEVEL_PROBES = [
