@@ -11,6 +11,7 @@
 #   --gui-seconds N   length of the GUI run (default 300)
 #   --short           2000 ticks and a 20-second GUI run, figures only (no growth verdict)
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1  # no __pycache__ in the source tree
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-rel"
 ticks=72000
