@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+
+#include "../support/queued_action.h"
 #include <functional>
 #include <string>
 
@@ -48,7 +50,7 @@ class ModalScript {
         return *this;
     }
 
-    bool Done() const { return steps_.empty() && !pending_; }
+    bool Done() const { return steps_.empty() && !queued_.Pending(); }
     int StepsDone() const { return done_; }
 
   private:
@@ -59,7 +61,7 @@ class ModalScript {
     };
 
     void Poll() {
-        if (pending_) return;
+        if (queued_.Pending()) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible()) return;
         if (aborted_ || steps_.empty() || !steps_.front().matches(modal)) {
@@ -71,34 +73,20 @@ class ModalScript {
                     ADD_FAILURE() << "  text: " << box->text().toStdString();
                 }
             }
-            Post(modal, [](QWidget* w) { w->close(); });
+            queued_.Post(&poll_, modal, [](QWidget* w) { w->close(); });
             return;
         }
         Step step = std::move(steps_.front());
         steps_.pop_front();
         ++done_;
-        Post(modal, std::move(step.action));
-    }
-
-    // Acts from a queued call, so that an action that opens a nested modal loop does not stop
-    // the polling.
-    void Post(QWidget* modal, std::function<void(QWidget*)> action) {
-        pending_ = true;
-        QPointer<QWidget> target(modal);
-        QMetaObject::invokeMethod(
-            &poll_,
-            [this, target, action = std::move(action)] {
-                pending_ = false;
-                if (target) action(target);
-            },
-            Qt::QueuedConnection);
+        queued_.Post(&poll_, modal, std::move(step.action));
     }
 
     QTimer poll_;
     QTimer watchdog_;
     std::deque<Step> steps_;
     int done_ = 0;
-    bool pending_ = false;
+    QueuedAction queued_;
     bool aborted_ = false;
 };
 

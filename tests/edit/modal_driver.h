@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+
+#include "../support/queued_action.h"
 #include <functional>
 #include <string>
 
@@ -54,11 +56,11 @@ class ModalDriver {
     };
 
     void Poll() {
-        if (pending_) return;
+        if (queued_.Pending()) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         if (aborted_) {
-            Post(modal, [](QWidget* w) { w->close(); });
+            queued_.Post(&poll_, modal, [](QWidget* w) { w->close(); });
             return;
         }
         if (steps_.empty()) {
@@ -74,26 +76,14 @@ class ModalDriver {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         ++done_;
-        Post(modal, std::move(step.action));
-    }
-
-    void Post(QWidget* modal, Action action) {
-        pending_ = true;
-        QPointer<QWidget> target(modal);
-        QMetaObject::invokeMethod(
-            &poll_,
-            [this, target, action = std::move(action)] {
-                pending_ = false;
-                if (target) action(target);
-            },
-            Qt::QueuedConnection);
+        queued_.Post(&poll_, modal, std::move(step.action));
     }
 
     QTimer poll_;
     QTimer watchdog_;
     std::deque<Step> steps_;
     int done_ = 0;
-    bool pending_ = false;
+    QueuedAction queued_;
     bool aborted_ = false;
 };
 
