@@ -12,10 +12,25 @@ for p in "${wanted[@]}"; do
 done
 # npm is only needed when node did not bring it along.
 if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# sudo drops the environment, so the non-interactive frontend is passed through env.
+install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}")
+update=(apt-get update -q)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        {
+            echo "setup: these Debian packages are missing: ${missing[*]}"
+            echo "setup: sudo is not installed, so they cannot be installed from this account."
+            echo "setup: either install sudo (as root: apt-get install sudo, then add yourself to"
+            echo "setup: the sudo group), or run as root:"
+            echo "    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}"
+        } >&2
+        exit 1
+    fi
+    install=(sudo "${install[@]}")
+    update=(sudo "${update[@]}")
 fi
+echo "Installing: ${missing[*]}"
+"${update[@]}"
+"${install[@]}"
