@@ -2,7 +2,7 @@
 and checked by pixel probes of screenshots.
 
 A test script calls main(flow). Started by ctest without a display, the script runs itself again
-under `xvfb-run -a`; flow(harness) then runs with a scratch folder that serves as the program's
+under an X server of its own (Xvfb); flow(harness) then runs with a scratch folder that serves as the program's
 current directory (the settings file "zenvironment.dat" lives there) and as its configuration
 folder (XDG_CONFIG_HOME, the profile with the recent-file list). Every screenshot is kept as a
 numbered PNG in the artifacts folder, also when the flow fails.
@@ -626,6 +626,54 @@ def icon_kind(shot, box):
     return "unknown (yellow %d, blue %d)" % (yellow, blue)
 
 
+def run_with_own_display(command, timeout=30):
+    """Runs command with DISPLAY set to an X server of its own; returns its exit status.
+
+    The server picks a free display itself (-displayfd), so flows started side by side, or an
+    `xvfb-run -a` elsewhere on the machine, can never share or take over its display, as they can
+    when free numbers are guessed from lock files. -noreset keeps it from regenerating each time
+    its last client leaves, between one start of zeph and the next. Clients need the cookie of
+    its authority file."""
+    with tempfile.TemporaryDirectory(prefix="zeph-x-") as tmp:
+        auth = os.path.join(tmp, "Xauthority")
+        cookie = os.urandom(16).hex()
+        # The server takes every cookie of the file whatever display it is filed under; the
+        # client looks its display up, so the entry is added again once the number is known.
+        run("xauth", "-q", "-f", auth, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie)
+        ready_r, ready_w = os.pipe()
+        log = open(os.path.join(tmp, "xvfb.log"), "w")
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(ready_w), "-screen", "0", SCREEN, "-noreset",
+             "-nolisten", "tcp", "-auth", auth],
+            pass_fds=(ready_w,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        os.close(ready_w)
+        try:
+            number = b""
+            deadline = time.monotonic() + timeout
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or server.poll() is not None:
+                    log.flush()
+                    with open(log.name) as f:
+                        fail("Xvfb did not start: %s" % f.read()[-2000:])
+                chunk = os.read(ready_r, 16)
+                if not chunk:
+                    time.sleep(0.05)
+                number += chunk
+            display = ":" + number.decode().strip()
+            run("xauth", "-q", "-f", auth, "add", display, "MIT-MAGIC-COOKIE-1", cookie)
+            env = dict(os.environ, DISPLAY=display, XAUTHORITY=auth)
+            return subprocess.run(command, env=env).returncode
+        finally:
+            os.close(ready_r)
+            server.terminate()
+            try:
+                server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+            log.close()
+
+
 def main(flow, extra_options=()):
     """Runs flow(harness) under its own X server. extra_options: names of further options
     (each taking a value) that the script accepts; their values are in harness.options."""
@@ -639,12 +687,11 @@ def main(flow, extra_options=()):
     args = parser.parse_args()
     script = os.path.abspath(sys.argv[0])
     if not args.inner:
-        command = ["xvfb-run", "-a", "-s", "-screen 0 " + SCREEN, sys.executable, script,
-                   "--inner", "--zeph", args.zeph, "--cli", args.cli, "--artifacts",
-                   args.artifacts]
+        command = [sys.executable, script, "--inner", "--zeph", args.zeph, "--cli", args.cli,
+                   "--artifacts", args.artifacts]
         for name in extra_options:
             command += [name, getattr(args, name.lstrip("-").replace("-", "_"))]
-        sys.exit(subprocess.run(command).returncode)
+        sys.exit(run_with_own_display(command))
     harness = Harness(os.path.abspath(args.zeph), os.path.abspath(args.cli),
                       os.path.abspath(args.artifacts))
     harness.options = {name: getattr(args, name.lstrip("-").replace("-", "_"))
