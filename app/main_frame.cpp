@@ -6,7 +6,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
 
@@ -26,6 +30,36 @@ void SetMark(QAction* action, bool on) {
     action->setCheckable(on);
     action->setChecked(on);
 }
+
+// Grey items are highlighted like the others, by the pointer and by the arrow keys, so that
+// their prompts show; choosing one still does nothing.
+class MenuStyle final : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    // A highlighted grey item gets the highlight bar with its text still grey.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item != nullptr && (item->state & State_Selected) &&
+            !(item->state & State_Enabled)) {
+            QStyleOptionMenuItem lit(*item);
+            lit.state |= State_Enabled;
+            const QColor grey = item->palette.color(QPalette::Disabled, QPalette::Text);
+            lit.palette.setCurrentColorGroup(QPalette::Active);
+            lit.palette.setColor(QPalette::Active, QPalette::HighlightedText, grey);
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 }  // namespace
 
@@ -54,7 +88,9 @@ void CMainFrame::BuildMenuBar() {
                     SetMessageText(QString());
                     UpdateMenuStates(menu);
                 });
-                connect(current, &QMenu::hovered, this, &CMainFrame::OnActionHovered);
+                connect(current, &QMenu::hovered, this,
+                        [this, menu = current](QAction*) { ShowPromptOfActiveItem(menu); });
+                current->installEventFilter(this);
                 connect(current, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
                 if (file_menu_ == nullptr) file_menu_ = current;
                 break;
@@ -79,6 +115,10 @@ void CMainFrame::BuildMenuBar() {
             }
         }
     }
+    // Made after the menus and a child of the bar like them, so it outlives them.
+    auto* style = new MenuStyle(QApplication::style()->name());
+    style->setParent(bar);
+    for (QMenu* menu : popups_) menu->setStyle(style);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -142,11 +182,34 @@ void CMainFrame::SetRecentFiles(const QStringList& menu_texts) {
     }
 }
 
-void CMainFrame::OnActionHovered(QAction* action) {
-    // A popup's own title has no prompt; an item shows the first line of its prompt string.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::Leave:
+            // These move a menu's highlight, also onto nothing (a separator, outside the menu),
+            // which no signal tells. The menu handles the event after this filter: look then.
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu)] {
+                    if (menu) ShowPromptOfActiveItem(menu);
+                });
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::ShowPromptOfActiveItem(QMenu* menu) {
+    // A closed menu has nothing highlighted; the idle text stands then.
+    if (!menu->isVisible()) return;
+    // Nothing highlighted and a popup's own title have no prompt; an item shows the first line
+    // of its prompt string, greyed or not.
+    const QAction* action = menu->activeAction();
     const int command = (action == nullptr || action->menu() != nullptr) ? 0 : CommandOf(action);
-    SetMessageText(QString::fromUtf8(PromptOf(command).data(),
-                                     static_cast<qsizetype>(PromptOf(command).size())));
+    const std::string_view prompt = PromptOf(command);
+    SetMessageText(QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size())));
 }
 
 void CMainFrame::OnMenuHidden() {

@@ -56,12 +56,13 @@ class CMainFrame final : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenuBar();
     void BuildStatusBar();
     void UpdateMenuStates(QMenu* menu);
-    void OnActionHovered(QAction* action);
+    void ShowPromptOfActiveItem(QMenu* menu);
     void OnMenuHidden();
     void FitOuterSize();
 

@@ -17,6 +17,8 @@ bool ObjectDialog::DoModal() {
     for (const BoundField& f : fields_) {
         if (QLineEdit* edit = Edit(f.field_id)) {
             edit->setText(QString::fromStdString(FormatDialogNumber(*f.member)));
+            // A number longer than its field shows its beginning.
+            edit->setCursorPosition(0);
         }
     }
     return exec() == QDialog::Accepted;

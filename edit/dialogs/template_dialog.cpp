@@ -154,7 +154,12 @@ void TemplateDialog::showEvent(QShowEvent* event) {
         if (!IsTabStop(tmpl_.controls[i])) continue;
         QWidget* first = controls_[i];
         first->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(first)) {
+            // All of it, from the end back to the start, where the cursor stays: a text longer
+            // than the field shows its beginning.
+            const int length = static_cast<int>(edit->text().size());
+            edit->setSelection(length, -length);
+        }
         break;
     }
 }

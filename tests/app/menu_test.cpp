@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,121 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{1, ID_EDIT_CHARGE, ""},  // the program's own: no prompt
                       PromptCase{2, ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示"},
                       PromptCase{4, ID_APP_ABOUT, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"}));
+
+// The pane follows the highlight as the pointer and the arrow keys move it, onto grey items as
+// onto the others, and the highlighted row is drawn so; on a separator or off the menu nothing is
+// highlighted and the pane is empty.
+struct HighlightStep {
+    enum class Move { Pointer, Down, Up, Leave } move;
+    int item;  // for Pointer: the index among the menu's actions (separators count)
+    const char* prompt;
+};
+struct HighlightCase {
+    const char* name;
+    std::int32_t edit_lock;
+    int popup;
+    std::vector<HighlightStep> steps;
+};
+void PrintTo(const HighlightCase& c, std::ostream* os) { *os << c.name; }
+
+class HighlightPromptTest : public AppFixture,
+                            public ::testing::WithParamInterface<HighlightCase> {};
+
+// Whether the row of `item` is drawn with the highlight bar: most of its pixels in the
+// highlight colour.
+bool DrawnHighlighted(QMenu* menu, QAction* item) {
+    const QImage image = menu->grab().toImage();
+    const QRect row = menu->actionGeometry(item);
+    const QColor highlight = menu->palette().color(QPalette::Active, QPalette::Highlight);
+    int lit = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (image.pixelColor(x, y) == highlight) ++lit;
+        }
+    }
+    return lit * 2 > row.width() * row.height();
+}
+
+using Move = HighlightStep::Move;
+
+TEST_P(HighlightPromptTest, PaneShowsThePromptOfTheHighlightedItem) {
+    Start(GetParam().edit_lock);
+    QMenu* menu = frame()->Popups()[GetParam().popup];
+    menu->popup(frame()->mapToGlobal(QPoint(40, 40)));
+    Settle();
+    ASSERT_TRUE(menu->isVisible());
+    QLabel* pane = frame()->MessagePane();
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const HighlightStep& step = GetParam().steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        switch (step.move) {
+            case Move::Pointer: {
+                QAction* item = menu->actions().at(step.item);
+                QTest::mouseMove(menu, menu->actionGeometry(item).center());
+                break;
+            }
+            case Move::Down:
+                QTest::keyClick(menu, Qt::Key_Down);
+                break;
+            case Move::Up:
+                QTest::keyClick(menu, Qt::Key_Up);
+                break;
+            case Move::Leave:
+                QTest::mouseMove(menu, QPoint(menu->width() + 40, menu->height() / 2));
+                break;
+        }
+        Settle();
+        EXPECT_EQ(pane->text().toStdString(), step.prompt);
+        if (step.move == Move::Pointer && !menu->actions().at(step.item)->isSeparator()) {
+            EXPECT_EQ(menu->activeAction(), menu->actions().at(step.item));
+        }
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) continue;
+            EXPECT_EQ(DrawnHighlighted(menu, item), item == menu->activeAction())
+                << item->text().toStdString();
+        }
+    }
+    menu->hide();
+    Settle();
+    EXPECT_EQ(pane->text().toStdString(), "ﾚﾃﾞｨ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, HighlightPromptTest,
+    ::testing::Values(
+        // ﾌｧｲﾙ: 0 新規作成, 1 開く, 2 上書き保存, 3 名前を付けて保存, 4 separator,
+        // 5 最新のﾌｧｲﾙ (grey), 6 separator, 7 ｱﾌﾟﾘｹｰｼｮﾝの終了.
+        HighlightCase{"FilePointer",
+                      0,
+                      0,
+                      {{Move::Pointer, 0, "新規にﾌｧｲﾙを作成"},
+                       {Move::Pointer, 5, "指定のﾌｧｲﾙを開く"},
+                       {Move::Pointer, 4, ""},
+                       {Move::Pointer, 7, "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示"},
+                       {Move::Pointer, 6, ""},
+                       {Move::Pointer, 5, "指定のﾌｧｲﾙを開く"},
+                       {Move::Leave, 0, ""}}},
+        HighlightCase{"FileKeys",
+                      0,
+                      0,
+                      {{Move::Pointer, 3, "作業中のﾌｧｲﾙに名前を付けて保存"},
+                       {Move::Down, 0, "指定のﾌｧｲﾙを開く"},
+                       {Move::Down, 0, "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示"},
+                       {Move::Up, 0, "指定のﾌｧｲﾙを開く"},
+                       {Move::Up, 0, "作業中のﾌｧｲﾙに名前を付けて保存"}}},
+        // 編集 while locked: 0 元に戻す (grey), 1 separator, 2 to 5 the modes (grey), 6
+        // separator, 7 編集禁止.
+        HighlightCase{"EditLocked",
+                      1,
+                      1,
+                      {{Move::Pointer, 0, "直前に行った動作を元に戻す"},
+                       {Move::Pointer, 1, ""},
+                       {Move::Pointer, 0, "直前に行った動作を元に戻す"},
+                       {Move::Pointer, 2, ""},
+                       {Move::Pointer, 0, "直前に行った動作を元に戻す"},
+                       {Move::Down, 0, ""},
+                       {Move::Up, 0, "直前に行った動作を元に戻す"}}}),
+    [](const ::testing::TestParamInfo<HighlightCase>& info) { return info.param.name; });
 
 TEST_F(MenuTest, StatusBarItemHidesAndShowsTheStatusBarWithItsMark) {
     Start();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -342,6 +343,49 @@ TEST(DialogPrefillTest, MembersAreShownLikePercentG15) {
     EXPECT_EQ(shown[IDD_START * 10000 + 1005], "0.5");
     EXPECT_EQ(shown[IDD_START * 10000 + 1000], "-100");
     EXPECT_EQ(shown[IDD_GOAL * 10000 + 1003], "1e-005");
+}
+
+// A number longer than its field shows its beginning: every prefilled field has the cursor at
+// its start, the focused first field too, with all its text still selected.
+TEST(DialogPrefillTest, LongNumbersShowTheirBeginning) {
+    constexpr double kLong = 999.123456789012;
+    const QString shown = "999.123456789012";
+    CChargeDlg charge;
+    charge.m_charge = kLong;
+    CStartDlg start;
+    start.m_vx = start.m_vy = start.m_charge = start.m_ax = start.m_ay = start.m_drag = kLong;
+    CGoalDlg goal;
+    goal.m_radius = kLong;
+    CFieldDlg field;
+    field.m_strength = field.m_radius = kLong;
+    struct Case {
+        ObjectDialog* dlg;
+        int focused;  // the field with the focus, 0 for none (OK has it)
+    };
+    for (const Case& c :
+         {Case{&charge, 0}, Case{&start, 1000}, Case{&goal, 1003}, Case{&field, 1003}}) {
+        ModalDriver driver(3000);
+        driver.OnDialog([&](QWidget*) {
+            for (const DialogControl& control : c.dlg->Template().controls) {
+                if (control.kind != ControlKind::Edit) continue;
+                SCOPED_TRACE(testing::Message() << c.dlg->Template().id << "/" << control.id);
+                QLineEdit* edit = c.dlg->Edit(control.id);
+                EXPECT_GT(QFontMetrics(edit->font()).horizontalAdvance(shown), edit->width());
+                EXPECT_EQ(edit->text(), shown);
+                EXPECT_EQ(edit->cursorPosition(), 0);
+                EXPECT_EQ(edit->hasFocus(), control.id == c.focused);
+                if (control.id == c.focused) {
+                    EXPECT_EQ(edit->selectedText(), shown);
+                }
+                // Drawn, the field scrolls to its cursor: the start stays in view.
+                edit->grab();
+                const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                EXPECT_LT(cursor.center().x(), edit->width() / 4);
+            }
+            c.dlg->Button(IDCANCEL)->click();
+        });
+        c.dlg->DoModal();
+    }
 }
 
 // The layout comes from the templates: caption, client size and control rectangles in dialog

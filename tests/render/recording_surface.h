@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,15 @@ struct DrawCall {
     std::string text;
     bool operator==(const DrawCall&) const = default;
 };
+
+// Readable test failures: the kind, the four numbers, the colours and any text.
+inline void PrintTo(const DrawCall& c, std::ostream* os) {
+    static const char* const kNames[] = {"Ellipse", "Rectangle",   "Pixel",    "Line",
+                                         "Text",    "Transparent", "ResetText"};
+    *os << kNames[c.kind] << "(" << c.a << ", " << c.b << ", " << c.c << ", " << c.d << std::hex
+        << ", 0x" << c.outline << ", 0x" << c.fill << std::dec << ")";
+    if (!c.text.empty()) *os << " \"" << c.text << "\"";
+}
 
 class RecordingSurface final : public Surface {
   public:

@@ -18,6 +18,7 @@ constexpr Color kBlue = Rgb(0, 0, 255);
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kGreen = Rgb(0, 255, 0);
 constexpr Color kYellow = Rgb(255, 255, 0);
+constexpr Color kLightGreen = Rgb(192, 255, 192);
 constexpr Color kRegionA = Rgb(200, 100, 50);
 constexpr Color kRegionB = Rgb(50, 100, 200);
 
@@ -49,7 +50,7 @@ class SceneDraw : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(SceneDraw, Pixels) {
     auto world = MakeWorld();
-    world->edit_lock = 1;  // no mode marker
+    world->edit_lock = 1;  // no mode marker unless a case unlocks editing
     world->scene.particle.start_x = 900;
     world->scene.particle.start_y = 700;
     GetParam().setup(*world);
@@ -166,7 +167,71 @@ INSTANTIATE_TEST_SUITE_P(
                                  {300, 280, BLACK},
                                  {303, 280, WHITE},
                                  {300, 289, BLACK},
-                                 {300, 290, RegionColor(300)}}}),
+                                 {300, 290, RegionColor(300)}}},
+                      SceneCase{"LockedShowsNoMarker",
+                                [](World& w) { w.edit_mode = MODE_CHARGE; },
+                                {{970, 10, WHITE}, {960, 10, WHITE}, {970, 0, WHITE}}},
+                      SceneCase{"ChargeModeMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_CHARGE;
+                                },
+                                {{970, 10, kBlue},
+                                 {960, 10, BLACK},
+                                 {979, 10, BLACK},
+                                 {980, 10, WHITE},
+                                 {970, 0, BLACK},
+                                 {970, 19, BLACK},
+                                 {970, 20, WHITE}}},
+                      SceneCase{"StartModeMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_START;
+                                },
+                                {{970, 10, WHITE}, {960, 10, BLACK}, {979, 10, BLACK}}},
+                      SceneCase{"GoalModeMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_GOAL;
+                                },
+                                {{970, 10, kGreen}, {960, 10, BLACK}, {979, 10, BLACK}}},
+                      // The marker's band (955, 0, 1000, 20) is cleared over the scene: the
+                      // charge's part inside it goes, the part below stays. The disc is probed
+                      // below the glyphs.
+                      SceneCase{"RegionModeMarkerOverTheScene",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_REGION;
+                                    w.overlay_mode = 1;
+                                    w.scene.charges[0] = PointCharge{992, 14, 1, 8};
+                                },
+                                {{996, 14, WHITE},
+                                 {992, 19, WHITE},
+                                 {992, 20, kBlue},
+                                 {970, 19, kLightGreen},
+                                 {962, 14, kLightGreen}}},
+                      SceneCase{"OtherModeValueDrawsNoMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = 5;
+                                    w.scene.charges[0] = PointCharge{992, 14, 1, 8};
+                                },
+                                {{970, 10, WHITE}, {960, 10, WHITE}, {996, 14, kBlue}}},
+                      SceneCase{"DuringARunNoChargeModeMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_CHARGE;
+                                    w.flags.running = 1;
+                                },
+                                {{970, 10, WHITE}, {960, 10, WHITE}, {970, 0, WHITE}}},
+                      SceneCase{"DuringARunNoRegionModeMarker",
+                                [](World& w) {
+                                    w.edit_lock = 0;
+                                    w.edit_mode = MODE_REGION;
+                                    w.flags.running = 1;
+                                    w.scene.charges[0] = PointCharge{992, 14, 1, 8};
+                                },
+                                {{996, 14, kBlue}, {992, 19, kBlue}, {970, 19, WHITE}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 TEST(DrawParticle, MovesTheLivePositionOnlyOutsideARun) {

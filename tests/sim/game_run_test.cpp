@@ -2,77 +2,178 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "render/hud.h"
 #include "sim/dynamics.h"
 #include "sim/thrust.h"
+#include "tests/render/recording_surface.h"
 
 namespace zeph {
 namespace {
 
-// Records what the run draws: texts with their positions, full-field clears, disc and segment
-// counts.
-class RecordingSurface final : public Surface {
-public:
-    struct TextCall {
-        int x, y;
-        std::string text;
+using test::DrawCall;
+using test::Ellipse;
+using test::LineCall;
+using test::Pixel;
+using test::RecordingSurface;
+using test::Rectangle;
+using test::TextCall;
+using Calls = std::vector<DrawCall>;
+
+constexpr Color kBlue = Rgb(0, 0, 255);
+constexpr Color kGreen = Rgb(0, 255, 0);
+constexpr Color kYellow = Rgb(255, 255, 0);
+
+const DrawCall kFieldClear = Rectangle(0, 0, 1000, 750, WHITE, WHITE);
+// The goal of the fixture's level at (-5000, -5000), radius 1: the whole scene layer.
+const DrawCall kFarGoal = Ellipse(-5001, -5001, -4999, -4999, BLACK, kGreen);
+// The start marker and pixel of the default start point (20, 200).
+const DrawCall kStartMarker = Ellipse(10, 190, 30, 210, BLACK, WHITE);
+const DrawCall kStartPixel = Pixel(20, 200, BLACK);
+// The edit-mode marker in point-charge mode.
+const DrawCall kChargeMarker = Ellipse(960, 0, 980, 20, BLACK, kBlue);
+
+void Append(Calls& to, const Calls& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+Calls StatusCalls(const StatusTexts& t) {
+    return {Rectangle(0, 0, 640, 20, WHITE, WHITE), TextCall(0, 0, t.seconds),
+            TextCall(60, 0, t.position), TextCall(240, 0, t.velocity),
+            TextCall(420, 0, t.acceleration)};
+}
+
+// The tail as it must be drawn from the ring: 256 segments from the oldest point to the newest,
+// yellow (255, 255, 0) to blue (0, 0, 255); nothing while the head is 0.
+Calls RingCalls(const TrailBuffers& t) {
+    Calls out;
+    if (t.ring_head <= 0) return out;
+    for (int i = 0; i < 256; ++i) {
+        const TrailPoint& a = t.ring[static_cast<std::size_t>((t.ring_head + 1 + i) % 257)];
+        const TrailPoint& b = t.ring[static_cast<std::size_t>((t.ring_head + 2 + i) % 257)];
+        out.push_back(LineCall(a.x, a.y, b.x, b.y, Rgb(255 - i, 255 - i, i)));
+    }
+    return out;
+}
+
+// The yellow path from the reset point through every pushed point.
+Calls PathCalls(const TrailBuffers& t) {
+    Calls out;
+    for (int j = 1; j <= t.path_count; ++j) {
+        const TrailPoint& a = t.path[static_cast<std::size_t>(j - 1)];
+        const TrailPoint& b = t.path[static_cast<std::size_t>(j)];
+        out.push_back(LineCall(a.x, a.y, b.x, b.y, kYellow));
+    }
+    return out;
+}
+
+// Where two call lists part, for a short failure message instead of two long lists.
+std::string Difference(const Calls& got, const Calls& want) {
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    if (i == got.size() && i == want.size()) return {};
+    const auto at = [i](const Calls& calls) {
+        std::ostringstream out;
+        if (i < calls.size()) test::PrintTo(calls[i], &out);
+        return i < calls.size() ? out.str() : std::string("nothing");
     };
-    std::vector<TextCall> texts;
-    int field_clears = 0;
-    int ellipses = 0;
-    int pixels = 0;
+    std::ostringstream out;
+    out << "calls differ at " << i << " of " << got.size() << " (expected " << want.size()
+        << "): got " << at(got) << ", expected " << at(want);
+    return out.str();
+}
 
-    void FilledEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Color,
-                       Color) override {
-        ++ellipses;
-    }
-    void FilledRectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, Color,
-                         Color) override {
-        if (l == 0 && t == 0 && r == 1000 && b == 750) ++field_clears;
-    }
-    void SetPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
-    void Line(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Color) override {}
-    void Text(std::int32_t x, std::int32_t y, std::string_view utf8) override {
-        texts.push_back({x, y, std::string(utf8)});
-    }
-    void SetTransparentText() override {}
-    void ResetTextMode() override {}
-
-    void Forget() { *this = RecordingSurface{}; }
-};
-
+// Records the run's calls of its window in order, each with the number of drawing calls made
+// before it, so that a message's place among the drawing shows.
 class ScriptedHost final : public RunHost {
-public:
-    int timers_set = 0;
-    int timers_killed = 0;
-    std::vector<std::string> messages;
-    std::vector<MessageIcon> icons;
-    World* world = nullptr;
-    std::vector<int> running_during_message;
-
-    void SetRunTimer() override { ++timers_set; }
-    void KillRunTimer() override { ++timers_killed; }
-    void ShowMessage(const std::string& text, MessageIcon icon) override {
-        messages.push_back(text);
-        icons.push_back(icon);
-        if (world) running_during_message.push_back(world->flags.running);
+  public:
+    struct Event {
+        enum Kind { SET_TIMER, KILL_TIMER, MESSAGE } kind;
+        std::size_t drawn = 0;
+        std::string text;
+        MessageIcon icon = MessageIcon::Information;
+        std::int32_t running = 0;
+        std::int32_t timer_active = 0;
+        bool operator==(const Event&) const = default;
+    };
+    static Event TimerEvent(Event::Kind kind, std::size_t drawn) {
+        return {kind, drawn, {}, MessageIcon::Information, 0, 0};
     }
+    std::vector<Event> events;
+    World* world = nullptr;
+    RecordingSurface* surface = nullptr;
+
+    void SetRunTimer() override { events.push_back(TimerEvent(Event::SET_TIMER, Drawn())); }
+    void KillRunTimer() override { events.push_back(TimerEvent(Event::KILL_TIMER, Drawn())); }
+    void ShowMessage(const std::string& text, MessageIcon icon) override {
+        events.push_back(
+            {Event::MESSAGE, Drawn(), text, icon, world->flags.running, world->flags.timer_active});
+    }
+
+    int Count(Event::Kind kind) const {
+        int n = 0;
+        for (const Event& e : events) n += e.kind == kind;
+        return n;
+    }
+    std::vector<Event> Messages() const {
+        std::vector<Event> out;
+        for (const Event& e : events)
+            if (e.kind == Event::MESSAGE) out.push_back(e);
+        return out;
+    }
+
+  private:
+    std::size_t Drawn() const { return surface ? surface->calls.size() : 0; }
 };
 
-// An empty level: no charges, no regions, a small goal far outside, particle at rest.
+void PrintTo(const ScriptedHost::Event& e, std::ostream* os) {
+    static const char* const kNames[] = {"SetTimer", "KillTimer", "Message"};
+    *os << kNames[e.kind] << " after " << e.drawn << " calls";
+    if (e.kind == ScriptedHost::Event::MESSAGE)
+        *os << " \"" << e.text << "\" running " << e.running << " timer " << e.timer_active;
+}
+
+ScriptedHost::Event Kill(std::size_t drawn) {
+    return ScriptedHost::TimerEvent(ScriptedHost::Event::KILL_TIMER, drawn);
+}
+// A message of the first outcome of a tick: the run still in progress, its timer killed.
+ScriptedHost::Event Message(std::size_t drawn, std::string text, MessageIcon icon) {
+    return {ScriptedHost::Event::MESSAGE, drawn, std::move(text), icon, 1, 0};
+}
+
+// An empty level: no charges, no regions, a small goal far outside, particle at rest on the
+// default start point. Editing is unlocked in point-charge mode, so every repaint outside a run
+// ends with the edit-mode marker.
 struct GameRunFixture : testing::Test {
     std::unique_ptr<World> world = MakeWorld();
     RecordingSurface surface;
     ScriptedHost host;
     void SetUp() override {
         world->scene.goal = {-5000, -5000, 0, 1};
+        world->edit_lock = 0;
+        world->edit_mode = MODE_CHARGE;
         host.world = world.get();
+        host.surface = &surface;
     }
     Particle& p() { return world->scene.particle; }
     void Start() { OnGameStart(*world, surface, host); }
     void Tick() { OnTimer(*world, surface, host); }
+    void Forget() {
+        surface.calls.clear();
+        host.events.clear();
+    }
+    int FieldClears() const {
+        int n = 0;
+        for (const DrawCall& c : surface.calls) n += c == kFieldClear;
+        return n;
+    }
 };
 
 TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
@@ -87,8 +188,12 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     world->clock.elapsed = 9;
     world->clock.whole_seconds = 9;
     world->scene.charges[0] = {500, 500, 1000, 3};
+    world->trails.Reset({1, 2});
+    world->trails.PushRing({3, 4});
+    world->trails.PushPath({3, 4});
     Start();
-    EXPECT_EQ(host.timers_set, 1);
+    EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{
+                               ScriptedHost::TimerEvent(ScriptedHost::Event::SET_TIMER, 0)}));
     EXPECT_EQ(world->flags.timer_active, 1);
     EXPECT_EQ(world->flags.running, 1);
     EXPECT_EQ(world->flags.crashed, 0);
@@ -102,51 +207,257 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     EXPECT_EQ(world->clock.millis, 0);
     EXPECT_EQ(world->clock.whole_seconds, 9);  // until the first tick
     EXPECT_EQ(world->trails.path[0], (TrailPoint{300, 400}));
-    EXPECT_EQ(surface.field_clears, 1);
-    EXPECT_EQ(surface.ellipses, 2);  // the charge and the goal; no start marker
-    EXPECT_TRUE(surface.texts.empty());
-    EXPECT_EQ(surface.pixels, 0);
+    EXPECT_EQ(world->trails.ring_head, 0);
+    EXPECT_EQ(world->trails.path_count, 0);
+    // The scene on white: no start marker, particle, status line, trails or mode marker.
+    const Calls expected = {kFieldClear, Ellipse(497, 497, 503, 503, BLACK, kBlue), kFarGoal};
+    EXPECT_EQ(surface.calls, expected);
 }
 
 TEST_F(GameRunFixture, FirstTickRefreshesWithMillis49) {
     Start();
-    surface.Forget();
+    Forget();
     Tick();
     EXPECT_EQ(world->clock.whole_seconds, 0);
     EXPECT_EQ(world->clock.millis, 49);
-    ASSERT_EQ(surface.texts.size(), 4u);
-    EXPECT_EQ(surface.texts[0].text, "       0");
-    EXPECT_EQ(surface.texts[1].x, 60);
-    EXPECT_EQ(surface.texts[1].text, "(20.,200.)");
-    EXPECT_EQ(surface.texts[2].x, 240);
-    EXPECT_EQ(surface.texts[3].x, 420);
-    EXPECT_EQ(surface.ellipses, 1);  // DrawScene ran: the goal's box
+    const Calls texts = surface.Of(DrawCall::TEXT);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], TextCall(0, 0, "       0"));
+    EXPECT_EQ(texts[1], TextCall(60, 0, "(20.,200.)"));
+    EXPECT_EQ(texts[2], TextCall(240, 0, "(0.,0.)"));
+    EXPECT_EQ(texts[3], TextCall(420, 0, "(0.,0.)"));
+    EXPECT_EQ(surface.Of(DrawCall::ELLIPSE), Calls{kFarGoal});  // the scene was drawn
     EXPECT_EQ(world->trails.ring_head, 1);
     EXPECT_EQ(world->trails.path_count, 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.events.empty());
 
     // The next ticks until the next whole second draw only the particle's pixel.
-    surface.Forget();
+    Forget();
     Tick();
-    EXPECT_GE(world->clock.millis, 50);
-    EXPECT_TRUE(surface.texts.empty());
-    EXPECT_EQ(surface.ellipses, 0);
-    EXPECT_EQ(surface.pixels, 1);
+    EXPECT_EQ(world->clock.millis, 100);
+    EXPECT_EQ(surface.calls, Calls{kStartPixel});
 }
 
-TEST_F(GameRunFixture, RefreshOncePerSecondAndSceneEverySixteenSeconds) {
+// The ticks of a run from elapsed 0 whose split clock has millis below 50, and those of them
+// whose whole seconds are a multiple of 16, from an independent sum of 250 sub-steps of 0.0002
+// per tick. From 5 to 11 s the refresh falls on a tick with millis 0, followed by one with 50.
+constexpr int kLastTick = 661;
+const std::vector<int> kRefreshTicks = {1,   21,  41,  61,  81,  100, 120, 140, 160, 180, 200, 220,
+                                        241, 261, 281, 301, 321, 341, 361, 381, 401, 421, 441, 461,
+                                        481, 501, 521, 541, 561, 581, 601, 621, 641, 661};
+const std::vector<int> kSceneTicks = {1, 321, 641};
+
+struct SplitAt {
+    int tick;
+    std::int32_t whole_seconds, millis;
+};
+constexpr SplitAt kSplits[] = {{1, 0, 49},    {2, 0, 100},  {20, 0, 999}, {21, 1, 49},
+                               {99, 4, 950},  {100, 5, 0},  {101, 5, 50}, {320, 15, 999},
+                               {321, 16, 49}, {641, 32, 49}};
+
+// Tick by tick: the particle's pixel at the live position, then on the refresh ticks the scene
+// and the path (every 16 s), the status line and the tail, in this order; nothing else, and
+// never the edit-mode marker. The trail points are the live position truncated.
+TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
+    p().start_x = 20.7;
+    p().start_y = 200.3;
+    p().start_vx = 23.3;
+    p().start_vy = 7.7;
     Start();
-    int status_lines = 0;
-    int scene_draws = 0;
-    for (int tick = 0; tick < 20 * 17; ++tick) {
-        surface.Forget();
+    std::vector<int> refresh_ticks, scene_ticks;
+    int mismatches = 0;
+    for (int tick = 1; tick <= kLastTick; ++tick) {
+        Forget();
+        const double x_before = p().x;
         Tick();
-        if (!surface.texts.empty()) ++status_lines;
-        if (surface.ellipses > 0) ++scene_draws;
+        ASSERT_TRUE(host.events.empty()) << "tick " << tick;
+        ASSERT_NE(std::trunc(p().x), std::trunc(x_before)) << "the fixture moves a pixel a tick";
+        const TrailPoint live{static_cast<std::int32_t>(std::trunc(p().x)),
+                              static_cast<std::int32_t>(std::trunc(p().y))};
+        const TrailBuffers& trails = world->trails;
+        ASSERT_EQ(trails.path_count, tick);
+        ASSERT_EQ(trails.ring_head, tick % 257);
+        ASSERT_EQ(trails.path[static_cast<std::size_t>(tick)], live) << "tick " << tick;
+        ASSERT_EQ(trails.ring[static_cast<std::size_t>(tick % 257)], live) << "tick " << tick;
+
+        for (const SplitAt& s : kSplits) {
+            if (s.tick != tick) continue;
+            EXPECT_EQ(world->clock.whole_seconds, s.whole_seconds) << "tick " << tick;
+            EXPECT_EQ(world->clock.millis, s.millis) << "tick " << tick;
+        }
+
+        if (!surface.Of(DrawCall::TEXT).empty()) refresh_ticks.push_back(tick);
+        if (!surface.Of(DrawCall::ELLIPSE).empty()) scene_ticks.push_back(tick);
+
+        Calls expected = {Pixel(live.x, live.y, BLACK)};
+        const bool refresh =
+            std::find(kRefreshTicks.begin(), kRefreshTicks.end(), tick) != kRefreshTicks.end();
+        const bool scene =
+            std::find(kSceneTicks.begin(), kSceneTicks.end(), tick) != kSceneTicks.end();
+        if (refresh) {
+            if (scene) {
+                expected.push_back(kFarGoal);
+                Append(expected, PathCalls(trails));
+            }
+            Append(expected, StatusCalls(MakeStatusTexts(*world)));
+            Append(expected, RingCalls(trails));
+        }
+        const std::string difference = Difference(surface.calls, expected);
+        if (!difference.empty() && ++mismatches <= 3)
+            ADD_FAILURE() << "tick " << tick << ": " << difference;
     }
-    EXPECT_EQ(world->clock.whole_seconds, 16);
-    EXPECT_EQ(status_lines, 17);  // seconds 0 to 16
-    EXPECT_EQ(scene_draws, 2);    // seconds 0 and 16
+    EXPECT_EQ(refresh_ticks, kRefreshTicks);
+    EXPECT_EQ(scene_ticks, kSceneTicks);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(world->clock.whole_seconds, 33);
+}
+
+// Goal on the start point: the first sub-step reaches it, the particle is still integrated once
+// (1 px to the right), then the tick draws its pixel and refresh, and the outcome draws the final
+// status line and the tail before the message, and clears and repaints after it.
+TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
+    p().start_x = 20.5;
+    p().start_vx = 5000;
+    world->scene.goal = {20.5, 200, 0, 3};
+    Start();
+    Forget();
+    Tick();
+
+    const TrailBuffers& trails = world->trails;
+    EXPECT_EQ(trails.path[1], (TrailPoint{21, 200}));
+    EXPECT_EQ(trails.ring[1], (TrailPoint{21, 200}));
+    const DrawCall goal = Ellipse(17, 197, 23, 203, BLACK, kGreen);
+    const Calls status = StatusCalls({"       0", "(21.5,200.)", "(5000.,0.)", "(0.,0.)"});
+    Calls expected = {Pixel(21, 200, BLACK), goal, LineCall(20, 200, 21, 200, kYellow)};
+    Append(expected, status);
+    Append(expected, RingCalls(trails));
+    const std::size_t kill_at = expected.size();
+    Append(expected, status);
+    Append(expected, RingCalls(trails));
+    const std::size_t message_at = expected.size();
+    Append(expected, {kFieldClear, goal, kStartMarker, kStartPixel, kChargeMarker});
+    EXPECT_EQ(Difference(surface.calls, expected), "");
+    EXPECT_EQ(RingCalls(trails).back(), LineCall(20, 200, 21, 200, kBlue));
+
+    const std::vector<ScriptedHost::Event> events = {
+        Kill(0), Kill(kill_at),
+        Message(message_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information)};
+    EXPECT_EQ(host.events, events);
+    EXPECT_EQ(world->flags.running, 0);
+    EXPECT_EQ(world->flags.timer_active, 0);
+}
+
+// Out of the field on the second tick, which has no refresh: the pixel, then the final status
+// line and the tail, "Game Over", the clear and the repaint. The live position x = -0.3 gives
+// the trail point 0 (truncation toward zero).
+TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
+    p().start_x = 0.7;
+    p().start_y = 300;
+    p().start_vx = -10;
+    Start();
+    Tick();
+    ASSERT_EQ(world->flags.running, 1);
+    Forget();
+    Tick();
+
+    EXPECT_EQ(world->trails.path[2], (TrailPoint{0, 300}));
+    EXPECT_EQ(world->trails.ring[2], (TrailPoint{0, 300}));
+    Calls expected = {Pixel(0, 300, BLACK)};
+    Append(expected, StatusCalls({"       0", "(-0.3,300.)", "(-10.,0.)", "(0.,0.)"}));
+    Append(expected, RingCalls(world->trails));
+    const std::size_t message_at = expected.size();
+    Append(expected, {kFieldClear, kFarGoal, Ellipse(-10, 290, 10, 310, BLACK, WHITE),
+                      Pixel(0, 300, BLACK), kChargeMarker});
+    EXPECT_EQ(Difference(surface.calls, expected), "");
+
+    const std::vector<ScriptedHost::Event> events = {
+        Kill(1), Message(message_at, "Game Over", MessageIcon::Warning)};
+    EXPECT_EQ(host.events, events);
+    EXPECT_EQ(world->flags.running, 0);
+    EXPECT_EQ(world->flags.timer_active, 0);
+}
+
+// Reaching the goal on the field's edge, the extra integration carries the particle out: both
+// outcomes, "Clear!" first. The crash outcome comes after the goal's repaint, which has put the
+// particle back on its start point, so its status line shows the start point.
+TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
+    p().start_x = 999.9;
+    p().start_y = 300;
+    p().start_vx = 5000;
+    world->scene.goal = {999.9, 300, 0, 3};
+    Start();
+    Forget();
+    Tick();
+
+    const TrailBuffers& trails = world->trails;
+    const DrawCall goal = Ellipse(996, 297, 1002, 303, BLACK, kGreen);
+    const Calls repaint = {kFieldClear, goal, Ellipse(989, 290, 1009, 310, BLACK, WHITE),
+                           Pixel(999, 300, BLACK), kChargeMarker};
+    const Calls live_status = StatusCalls({"       0", "(1000.9,300.)", "(5000.,0.)", "(0.,0.)"});
+    Calls expected = {Pixel(1000, 300, BLACK), goal, LineCall(999, 300, 1000, 300, kYellow)};
+    Append(expected, live_status);
+    Append(expected, RingCalls(trails));
+    const std::size_t first_kill = expected.size();
+    Append(expected, live_status);
+    Append(expected, RingCalls(trails));
+    const std::size_t clear_at = expected.size();
+    Append(expected, repaint);
+    const std::size_t second_kill = expected.size();
+    Append(expected, StatusCalls({"       0", "(999.9,300.)", "(5000.,0.)", "(0.,0.)"}));
+    Append(expected, RingCalls(trails));
+    const std::size_t game_over_at = expected.size();
+    Append(expected, repaint);
+    EXPECT_EQ(Difference(surface.calls, expected), "");
+
+    const std::vector<ScriptedHost::Event> events = {
+        Kill(0),
+        Kill(first_kill),
+        Message(clear_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information),
+        Kill(second_kill),
+        {ScriptedHost::Event::MESSAGE, game_over_at, "Game Over", MessageIcon::Warning, 0, 0}};
+    EXPECT_EQ(host.events, events);
+}
+
+// Region mode draws the largest marker; none of it may appear while a run is in progress, and
+// the repaint after the stop command brings it back.
+TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
+    world->edit_mode = MODE_REGION;
+    world->overlay_mode = 1;
+    p().start_vx = 30;
+    const auto is_marker = [](const DrawCall& c) {
+        return c == Rectangle(955, 0, 1000, 20, WHITE, WHITE) || c.kind == DrawCall::TRANSPARENT ||
+               (c.kind == DrawCall::ELLIPSE && c.a == 960 && c.b == 0 && c.c == 980 && c.d == 20) ||
+               (c.kind == DrawCall::TEXT && c.a == 955);
+    };
+    Start();
+    for (int tick = 0; tick < 45; ++tick) Tick();
+    ASSERT_EQ(world->flags.running, 1);
+    ASSERT_EQ(surface.Of(DrawCall::TEXT).size(), 3u * 4u);  // three status lines
+    for (const DrawCall& c : surface.calls) ASSERT_FALSE(is_marker(c));
+
+    Forget();
+    OnGameStop(*world, surface, host);
+    const Calls marker = {Rectangle(955, 0, 1000, 20, WHITE, WHITE),
+                          {DrawCall::TRANSPARENT, 0, 0, 0, 0, 0, 0, {}},
+                          Ellipse(960, 0, 980, 20, Rgb(192, 255, 192), Rgb(192, 255, 192)),
+                          TextCall(955, 0, "重ね")};
+    ASSERT_GE(surface.calls.size(), marker.size());
+    EXPECT_EQ(Calls(surface.calls.end() - 4, surface.calls.end()), marker);
+}
+
+// Stop during a run: the status line and the tail as they stand, then the clear and the repaint
+// in edit state.
+TEST_F(GameRunFixture, StopDrawsStatusAndTailThenRepaints) {
+    p().start_vx = 30;
+    Start();
+    for (int tick = 0; tick < 5; ++tick) Tick();
+    Forget();
+    OnGameStop(*world, surface, host);
+    Calls expected = StatusCalls({"       0", "(27.5,200.)", "(30.,0.)", "(0.,0.)"});
+    Append(expected, RingCalls(world->trails));
+    Append(expected, {kFieldClear, kFarGoal, kStartMarker, kStartPixel, kChargeMarker});
+    EXPECT_EQ(Difference(surface.calls, expected), "");
+    EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{Kill(0)}));
 }
 
 TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
@@ -154,13 +465,14 @@ TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
     Start();
     Tick();
     EXPECT_EQ(world->clock.elapsed, 0.0002);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒");
-    EXPECT_EQ(host.icons[0], MessageIcon::Information);
-    EXPECT_EQ(host.running_during_message[0], 1);
+    const std::vector<ScriptedHost::Event> messages = host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages[0].running, 1);
     EXPECT_EQ(world->flags.running, 0);
     EXPECT_EQ(world->flags.timer_active, 0);
-    EXPECT_GE(host.timers_killed, 1);
+    EXPECT_GE(host.Count(ScriptedHost::Event::KILL_TIMER), 1);
 }
 
 TEST_F(GameRunFixture, DetectingSubStepStillIntegrates) {
@@ -193,10 +505,11 @@ TEST_P(FieldTestCase, BoundsAfterTheTick) {
     p().start_y = GetParam().y;
     Start();
     Tick();
-    EXPECT_EQ(host.messages.size(), GetParam().crashes ? 1u : 0u) << GetParam().name;
+    const std::vector<ScriptedHost::Event> messages = host.Messages();
+    EXPECT_EQ(messages.size(), GetParam().crashes ? 1u : 0u) << GetParam().name;
     if (GetParam().crashes) {
-        EXPECT_EQ(host.messages[0], "Game Over");
-        EXPECT_EQ(host.icons[0], MessageIcon::Warning);
+        EXPECT_EQ(messages[0].text, "Game Over");
+        EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
     }
 }
 
@@ -235,7 +548,7 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
     ASSERT_LT(probe.x, 1000);
 
     Tick();
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(world->flags.running, 1);
 }
 
@@ -244,9 +557,10 @@ TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
     world->scene.charges[4] = {22, 200, -1000, 5};
     Start();
     Tick();
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].rfind("Clear! ", 0), 0u);
-    EXPECT_EQ(host.messages[1], "Game Over");
+    const std::vector<ScriptedHost::Event> messages = host.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text.rfind("Clear! ", 0), 0u);
+    EXPECT_EQ(messages[1].text, "Game Over");
     EXPECT_EQ(world->flags.running, 0);
 }
 
@@ -254,8 +568,9 @@ TEST_F(GameRunFixture, NaNPositionEndsWithGameOver) {
     world->scene.charges[0] = {20, 200, 1000, 0};  // on the start point: divides by zero
     Start();
     Tick();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Game Over");
+    const std::vector<ScriptedHost::Event> messages = host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Game Over");
 }
 
 TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
@@ -263,7 +578,7 @@ TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
     Tick();
     Tick();
     Start();
-    EXPECT_EQ(host.timers_set, 1);
+    EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 1);
     EXPECT_EQ(world->flags.timer_active, 1);
     EXPECT_EQ(world->clock.elapsed, 0.0);
     EXPECT_EQ(world->trails.path_count, 0);
@@ -272,11 +587,11 @@ TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
 TEST_F(GameRunFixture, StopWithoutARunOnlyRepaints) {
     p().x = 55;
     OnGameStop(*world, surface, host);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.timers_set, 0);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 0);
     EXPECT_EQ(world->flags.running, 0);
     EXPECT_EQ(world->flags.timer_active, 0);
-    EXPECT_EQ(surface.field_clears, 1);
+    EXPECT_EQ(FieldClears(), 1);
     EXPECT_EQ(p().x, 20);  // the repaint put the particle back on its start point
 }
 
@@ -288,7 +603,7 @@ TEST_F(GameRunFixture, StopDuringARunLeavesFlagsAlone) {
     EXPECT_EQ(world->flags.running, 0);
     EXPECT_EQ(world->flags.timer_active, 0);
     EXPECT_EQ(world->flags.crashed, 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
@@ -302,10 +617,14 @@ TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
 }
 
 TEST(SplitClockTest, Cases) {
+    // millis is trunc(elapsed * 1000 - whole * 1000): 1.025 gives 25 where
+    // trunc((elapsed - whole) * 1000) gives 24, and 7.05 gives 50 where that gives 49.
     struct Case {
         double elapsed;
         int whole, millis;
-    } cases[] = {{0.0, 0, 0}, {0.0499999, 0, 49}, {1.0, 1, 0}, {16.0498, 16, 49}, {2.5, 2, 500}};
+    } cases[] = {{0.0, 0, 0},   {0.0499999, 0, 49},        {1.0, 1, 0},          {16.0498, 16, 49},
+                 {2.5, 2, 500}, {0.9996, 0, 999},          {1.025, 1, 25},       {16.049, 16, 49},
+                 {7.05, 7, 50}, {5.000000000001703, 5, 0}, {3599.999, 3599, 999}};
     for (const Case& c : cases) {
         RunClock clock;
         clock.elapsed = c.elapsed;
