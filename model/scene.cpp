@@ -22,4 +22,9 @@ void Particle::Reset() {
     drag = 0;
 }
 
+void MoveToStart(Particle& particle) {
+    particle.x = particle.start_x;
+    particle.y = particle.start_y;
+}
+
 }  // namespace zeph

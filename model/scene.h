@@ -62,6 +62,12 @@ struct Particle {
     void Reset();
 };
 
+// The live position onto the launch position; velocity, acceleration and thrust stay. Outside a
+// run the live position is kept on the launch position (the stop command's status line shows
+// it): the end of a run, the stop command and every change of the launch position between runs
+// call this.
+void MoveToStart(Particle& particle);
+
 struct Scene {
     std::array<MagneticRegion, MAX_REGIONS> regions{};
     GoalZone goal{};
