@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "sim/game_run.h"
+#include "run/game_run.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include "edit/edit_commands.h"
 #include "model/world.h"
 #include "render/image_surface.h"
-#include "sim/game_run.h"
+#include "run/game_run.h"
 
 namespace zeph {
 

@@ -7,10 +7,9 @@
 
 namespace zeph {
 
-bool RenderLevelPng(World& world, const std::string& path) {
+bool RenderLevelPng(const World& world, const std::string& path) {
     ImageSurface surface;
-    ClearField(surface);
-    OnDraw(world, surface);
+    ClearAndRedraw(world, surface);
     return surface.Image().save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 

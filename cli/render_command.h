@@ -9,6 +9,6 @@ namespace zeph {
 // Clears the field and runs the full redraw outside a run onto an image of the field, then
 // writes it as PNG at `path`, pixel for pixel. Needs a QGuiApplication. False when the file
 // cannot be written.
-bool RenderLevelPng(World& world, const std::string& path);
+bool RenderLevelPng(const World& world, const std::string& path);
 
 }  // namespace zeph

@@ -2,86 +2,44 @@
 
 #include <algorithm>
 #include <charconv>
-#include <deque>
 #include <sstream>
 
 #include "render/hud.h"
 #include "render/surface.h"
-#include "sim/game_run.h"
+#include "run/game_run.h"
 #include "sim/thrust.h"
+#include "sim/tick.h"
 
 namespace zeph {
 
 namespace {
 
+// The status line's four texts, tab-separated, on a line of their own.
+void WriteStatusLine(const World& world, std::ostream& out) {
+    const StatusTexts s = MakeStatusTexts(world);
+    out << s.seconds << '\t' << s.position << '\t' << s.velocity << '\t' << s.acceleration << '\n';
+}
+
 // The run's window without a window: the timer is a flag, a message box is a line of output.
+// With a trace, the status line that the end of a run draws right before its message comes
+// first.
 class LineRunHost final : public RunHost {
   public:
-    explicit LineRunHost(std::ostream& out) : out_(out) {}
+    LineRunHost(const World& world, std::ostream& out, bool trace)
+        : world_(world), out_(out), trace_(trace) {}
     void SetRunTimer() override { timer_set_ = true; }
     void KillRunTimer() override { timer_set_ = false; }
-    void ShowMessage(const std::string& text, MessageIcon) override { out_ << text << '\n'; }
+    void ShowMessage(const std::string& text, MessageIcon) override {
+        if (trace_) WriteStatusLine(world_, out_);
+        out_ << text << '\n';
+    }
     bool timer_set() const { return timer_set_; }
 
   private:
-    std::ostream& out_;
-    bool timer_set_ = false;
-};
-
-// Passes everything to `inner` and recognises the status line: four texts in a row, with no
-// other drawing between them, that are the status texts of the world as it is now.
-class StatusTraceSurface final : public Surface {
-  public:
-    StatusTraceSurface(const World& world, Surface& inner, std::ostream* trace)
-        : world_(world), inner_(inner), trace_(trace) {}
-
-    void FilledEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, Color o,
-                       Color f) override {
-        texts_.clear();
-        inner_.FilledEllipse(l, t, r, b, o, f);
-    }
-    void FilledRectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, Color o,
-                         Color f) override {
-        texts_.clear();
-        inner_.FilledRectangle(l, t, r, b, o, f);
-    }
-    void SetPixel(std::int32_t x, std::int32_t y, Color c) override {
-        texts_.clear();
-        inner_.SetPixel(x, y, c);
-    }
-    void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-              Color c) override {
-        texts_.clear();
-        inner_.Line(x0, y0, x1, y1, c);
-    }
-    void Text(std::int32_t x, std::int32_t y, std::string_view utf8) override {
-        inner_.Text(x, y, utf8);
-        if (trace_ == nullptr) return;
-        texts_.emplace_back(utf8);
-        if (texts_.size() > 4) texts_.pop_front();
-        if (texts_.size() < 4) return;
-        const StatusTexts s = MakeStatusTexts(world_);
-        if (texts_[0] == s.seconds && texts_[1] == s.position && texts_[2] == s.velocity &&
-            texts_[3] == s.acceleration) {
-            *trace_ << s.seconds << '\t' << s.position << '\t' << s.velocity << '\t'
-                    << s.acceleration << '\n';
-            texts_.clear();
-        }
-    }
-    void SetTransparentText() override {
-        texts_.clear();
-        inner_.SetTransparentText();
-    }
-    void ResetTextMode() override {
-        texts_.clear();
-        inner_.ResetTextMode();
-    }
-
-  private:
     const World& world_;
-    Surface& inner_;
-    std::ostream* trace_;
-    std::deque<std::string> texts_;
+    std::ostream& out_;
+    bool trace_;
+    bool timer_set_ = false;
 };
 
 std::optional<std::uint32_t> KeyCode(std::string_view name) {
@@ -132,10 +90,9 @@ void RunLevel(World& world, const RunOptions& options, std::ostream& out) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
     NullSurface screen;
-    StatusTraceSurface surface(world, screen, options.trace ? &out : nullptr);
-    LineRunHost host(out);
+    LineRunHost host(world, out, options.trace);
 
-    OnGameStart(world, surface, host);
+    OnGameStart(world, screen, host);
     auto next_key = keys.begin();
     for (long long tick = 1; tick <= options.max_ticks; ++tick) {
         for (; next_key != keys.end() && next_key->tick == tick; ++next_key) {
@@ -145,7 +102,11 @@ void RunLevel(World& world, const RunOptions& options, std::ostream& out) {
                 OnKeyUp(world.keys, world.scene.particle, next_key->key);
             }
         }
-        OnTimer(world, surface, host);
+        // The timer tick without its drawing, which nobody would see.
+        const TickOutcome outcome = AdvanceTick(world);
+        if (outcome.stopped_early) host.KillRunTimer();
+        if (options.trace && outcome.refresh_due) WriteStatusLine(world, out);
+        EndRunOnOutcome(world, outcome, screen, host);
         if (!host.timer_set()) return;  // the run has ended; its message is out
     }
     out << "no outcome after " << options.max_ticks << " ticks\n";

@@ -24,11 +24,6 @@ double WholePart(double value) { return static_cast<double>(TruncToInt32(value))
 
 bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.flags.running == 1; }
 
-void RedrawField(World& world, Surface& surface) {
-    ClearField(surface);
-    OnDraw(world, surface);
-}
-
 bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
     Scene& scene = world.scene;
     ChargeDlgData dlg;
@@ -82,6 +77,7 @@ bool EditStart(World& world, EditorHost& host, ClickPoint click) {
     p.thrust_ax = nd.thrust_ax = dlg.m_ax;
     p.thrust_ay = nd.thrust_ay = dlg.m_ay;
     p.drag = nd.drag = dlg.m_drag * 0.01;
+    MoveToStart(p);
     return true;
 }
 
@@ -199,7 +195,7 @@ bool OnLButtonDown(World& world, EditorHost& host, Surface& surface, std::int32_
         default:
             break;
     }
-    RedrawField(world, surface);
+    ClearAndRedraw(world, surface);
     return changed;
 }
 
@@ -212,7 +208,7 @@ bool OnRButtonDown(World& world, Surface& surface, std::int32_t px, std::int32_t
     } else if (world.edit_mode == MODE_CHARGE) {
         changed = DeleteCharge(world, click);
     }
-    RedrawField(world, surface);
+    ClearAndRedraw(world, surface);
     return changed;
 }
 

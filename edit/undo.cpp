@@ -70,6 +70,8 @@ bool OnEditUndo(World& world, Surface& surface) {
             break;
         case UNDO_START:
             ExchangeLaunchSettings(undo.particle, scene.particle);
+            // During a run the live position is the run's.
+            if (world.flags.running == 0) MoveToStart(scene.particle);
             exchanged = true;
             break;
         case UNDO_GOAL:
@@ -88,8 +90,7 @@ bool OnEditUndo(World& world, Surface& surface) {
         default:
             break;
     }
-    ClearField(surface);
-    OnDraw(world, surface);
+    ClearAndRedraw(world, surface);
     return exchanged;
 }
 

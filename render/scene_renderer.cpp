@@ -47,11 +47,9 @@ void DrawScene(const World& world, Surface& surface) {
     FilledCircle(surface, scene.goal.x, scene.goal.y, scene.goal.radius, BLACK, kGreen);
 }
 
-void DrawParticle(World& world, Surface& surface) {
-    Particle& p = world.scene.particle;
+void DrawParticle(const World& world, Surface& surface) {
+    const Particle& p = world.scene.particle;
     if (world.flags.running == 0) {
-        p.x = p.start_x;
-        p.y = p.start_y;
         const std::int32_t sx = TruncToInt32(p.start_x);
         const std::int32_t sy = TruncToInt32(p.start_y);
         // The marker's box is built from the truncated centre, unlike every other circle.
@@ -61,11 +59,13 @@ void DrawParticle(World& world, Surface& surface) {
                                              static_cast<std::uint32_t>(d));
         };
         surface.FilledEllipse(add(sx, -10), add(sy, -10), add(sx, 10), add(sy, 10), BLACK, WHITE);
+        surface.SetPixel(sx, sy, BLACK);
+        return;
     }
     surface.SetPixel(TruncToInt32(p.x), TruncToInt32(p.y), BLACK);
 }
 
-void OnDraw(World& world, Surface& surface) {
+void OnDraw(const World& world, Surface& surface) {
     DrawScene(world, surface);
     DrawParticle(world, surface);
     if (world.flags.running == 1) {
@@ -74,6 +74,11 @@ void OnDraw(World& world, Surface& surface) {
     } else {
         DrawModeMarker(world, surface);
     }
+}
+
+void ClearAndRedraw(const World& world, Surface& surface) {
+    ClearField(surface);
+    OnDraw(world, surface);
 }
 
 }  // namespace zeph

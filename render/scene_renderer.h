@@ -26,12 +26,16 @@ void ClearField(Surface& surface);
 // Regions, the field overlay, point charges, the goal.
 void DrawScene(const World& world, Surface& surface);
 
-// Outside a run: moves the live position to the start point and draws the start marker.
-// Always: the black pixel at the particle's truncated live position.
-void DrawParticle(World& world, Surface& surface);
+// Outside a run: the start marker and the black pixel on the truncated start point (where the
+// live position is kept between runs). During a run: the black pixel at the truncated live
+// position.
+void DrawParticle(const World& world, Surface& surface);
 
 // The full redraw (the view's draw): scene, particle, then path and ring while running is 1 or
 // the edit-mode marker otherwise. Does not clear first. There is no embedded item to draw.
-void OnDraw(World& world, Surface& surface);
+void OnDraw(const World& world, Surface& surface);
+
+// Clears the whole field, then the full redraw: the picture after a change of the scene.
+void ClearAndRedraw(const World& world, Surface& surface);
 
 }  // namespace zeph

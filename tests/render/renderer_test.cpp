@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -234,23 +237,83 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{996, 14, kBlue}, {992, 19, kBlue}, {970, 19, WHITE}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
-TEST(DrawParticle, MovesTheLivePositionOnlyOutsideARun) {
+// What a drawing could change: every field of the particle bit for bit, and the run state.
+struct WorldState {
+    std::array<std::uint64_t, sizeof(Particle) / sizeof(double)> particle;
+    RunFlags flags;
+    RunClock clock;
+    std::int32_t ring_head, path_count;
+    explicit WorldState(const World& w)
+        : flags(w.flags),
+          clock(w.clock),
+          ring_head(w.trails.ring_head),
+          path_count(w.trails.path_count) {
+        static_assert(sizeof(Particle) == 17 * sizeof(double));
+        std::memcpy(particle.data(), &w.scene.particle, sizeof(Particle));
+    }
+    bool operator==(const WorldState& o) const {
+        return particle == o.particle && flags.goal_reached == o.flags.goal_reached &&
+               flags.crashed == o.flags.crashed && flags.running == o.flags.running &&
+               flags.timer_active == o.flags.timer_active && clock.elapsed == o.clock.elapsed &&
+               clock.whole_seconds == o.clock.whole_seconds && clock.millis == o.clock.millis &&
+               ring_head == o.ring_head && path_count == o.path_count;
+    }
+};
+
+// Outside a run the marker and the pixel are drawn on the start point, wherever the live position
+// is; during a run the pixel follows the live position. Neither changes the world.
+TEST(DrawParticle, DrawsFromTheStartPointOutsideARunAndChangesNothing) {
     auto world = MakeWorld();
     Particle& p = world->scene.particle;
     p.start_x = 20.9;
     p.start_y = 200.9;
     p.x = 55;
     p.y = 66;
-    ImageSurface surface;
+    const WorldState before(*world);
+
+    ImageSurface idle;
+    DrawParticle(*world, idle);
+    EXPECT_TRUE(WorldState(*world) == before);
+    EXPECT_EQ(idle.PixelAt(20, 200), BLACK);
+    EXPECT_EQ(idle.PixelAt(21, 201), WHITE);
+    EXPECT_EQ(idle.PixelAt(10, 200), BLACK);  // the marker's outline, box (10, 190, 30, 210)
+    EXPECT_EQ(idle.PixelAt(30, 200), WHITE);
+    EXPECT_EQ(idle.PixelAt(55, 66), WHITE);
+
     world->flags.running = 1;
-    DrawParticle(*world, surface);
-    EXPECT_EQ(p.x, 55);
-    EXPECT_EQ(p.y, 66);
-    EXPECT_EQ(surface.PixelAt(55, 66), BLACK);
-    world->flags.running = 0;
-    DrawParticle(*world, surface);
-    EXPECT_EQ(p.x, 20.9);
-    EXPECT_EQ(p.y, 200.9);
+    const WorldState running(*world);
+    ImageSurface run;
+    DrawParticle(*world, run);
+    EXPECT_TRUE(WorldState(*world) == running);
+    EXPECT_EQ(run.PixelAt(55, 66), BLACK);
+    EXPECT_EQ(run.PixelAt(20, 200), WHITE);
+    EXPECT_EQ(run.PixelAt(10, 200), WHITE);
+}
+
+TEST(OnDraw, ChangesNothingInOrBetweenRuns) {
+    auto world = MakeWorld();
+    world->edit_lock = 0;
+    world->scene.charges[0] = PointCharge{100, 100, 1, 10};
+    Particle& p = world->scene.particle;
+    p.start_x = 300;
+    p.start_y = 400;
+    p.x = 310.5;
+    p.y = 420.25;
+    p.vx = 3;
+    p.ax = -1;
+    world->clock.elapsed = 2.5;
+    world->trails.Reset({300, 400});
+    world->trails.PushRing({310, 420});
+    world->trails.PushPath({310, 420});
+    for (const std::int32_t running : {0, 1}) {
+        world->flags.running = running;
+        const WorldState before(*world);
+        ImageSurface surface;
+        ClearAndRedraw(*world, surface);
+        EXPECT_TRUE(WorldState(*world) == before) << "running " << running;
+        EXPECT_EQ(surface.PixelAt(290, 400), running == 1 ? WHITE : BLACK);  // marker outline
+        EXPECT_EQ(surface.PixelAt(310, 420), running == 1 ? BLACK : WHITE);
+    }
 }
 
 TEST(OnDraw, DoesNotClearAndEndsWithTheModeMarker) {

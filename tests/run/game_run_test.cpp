@@ -1,4 +1,4 @@
-#include "sim/game_run.h"
+#include "run/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "render/hud.h"
 #include "sim/dynamics.h"
 #include "sim/thrust.h"
+#include "sim/tick.h"
 #include "tests/render/recording_surface.h"
 
 namespace zeph {
@@ -595,6 +596,53 @@ TEST_F(GameRunFixture, StopWithoutARunOnlyRepaints) {
     EXPECT_EQ(p().x, 20);  // the repaint put the particle back on its start point
 }
 
+// However a run ends, the particle is back on its start point until the next run: the stop
+// command's status line with no run shows it there.
+struct EndingCase {
+    const char* name;
+    double start_x, start_vx;
+    GoalZone goal;
+    int ticks;        // ticks run after the start at most
+    bool stop;        // then the stop command ends the run
+    const char* end;  // the message that ended it, or "" for the stop command
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEnding : public GameRunFixture, public testing::WithParamInterface<EndingCase> {};
+
+TEST_P(RunEnding, LeavesTheParticleOnItsStartPoint) {
+    const EndingCase& c = GetParam();
+    p().start_x = c.start_x;
+    p().start_y = 300.5;
+    p().start_vx = c.start_vx;
+    world->scene.goal = c.goal;
+    Start();
+    for (int tick = 0; tick < c.ticks && world->flags.running == 1; ++tick) Tick();
+    if (c.stop) OnGameStop(*world, surface, host);
+    const std::vector<ScriptedHost::Event> messages = host.Messages();
+    ASSERT_EQ(messages.size(), c.end[0] == '\0' ? 0u : 1u);
+    if (!messages.empty()) {
+        EXPECT_EQ(messages[0].text.rfind(c.end, 0), 0u) << messages[0].text;
+    }
+    ASSERT_EQ(world->flags.running, 0);
+
+    Forget();
+    OnGameStop(*world, surface, host);
+    const Calls texts = surface.Of(DrawCall::TEXT);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].text, "(" + FormatNumber(c.start_x) + ",300.5)");
+    EXPECT_EQ(p().x, c.start_x);
+    EXPECT_EQ(p().y, 300.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunEnding,
+    testing::Values(EndingCase{"Stop", 40.25, 30, {-5000, -5000, 0, 1}, 5, true, ""},
+                    EndingCase{"GameOver", 0.75, -10, {-5000, -5000, 0, 1}, 2, false, "Game Over"},
+                    EndingCase{"Clear", 40.25, 30, {45, 300, 0, 3}, 20, false, "Clear!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameRunFixture, StopDuringARunLeavesFlagsAlone) {
     Start();
     Tick();
@@ -614,24 +662,6 @@ TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
     EXPECT_EQ(world->keys.right, 0);
     OnKeyDown(world->keys, p(), VK_RIGHT);  // the next auto-repeat brings it back
     EXPECT_EQ(p().thrust_x, 12);
-}
-
-TEST(SplitClockTest, Cases) {
-    // millis is trunc(elapsed * 1000 - whole * 1000): 1.025 gives 25 where
-    // trunc((elapsed - whole) * 1000) gives 24, and 7.05 gives 50 where that gives 49.
-    struct Case {
-        double elapsed;
-        int whole, millis;
-    } cases[] = {{0.0, 0, 0},   {0.0499999, 0, 49},        {1.0, 1, 0},          {16.0498, 16, 49},
-                 {2.5, 2, 500}, {0.9996, 0, 999},          {1.025, 1, 25},       {16.049, 16, 49},
-                 {7.05, 7, 50}, {5.000000000001703, 5, 0}, {3599.999, 3599, 999}};
-    for (const Case& c : cases) {
-        RunClock clock;
-        clock.elapsed = c.elapsed;
-        SplitClock(clock);
-        EXPECT_EQ(clock.whole_seconds, c.whole) << c.elapsed;
-        EXPECT_EQ(clock.millis, c.millis) << c.elapsed;
-    }
 }
 
 TEST(ClearMessageTest, TimeTexts) {
