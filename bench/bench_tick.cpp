@@ -1,10 +1,11 @@
-// One 250-sub-step tick of the physics, on a full level and on the empty level.
+// One timer tick of a run as the game steps it (AdvanceTick: 250 sub-steps, the trail points,
+// the clock split and the field test), on a full level and on the empty level.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "model/world.h"
-#include "sim/dynamics.h"
+#include "sim/tick.h"
 
 namespace {
 
@@ -30,14 +31,19 @@ void FillLevel(Scene& scene) {
 void RunTick(benchmark::State& state, bool full) {
     auto world = MakeWorld();
     if (full) FillLevel(world->scene);
+    world->flags.running = 1;
+    world->flags.timer_active = 1;
     const Particle start = world->scene.particle;
+    // Every iteration steps the first tick of the run again from the same particle and clock: all
+    // 250 sub-steps, no end reached. The trail points pile up until the path is full.
+    if (const TickOutcome first = AdvanceTick(*world); first.stopped_early || first.crashed) {
+        state.SkipWithError("the level ends the run in its first tick");
+        return;
+    }
     for (auto _ : state) {
         world->scene.particle = start;
-        for (int step = 0; step < 250; ++step) {
-            AdvanceClock(world->clock);
-            ComputeAcceleration(world->scene, world->flags);
-            Integrate(world->scene.particle);
-        }
+        world->clock = RunClock{};
+        benchmark::DoNotOptimize(AdvanceTick(*world));
         benchmark::DoNotOptimize(world->scene.particle.x);
     }
 }
