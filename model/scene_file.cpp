@@ -272,11 +272,10 @@ OpenResult ReadLevelBytes(std::span<const std::uint8_t> file) {
 
     std::optional<StorageNode> root = ReadCompoundFile(file);
     if (!root) return Failure(TEXT_OPEN_FAILED);
+    // A document always has its "Contents" stream, empty or not.
     const StorageNode* contents = FindChild(*root, CONTENTS_STREAM_NAME);
-    if (contents != nullptr && contents->is_storage) return Failure(TEXT_OPEN_FAILED);
-    OpenResult result =
-        ReadContents(contents != nullptr ? std::span<const std::uint8_t>(contents->data)
-                                         : std::span<const std::uint8_t>());
+    if (contents == nullptr || contents->is_storage) return Failure(TEXT_OPEN_FAILED);
+    OpenResult result = ReadContents(contents->data);
     if (result.level && result.level->has_scene) {
         result.level->embedded.storages = CarriedStorages(*root);
     }

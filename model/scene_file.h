@@ -83,7 +83,8 @@ OpenResult ReadContents(std::span<const std::uint8_t> contents);
 
 // Parses a whole level file held in memory: a compound file (its "Contents" stream, found
 // without regard to case, and its other root storages), or any other file taken whole as
-// "Contents". A damaged compound file gives TEXT_OPEN_FAILED.
+// "Contents". A damaged compound file, or one without a "Contents" stream, gives
+// TEXT_OPEN_FAILED.
 OpenResult ReadLevelBytes(std::span<const std::uint8_t> file);
 
 // Opens and parses the level file at `path`; a missing or unreadable path, or one that is not a

@@ -106,10 +106,11 @@ TEST_F(Generators, CompoundFilesWrittenByCfbOpen) {
     EXPECT_EQ(plain.scene.charges[59].charge, 1);
     EXPECT_EQ(plain.scene.regions[14].color, 0x00123456u);
     EXPECT_EQ(plain.embedded, EmbeddedObjects{});
-    for (const char* kind : {"empty", "nocontents"}) {
-        const LoadedLevel l = Open(Cfb(kind));
-        EXPECT_FALSE(l.has_scene) << kind;
-    }
+    EXPECT_FALSE(Open(Cfb("empty")).has_scene);
+    // A compound file without "Contents" is no document.
+    const OpenResult none = ReadLevelFile(Cfb("nocontents").string());
+    EXPECT_EQ(none.error, TEXT_OPEN_FAILED);
+    EXPECT_FALSE(none.level);
 }
 
 TEST_F(Generators, PlainFilesOpen) {

@@ -292,10 +292,10 @@ std::vector<std::uint8_t> Fingerprint(const World& w) {
     return b;
 }
 
-TEST(SceneFile, AnEmptyOrMissingContentsStreamLeavesTheSceneAsItWas) {
+TEST(SceneFile, AnEmptyContentsStreamLeavesTheSceneAsItWas) {
     const std::vector<std::vector<std::uint8_t>> files = {
         CompoundWith({Stream("Contents", {})}),
-        CompoundWith({Stream("Other", {1, 2})}),
+        CompoundWith({Stream("Contents", {}), Stream("Other", {1, 2})}),
         {},  // an empty plain file is an empty stream
     };
     for (const auto& file : files) {
@@ -308,6 +308,17 @@ TEST(SceneFile, AnEmptyOrMissingContentsStreamLeavesTheSceneAsItWas) {
         EXPECT_FALSE(r.level->has_scene);
         ApplyLoadedLevel(*world, *r.level);
         EXPECT_EQ(Fingerprint(*world), before);
+    }
+}
+
+TEST(SceneFile, ACompoundFileWithoutContentsIsNoDocument) {
+    const auto contents = WriteContents(DistinctScene(), {});
+    for (const auto& file : {CompoundWith({}), CompoundWith({Stream("Other", contents)}),
+                             CompoundWith({Storage("Embedding 1", {Stream("Contents", contents)})}),
+                             CompoundWith({Stream("Content", contents)})}) {
+        const OpenResult r = ReadLevelBytes(file);
+        EXPECT_EQ(r.error, TEXT_OPEN_FAILED);
+        EXPECT_FALSE(r.level);
     }
 }
 
