@@ -108,7 +108,10 @@ std::optional<std::vector<std::uint8_t>> BuildLevelFile(const Scene& scene,
 SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
                           const EmbeddedObjects& embedded);
 
-// Replaces the file at `path` with `bytes` in the same way. False on any failure.
+// Replaces the file at `path` with `bytes` in the same way. False on any failure. Through a
+// symbolic link the file it names is replaced and the link stays; the old file's mode is kept
+// exactly. GLib's g_file_set_contents_full does neither: it replaces the link itself with a
+// regular file, and creates the file with the mode it is given less the umask (0666 becomes 0644).
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace zeph
