@@ -393,5 +393,20 @@ TEST(AllowedVariants, ANameWithASurrogatePairOpens) {
               "bedding 1");
 }
 
+// In files of 4096-byte sectors all 64 bits of a size count.
+TEST(Version4File, OpensAndCountsTheHighBitsOfASize) {
+    const Bytes original = test::ReadBytes(test::SourceDir() / "tests" / "data" / "level_v4.bin");
+    ASSERT_EQ(CheckCompoundStructure(original, 4096).fault, CompoundFault::None);
+    const OpenResult r = ReadLevelBytes(original);
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_EQ(r.level->scene.goal.x, 900);
+    for (const char* name : {"Contents", "CONTENTS", "Root Entry"}) {
+        Image file(original);
+        file.Set32(file.Field(name, SIZE_HIGH), 1);
+        EXPECT_NE(CheckCompoundStructure(file.bytes, 4096).fault, CompoundFault::None) << name;
+        EXPECT_EQ(ReadLevelBytes(file.bytes).error, TEXT_OPEN_FAILED) << name;
+    }
+}
+
 }  // namespace
 }  // namespace zeph

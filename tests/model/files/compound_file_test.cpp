@@ -72,6 +72,19 @@ TEST(CompoundFile, WritesAndReadsATreeUnchanged) {
               (std::vector<std::string>{"Ab", "aC", "AD", "\x01Ole", "none", "empty", "CONTENTS"}));
 }
 
+// More than 109 allocation-table sectors: the header lists the first, extension sectors the rest.
+TEST(CompoundFile, ReadsAFileWhoseTableNeedsExtensionSectors) {
+    const StorageNode root =
+        Storage("Root Entry", {Stream("big", Pattern(std::size_t{9} << 20, 3))});
+    const auto bytes = WriteCompoundFile(root);
+    ASSERT_TRUE(bytes);
+    ASSERT_GT(bytes->size(), std::size_t{109} * 128 * 512);
+    EXPECT_EQ(CheckCompoundStructure(*bytes, 4096).fault, CompoundFault::None);
+    const auto back = ReadCompoundFile(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->children, root.children);
+}
+
 TEST(CompoundFile, RefusesNamesTooLongForADirectoryEntry) {
     EXPECT_TRUE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(31, 'a'), {1})})));
     EXPECT_FALSE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(32, 'a'), {1})})));
