@@ -41,7 +41,8 @@ inline constexpr std::size_t MAX_LEVEL_FILE_SIZE = std::size_t{256} << 20;
 // nothing. A new level has none.
 struct EmbeddedObjects {
     std::uint32_t count = 0;
-    std::vector<std::uint8_t> records;  // the "Contents" bytes after the count, as read
+    // The "Contents" bytes after the count, as read; none when the count is 0.
+    std::vector<std::uint8_t> records;
     std::vector<StorageNode> storages;  // the root's storages ("Embedding N"), trees unchanged
 
     bool operator==(const EmbeddedObjects&) const = default;
@@ -73,7 +74,7 @@ struct SaveResult {
 };
 
 // The "Contents" stream as written: 3084 bytes of scene block, then the object count and the
-// carried object records.
+// carried object records (none after a count of 0, so 3088 bytes in all).
 std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObjects& embedded);
 
 // Parses a "Contents" stream of any version. An empty stream gives a level without scene; a
