@@ -11,6 +11,10 @@ namespace zeph {
 // A profile in the INI form of the classic desktop: "[Section]" lines and "key=value" lines, in
 // UTF-8. Section and key names compare without regard to case; values are taken as written
 // (no quoting, no escapes). Lines the profile does not understand are kept as they are.
+// QSettings' INI format does not fit this file: it writes the section "Recent File List" as
+// "[Recent%20File%20List]", looks sections and keys up case-sensitively (so "[recent file list]"
+// and "file1" are not found) and reads a backslash in a value as an escape ("C:\levels\one"
+// comes back as "C:evelsne").
 class IniProfile {
   public:
     // Reads the file; a missing or unreadable file gives an empty profile.

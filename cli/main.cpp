@@ -1,16 +1,14 @@
 // zeph-cli: the game's level files, runs and drawing without a window.
 #include <QGuiApplication>
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/json.h"
 #include "cli/level_json.h"
+#include "cli/path_check.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
 #include "model/scene_file.h"
@@ -38,12 +36,13 @@ int Usage(const std::string& message) {
     return EXIT_FAILED;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
+    const InputFile file = ReadInputFile(path);
+    if (!file.bytes) {
+        error = path + ": " + file.error;
+        return std::nullopt;
+    }
+    return std::string(file.bytes->begin(), file.bytes->end());
 }
 
 std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
@@ -62,6 +61,10 @@ struct OpenedLevel {
 };
 
 std::optional<OpenedLevel> OpenLevel(const std::string& path, std::string& error) {
+    if (const auto problem = InputPathProblem(path)) {
+        error = path + ": " + *problem;
+        return std::nullopt;
+    }
     OpenResult r = ReadLevelFile(path);
     if (!r.level) {
         error = path + ": " + r.error;
@@ -86,8 +89,10 @@ int Export(const std::vector<std::string>& args) {
 
 int Import(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage("import takes JSON and OUT");
-    const auto text = ReadTextFile(args[0]);
-    if (!text) return Fail(args[0] + ": cannot be read");
+    std::string error;
+    const auto text = ReadTextFile(args[0], error);
+    if (!text) return Fail(error);
+    if (const auto problem = OutputPathProblem(args[1])) return Fail(args[1] + ": " + *problem);
     const JsonParseResult parsed = ParseJson(*text);
     if (!parsed.value) return Fail(args[0] + ": " + parsed.error);
     auto world = MakeWorld();
@@ -114,9 +119,9 @@ int Run(const std::vector<std::string>& args) {
                 if (!n) return Usage("--max-ticks takes a whole number");
                 options.max_ticks = *n;
             } else {
-                const auto text = ReadTextFile(value);
-                if (!text) return Fail(value + ": cannot be read");
                 std::string error;
+                const auto text = ReadTextFile(value, error);
+                if (!text) return Fail(error);
                 auto keys = ParseKeyScript(*text, error);
                 if (!keys) return Fail(value + ": " + error);
                 options.keys = std::move(*keys);
@@ -159,6 +164,8 @@ int Render(const std::vector<std::string>& args, int& argc, char** argv) {
     std::string error;
     auto opened = OpenLevel(positional[0], error);
     if (!opened) return Fail(error);
+    const std::string& png = positional[1];
+    if (const auto problem = OutputPathProblem(png)) return Fail(png + ": " + *problem);
     World& world = *opened->world;
     world.edit_mode = static_cast<std::int32_t>(mode);
     world.overlay_mode = static_cast<std::int32_t>(overlay);
@@ -168,7 +175,7 @@ int Render(const std::vector<std::string>& args, int& argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication app(argc, argv);
-    if (!RenderLevelPng(world, positional[1])) return Fail(positional[1] + ": cannot be written");
+    if (!RenderLevelPng(world, png)) return Fail(png + ": cannot be written");
     return 0;
 }
 

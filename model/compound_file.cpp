@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "model/compound_check.h"
+
 namespace zeph {
 
 namespace {
@@ -74,13 +76,6 @@ class OpenOutput {
     GPtr<GsfOutput> output_;
 };
 
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint32_t>(b[offset]) |
-           (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[offset + 3]) << 24);
-}
-
 // UTF-16 code units of a UTF-8 name.
 std::size_t Utf16Units(std::string_view name) {
     std::size_t units = 0;
@@ -96,9 +91,6 @@ constexpr std::size_t MAX_NAME_UNITS = 31;
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-constexpr std::uint32_t MAX_REGULAR_SECTOR = 0xFFFFFFF9u;
-constexpr std::size_t DIRECTORY_ENTRY_SIZE = 128;
-constexpr std::size_t HEADER_DIFAT_ENTRIES = 109;
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 struct ReadBudget {
@@ -166,19 +158,11 @@ bool WriteChildren(GsfOutfile* storage, const StorageNode& node) {
     return true;
 }
 
-constexpr std::size_t HEADER_SIZE = 512;
-
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-
-// The fixed header values every compound file has: 512- or 4096-byte sectors, 64-byte mini
-// sectors and the 4096-byte mini-stream cutoff. libgsf takes other values from the header and
-// sizes its buffers by them.
-bool HeaderIsSound(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < HEADER_SIZE) return false;
-    const unsigned shift = Le16(bytes, 0x1E);
-    return (shift == 9 || shift == 12) && Le16(bytes, 0x20) == 6 && Le32(bytes, 0x38) == 4096;
+// Streams and storages below `storage`.
+std::size_t CountEntries(const StorageNode& storage) {
+    std::size_t n = storage.children.size();
+    for (const StorageNode& child : storage.children) n += CountEntries(child);
+    return n;
 }
 
 }  // namespace
@@ -212,60 +196,15 @@ const StorageNode* FindChild(const StorageNode& storage, std::string_view name) 
     return nullptr;
 }
 
-std::optional<std::size_t> CountDirectoryEntries(std::span<const std::uint8_t> bytes,
-                                                 std::size_t max_entries) {
-    if (bytes.size() < HEADER_SIZE) return std::size_t{0};
-    const unsigned shift = Le16(bytes, 0x1E);
-    if (shift != 9 && shift != 12) return std::nullopt;
-    const std::size_t sector_size = std::size_t{1} << shift;
-    const std::size_t per_sector = sector_size / 4;
-    const std::size_t file_sectors =
-        bytes.size() > sector_size ? (bytes.size() - sector_size) / sector_size : 0;
-    const auto sector_offset = [&](std::uint32_t id) -> std::optional<std::size_t> {
-        if (id >= file_sectors) return std::nullopt;
-        return (std::size_t{id} + 1) * sector_size;
-    };
-
-    // The allocation-table sectors, from the header and then the chain of extension sectors.
-    // A sound file needs no more of them than its size can address.
-    std::vector<std::uint32_t> fat_sectors;
-    const std::size_t fat_needed = file_sectors / per_sector + 1;
-    for (std::size_t k = 0; k < HEADER_DIFAT_ENTRIES && fat_sectors.size() < fat_needed; ++k) {
-        fat_sectors.push_back(Le32(bytes, 0x4C + 4 * k));
-    }
-    std::uint32_t extension = Le32(bytes, 0x44);
-    while (fat_sectors.size() < fat_needed && extension <= MAX_REGULAR_SECTOR) {
-        const auto offset = sector_offset(extension);
-        if (!offset) break;
-        for (std::size_t k = 0; k + 1 < per_sector && fat_sectors.size() < fat_needed; ++k) {
-            fat_sectors.push_back(Le32(bytes, *offset + 4 * k));
-        }
-        extension = Le32(bytes, *offset + 4 * (per_sector - 1));
-    }
-
-    const std::size_t entries_per_sector = sector_size / DIRECTORY_ENTRY_SIZE;
-    const std::size_t max_sectors = (max_entries + entries_per_sector - 1) / entries_per_sector;
-    std::size_t sectors = 0;
-    for (std::uint32_t id = Le32(bytes, 0x30); id <= MAX_REGULAR_SECTOR;) {
-        if (++sectors > max_sectors) return std::nullopt;
-        const std::size_t index = id / per_sector;
-        if (index >= fat_sectors.size()) break;
-        const auto offset = sector_offset(fat_sectors[index]);
-        if (!offset) break;
-        id = Le32(bytes, *offset + 4 * (id % per_sector));
-    }
-    const std::size_t entries = sectors * entries_per_sector;
-    if (entries > max_entries) return std::nullopt;
-    return entries;
-}
-
 std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
                                             const CompoundLimits& limits) {
+    // libgsf leaves out, without an error, every entry it cannot use (and everything below it),
+    // and it walks the directory tree recursively, so a degenerate tree of many entries would
+    // overflow the stack: the structure is checked first.
+    const CompoundCheck check = CheckCompoundStructure(bytes, limits.max_entries);
+    if (check.fault != CompoundFault::None) return std::nullopt;
+
     const SilenceLibraryLog silence;
-    if (!HasCompoundSignature(bytes) || !HeaderIsSound(bytes)) return std::nullopt;
-    // libgsf walks the directory tree recursively while opening; a degenerate tree of many
-    // entries would overflow the stack before it returns.
-    if (!CountDirectoryEntries(bytes, limits.max_entries)) return std::nullopt;
 
     GPtr<GsfInput> source(
         gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
@@ -283,6 +222,8 @@ std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
     ReadBudget budget{limits.max_stream_bytes != 0 ? limits.max_stream_bytes : bytes.size(),
                       limits.max_depth};
     if (!ReadChildren(root.get(), node, 0, budget)) return std::nullopt;
+    // Anything the library still left out would be lost at the next save.
+    if (CountEntries(node) != check.entries_in_tree) return std::nullopt;
     SortEntries(node);
     return node;
 }

@@ -60,8 +60,9 @@ struct CompoundLimits {
 // Reads the whole tree of a compound file held in memory. The result is the root storage (its
 // name as the file gives it, usually "Root Entry") with its children in directory order.
 // nullopt when the bytes are not a compound file, its header departs from the fixed values
-// (512- or 4096-byte sectors, 64-byte mini sectors, 4096-byte mini-stream cutoff), the file is
-// damaged, or it exceeds the limits.
+// (512- or 4096-byte sectors, 64-byte mini sectors, 4096-byte mini-stream cutoff), its
+// structure is damaged (CheckCompoundStructure), the library cannot read every entry of the
+// tree, or the file exceeds the limits.
 std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
                                             const CompoundLimits& limits = {});
 
@@ -69,11 +70,5 @@ std::optional<StorageNode> ReadCompoundFile(std::span<const std::uint8_t> bytes,
 // root's class identifier. nullopt when a name is longer than 31 UTF-16 units or the library
 // fails.
 std::optional<std::vector<std::uint8_t>> WriteCompoundFile(const StorageNode& root);
-
-// The number of directory entries the file's directory chain holds, read from the header and the
-// allocation table without the library. nullopt when the chain is longer than `max_entries`
-// allows or loops; a chain that leaves the file ends the count there.
-std::optional<std::size_t> CountDirectoryEntries(std::span<const std::uint8_t> bytes,
-                                                 std::size_t max_entries);
 
 }  // namespace zeph

@@ -195,7 +195,8 @@ std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObject
     static_assert(4 + (2 + MAX_CHARGES + MAX_REGIONS) * RECORD_INTS * 4 == SCENE_BLOCK_SIZE);
 
     w.U32(embedded.count);
-    out.insert(out.end(), embedded.records.begin(), embedded.records.end());
+    if (embedded.count != 0)
+        out.insert(out.end(), embedded.records.begin(), embedded.records.end());
     return out;
 }
 
@@ -256,11 +257,12 @@ OpenResult ReadContents(std::span<const std::uint8_t> contents) {
 
     if (level.version >= 15) {
         level.embedded.count = r.U32();
+        // Without objects nothing follows the count; bytes that do are not kept.
         const auto rest = r.Rest();
-        if (r.ok() && level.embedded.count != 0 && !RecordsBeginWithItemClass(rest)) {
-            return Failure(TEXT_UNEXPECTED_FORMAT);
+        if (r.ok() && level.embedded.count != 0) {
+            if (!RecordsBeginWithItemClass(rest)) return Failure(TEXT_UNEXPECTED_FORMAT);
+            level.embedded.records.assign(rest.begin(), rest.end());
         }
-        level.embedded.records.assign(rest.begin(), rest.end());
     }
     if (!r.ok()) return Failure(TEXT_UNEXPECTED_FORMAT);
     level.has_scene = true;
@@ -272,11 +274,10 @@ OpenResult ReadLevelBytes(std::span<const std::uint8_t> file) {
 
     std::optional<StorageNode> root = ReadCompoundFile(file);
     if (!root) return Failure(TEXT_OPEN_FAILED);
+    // A document always has its "Contents" stream, empty or not.
     const StorageNode* contents = FindChild(*root, CONTENTS_STREAM_NAME);
-    if (contents != nullptr && contents->is_storage) return Failure(TEXT_OPEN_FAILED);
-    OpenResult result =
-        ReadContents(contents != nullptr ? std::span<const std::uint8_t>(contents->data)
-                                         : std::span<const std::uint8_t>());
+    if (contents == nullptr || contents->is_storage) return Failure(TEXT_OPEN_FAILED);
+    OpenResult result = ReadContents(contents->data);
     if (result.level && result.level->has_scene) {
         result.level->embedded.storages = CarriedStorages(*root);
     }

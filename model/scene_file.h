@@ -41,7 +41,8 @@ inline constexpr std::size_t MAX_LEVEL_FILE_SIZE = std::size_t{256} << 20;
 // nothing. A new level has none.
 struct EmbeddedObjects {
     std::uint32_t count = 0;
-    std::vector<std::uint8_t> records;  // the "Contents" bytes after the count, as read
+    // The "Contents" bytes after the count, as read; none when the count is 0.
+    std::vector<std::uint8_t> records;
     std::vector<StorageNode> storages;  // the root's storages ("Embedding N"), trees unchanged
 
     bool operator==(const EmbeddedObjects&) const = default;
@@ -73,7 +74,7 @@ struct SaveResult {
 };
 
 // The "Contents" stream as written: 3084 bytes of scene block, then the object count and the
-// carried object records.
+// carried object records (none after a count of 0, so 3088 bytes in all).
 std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObjects& embedded);
 
 // Parses a "Contents" stream of any version. An empty stream gives a level without scene; a
@@ -83,7 +84,8 @@ OpenResult ReadContents(std::span<const std::uint8_t> contents);
 
 // Parses a whole level file held in memory: a compound file (its "Contents" stream, found
 // without regard to case, and its other root storages), or any other file taken whole as
-// "Contents". A damaged compound file gives TEXT_OPEN_FAILED.
+// "Contents". A damaged compound file, or one without a "Contents" stream, gives
+// TEXT_OPEN_FAILED.
 OpenResult ReadLevelBytes(std::span<const std::uint8_t> file);
 
 // Opens and parses the level file at `path`; a missing or unreadable path, or one that is not a
@@ -107,7 +109,10 @@ std::optional<std::vector<std::uint8_t>> BuildLevelFile(const Scene& scene,
 SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
                           const EmbeddedObjects& embedded);
 
-// Replaces the file at `path` with `bytes` in the same way. False on any failure.
+// Replaces the file at `path` with `bytes` in the same way. False on any failure. Through a
+// symbolic link the file it names is replaced and the link stays; the old file's mode is kept
+// exactly. GLib's g_file_set_contents_full does neither: it replaces the link itself with a
+// regular file, and creates the file with the mode it is given less the umask (0666 becomes 0644).
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace zeph

@@ -1,14 +1,10 @@
 // zeph-cli as a user runs it: the executable with arguments, its output and exit status.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <QImage>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,74 +12,19 @@
 #include "model/scene_file.h"
 #include "render/hud.h"
 #include "render/image_surface.h"
+#include "tests/cli/cli_runner.h"
 
 namespace zeph {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "zeph-cli-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-};
+using test::CliResult;
+using test::TempDir;
+using test::WriteText;
 
 class Cli : public testing::Test {
   protected:
-    CliResult Run(const std::vector<std::string>& args) {
-        std::string command = Quote(ZEPH_CLI_PATH);
-        for (const auto& a : args) command += " " + Quote(a);
-        const std::string err_path = dir_ / "stderr";
-        command += " 2>" + Quote(err_path);
-        CliResult result;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return result;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-            result.out.append(buf, n);
-        }
-        const int raw = ::pclose(pipe);
-        if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-        result.err = ReadText(err_path);
-        return result;
-    }
+    CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args); }
 
     std::string Level(const std::string& name, const Scene& scene) {
         const std::string path = dir_ / name;

@@ -2,9 +2,11 @@
 // Writes level files with the npm package cfb, an implementation of compound files independent of
 // libgsf, and serializes the "Contents" stream here from the file layout alone.
 //
-// Usage: node make_cfb_level.js OUT plain|embedded|empty|nocontents
+// Usage: node make_cfb_level.js OUT plain|embedded|large|empty|nocontents
 //   plain       version 16 level, no embedded objects, stream named "contents" (lower case)
 //   embedded    the same level with two embedded objects: count, records and two storages
+//   large       the same level with one storage holding a stream of 9 MiB, so that the
+//               allocation table needs more sectors than the header lists
 //   empty       a "Contents" stream of zero bytes
 //   nocontents  no "Contents" stream at all
 // cfb sorts sibling names case-sensitively: every pair of siblings here differs in length or in
@@ -70,6 +72,9 @@ function main() {
         CFB.utils.cfb_add(cfb, 'Embedding 2/Sub/Data', pattern(70, 7));
         CFB.find(cfb, 'Embedding 1').clsid = '0609020000000000c000000000000046';
         CFB.find(cfb, 'Embedding 2').clsid = '00112233445566778899aabbccddeeff';
+    } else if (kind === 'large') {
+        CFB.utils.cfb_add(cfb, 'Contents', contents(0, Buffer.alloc(0)));
+        CFB.utils.cfb_add(cfb, 'Embedding 1/CONTENTS', pattern(9 << 20, 9));
     } else if (kind === 'empty') {
         CFB.utils.cfb_add(cfb, 'Contents', Buffer.alloc(0));
     } else if (kind === 'nocontents') {

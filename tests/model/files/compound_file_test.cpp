@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/compound_check.h"
 #include "model/scene_file.h"
 #include "tests/model/files/file_test_support.h"
 
@@ -71,6 +72,19 @@ TEST(CompoundFile, WritesAndReadsATreeUnchanged) {
               (std::vector<std::string>{"Ab", "aC", "AD", "\x01Ole", "none", "empty", "CONTENTS"}));
 }
 
+// More than 109 allocation-table sectors: the header lists the first, extension sectors the rest.
+TEST(CompoundFile, ReadsAFileWhoseTableNeedsExtensionSectors) {
+    const StorageNode root =
+        Storage("Root Entry", {Stream("big", Pattern(std::size_t{9} << 20, 3))});
+    const auto bytes = WriteCompoundFile(root);
+    ASSERT_TRUE(bytes);
+    ASSERT_GT(bytes->size(), std::size_t{109} * 128 * 512);
+    EXPECT_EQ(CheckCompoundStructure(*bytes, 4096).fault, CompoundFault::None);
+    const auto back = ReadCompoundFile(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->children, root.children);
+}
+
 TEST(CompoundFile, RefusesNamesTooLongForADirectoryEntry) {
     EXPECT_TRUE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(31, 'a'), {1})})));
     EXPECT_FALSE(WriteCompoundFile(Storage("Root Entry", {Stream(std::string(32, 'a'), {1})})));
@@ -135,13 +149,16 @@ TEST(CompoundFile, RefusesDirectoriesTooLargeToOpenSafely) {
         return test::ReadBytes(path);
     };
     const auto small = make(100);
-    EXPECT_EQ(CountDirectoryEntries(small, 4096), std::size_t{104});  // 26 sectors of four
+    // 26 sectors of four entries.
+    EXPECT_EQ(CheckCompoundStructure(small, 104).fault, CompoundFault::None);
+    EXPECT_EQ(CheckCompoundStructure(small, 103).fault, CompoundFault::TooManyEntries);
     const auto tree = ReadCompoundFile(small);
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->children.size(), 100u);
+    EXPECT_FALSE(ReadCompoundFile(small, CompoundLimits{103, 32, 0}));
     for (const int n : {5000, 100000}) {
         const auto wide = make(n);
-        EXPECT_FALSE(CountDirectoryEntries(wide, 4096)) << n;
+        EXPECT_EQ(CheckCompoundStructure(wide, 4096).fault, CompoundFault::TooManyEntries) << n;
         EXPECT_FALSE(ReadCompoundFile(wide)) << n;
         EXPECT_EQ(ReadLevelBytes(wide).error, TEXT_OPEN_FAILED) << n;
     }

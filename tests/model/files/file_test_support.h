@@ -10,9 +10,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "model/compound_check.h"
+
+namespace zeph {
+
+// Faults print by name. The printer lives in the header every test of faults includes, so that
+// all of a test program's files print them alike.
+inline void PrintTo(CompoundFault fault, std::ostream* os) {
+    static const char* const NAMES[] = {"None",           "Header",         "AllocationTable",
+                                        "DirectoryChain", "TooManyEntries", "EntryType",
+                                        "EntryName",      "EntryLink",      "EntryReachedTwice",
+                                        "DuplicateName",  "StreamChain",    "MiniStream"};
+    *os << NAMES[static_cast<int>(fault)];
+}
+
+}  // namespace zeph
 
 namespace zeph::test {
 
@@ -90,6 +108,41 @@ inline std::optional<std::string> FindProgram(const std::string& name) {
     const CommandResult r = Run("command -v " + Quote(name) + " 2>/dev/null");
     if (r.status != 0 || r.out.empty()) return std::nullopt;
     return r.out.substr(0, r.out.find('\n'));
+}
+
+// Debian's python3-olefile, an implementation of compound files independent of libgsf.
+inline constexpr const char* PYTHON = "/usr/bin/python3";
+
+// What olefile reads as "Contents" from one file: the bytes, or the reason it read none.
+struct OlefileContents {
+    bool read = false;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+// Runs tests/tools/olefile_contents.py once over every file in `dir`: the result by file name,
+// or nullopt when the script did not run to its end.
+inline std::optional<std::map<std::string, OlefileContents>> ReadContentsWithOlefile(
+    const std::filesystem::path& dir) {
+    const TempDir out;
+    const CommandResult r =
+        Run(std::string(PYTHON) + " " + Quote((ToolsDir() / "olefile_contents.py").string()) + " " +
+            Quote(dir.string()) + " " + Quote(out.path().string()) + " 2>&1");
+    if (r.status != 0) return std::nullopt;
+    std::map<std::string, OlefileContents> result;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        OlefileContents& c = result[name];
+        const auto error = out / (name + ".error");
+        if (std::filesystem::exists(error)) {
+            const auto why = ReadBytes(error);
+            c.error.assign(why.begin(), why.end());
+        } else {
+            c.read = std::filesystem::exists(out / name);
+            c.bytes = ReadBytes(out / name);
+        }
+    }
+    return result;
 }
 
 }  // namespace zeph::test

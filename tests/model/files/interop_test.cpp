@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using test::Quote;
 using test::TempDir;
 
-constexpr const char* PYTHON = "/usr/bin/python3";
+using test::PYTHON;
 
 // Runs a generator; the test is skipped only when the interpreter itself is not installed.
 class Generators : public testing::Test {
@@ -35,6 +35,14 @@ class Generators : public testing::Test {
                                  Quote((test::ToolsDir() / "make_cfb_level.js").string()) + " " +
                                  Quote(out.string()) + " " + kind);
         EXPECT_EQ(r.status, 0) << kind;
+        return out;
+    }
+    fs::path V4() {
+        const fs::path out = dir_ / "v4";
+        const auto r = test::Run(std::string(PYTHON) + " " +
+                                 Quote((test::ToolsDir() / "make_v4_level.py").string()) + " " +
+                                 Quote(out.string()));
+        EXPECT_EQ(r.status, 0);
         return out;
     }
     fs::path Plain(int version) {
@@ -106,10 +114,16 @@ TEST_F(Generators, CompoundFilesWrittenByCfbOpen) {
     EXPECT_EQ(plain.scene.charges[59].charge, 1);
     EXPECT_EQ(plain.scene.regions[14].color, 0x00123456u);
     EXPECT_EQ(plain.embedded, EmbeddedObjects{});
-    for (const char* kind : {"empty", "nocontents"}) {
-        const LoadedLevel l = Open(Cfb(kind));
-        EXPECT_FALSE(l.has_scene) << kind;
-    }
+    EXPECT_FALSE(Open(Cfb("empty")).has_scene);
+    const LoadedLevel large = Open(Cfb("large"));
+    ExpectGeneratedLevel(large, 15);
+    ASSERT_EQ(large.embedded.storages.size(), 1u);
+    ASSERT_EQ(large.embedded.storages[0].children.size(), 1u);
+    EXPECT_EQ(large.embedded.storages[0].children[0].data.size(), std::size_t{9} << 20);
+    // A compound file without "Contents" is no document.
+    const OpenResult none = ReadLevelFile(Cfb("nocontents").string());
+    EXPECT_EQ(none.error, TEXT_OPEN_FAILED);
+    EXPECT_FALSE(none.level);
 }
 
 TEST_F(Generators, PlainFilesOpen) {
@@ -122,6 +136,24 @@ TEST_F(Generators, PlainFilesOpen) {
     const LoadedLevel v12 = Open(Plain(12));
     EXPECT_EQ(v12.region_records, 0);
     EXPECT_EQ(v12.scene.particle.thrust_x, 5 * 1.2);
+}
+
+// Files of 4096-byte sectors, which neither libgsf nor cfb writes.
+TEST_F(Generators, Version4FilesOpen) {
+    NeedPython();
+    if (IsSkipped()) return;
+    const fs::path file = V4();
+    const LoadedLevel l = Open(file);
+    EXPECT_EQ(l.version, 16);
+    ExpectGeneratedLevel(l, 15);
+    ASSERT_EQ(l.embedded.storages.size(), 1u);
+    const StorageNode& storage = l.embedded.storages[0];
+    EXPECT_EQ(storage.name, "Embedding 1");
+    ASSERT_EQ(storage.children.size(), 1u);
+    EXPECT_EQ(storage.children[0].data.size(), 5000u);
+    const auto lines = Inspect(file);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].rfind("stream Contents 3088 0f100000", 0), 0u) << lines[1];
 }
 
 TEST_F(Generators, OlefileReadsOurFiles) {
@@ -191,6 +223,7 @@ TEST_F(Generators, CommittedSeedFilesMatchTheirGenerators) {
     const fs::path data = test::SourceDir() / "tests" / "data";
     EXPECT_EQ(test::ReadBytes(Cfb("embedded")), test::ReadBytes(data / "level_embedded_cfb.bin"));
     EXPECT_EQ(test::ReadBytes(Plain(14)), test::ReadBytes(data / "level_v14_plain.bin"));
+    EXPECT_EQ(test::ReadBytes(V4()), test::ReadBytes(data / "level_v4.bin"));
 }
 
 }  // namespace

@@ -292,10 +292,10 @@ std::vector<std::uint8_t> Fingerprint(const World& w) {
     return b;
 }
 
-TEST(SceneFile, AnEmptyOrMissingContentsStreamLeavesTheSceneAsItWas) {
+TEST(SceneFile, AnEmptyContentsStreamLeavesTheSceneAsItWas) {
     const std::vector<std::vector<std::uint8_t>> files = {
         CompoundWith({Stream("Contents", {})}),
-        CompoundWith({Stream("Other", {1, 2})}),
+        CompoundWith({Stream("Contents", {}), Stream("Other", {1, 2})}),
         {},  // an empty plain file is an empty stream
     };
     for (const auto& file : files) {
@@ -309,6 +309,41 @@ TEST(SceneFile, AnEmptyOrMissingContentsStreamLeavesTheSceneAsItWas) {
         ApplyLoadedLevel(*world, *r.level);
         EXPECT_EQ(Fingerprint(*world), before);
     }
+}
+
+TEST(SceneFile, ACompoundFileWithoutContentsIsNoDocument) {
+    const auto contents = WriteContents(DistinctScene(), {});
+    for (const auto& file : {CompoundWith({}), CompoundWith({Stream("Other", contents)}),
+                             CompoundWith({Storage("Embedding 1", {Stream("Contents", contents)})}),
+                             CompoundWith({Stream("Content", contents)})}) {
+        const OpenResult r = ReadLevelBytes(file);
+        EXPECT_EQ(r.error, TEXT_OPEN_FAILED);
+        EXPECT_FALSE(r.level);
+    }
+}
+
+// With no objects nothing follows the count: what a file has there is neither kept nor saved.
+TEST(SceneFile, BytesAfterAZeroObjectCountAreDropped) {
+    const auto junk = ContentsOfVersion(16, 15, CountThen(0, {'j', 'u', 'n', 'k', 0xFF, 0xFF}));
+    const OpenResult r = ReadContents(junk);
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_EQ(r.level->embedded, EmbeddedObjects{});
+    const auto saved = WriteContents(r.level->scene, r.level->embedded);
+    EXPECT_EQ(saved.size(), CONTENTS_SIZE_WITHOUT_OBJECTS);
+    EXPECT_EQ(std::vector<std::uint8_t>(saved.begin(), saved.begin() + SCENE_BLOCK_SIZE),
+              std::vector<std::uint8_t>(junk.begin(), junk.begin() + SCENE_BLOCK_SIZE));
+
+    // Through a whole file and a save, and when the records reach the writer anyway.
+    const OpenResult opened = ReadLevelBytes(CompoundWith({Stream("Contents", junk)}));
+    ASSERT_TRUE(opened.level) << opened.error;
+    const auto file = BuildLevelFile(opened.level->scene, opened.level->embedded);
+    ASSERT_TRUE(file);
+    const auto tree = ReadCompoundFile(*file);
+    ASSERT_TRUE(tree);
+    ASSERT_NE(FindChild(*tree, "Contents"), nullptr);
+    EXPECT_EQ(FindChild(*tree, "Contents")->data.size(), CONTENTS_SIZE_WITHOUT_OBJECTS);
+    EXPECT_EQ(WriteContents(Scene{}, EmbeddedObjects{0, {1, 2, 3}, {}}).size(),
+              CONTENTS_SIZE_WITHOUT_OBJECTS);
 }
 
 TEST(SceneFile, FindsContentsRegardlessOfCaseAndRefusesAStorageOfThatName) {

@@ -1,0 +1,127 @@
+#include "cli/path_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "model/scene_file.h"
+
+namespace zeph {
+
+namespace {
+
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string Reason(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return "no such file";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case EISDIR:
+            return "is a folder";
+        default: {
+            std::string text = std::strerror(error);
+            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] += 'a' - 'A';
+            return text;
+        }
+    }
+}
+
+std::string ReadFailure(const std::string& reason) { return "cannot be read: " + reason; }
+
+std::string WriteFailure(const std::string& reason) { return "cannot be written: " + reason; }
+
+// A regular file opened for reading, or why it is not.
+struct OpenedInput {
+    Descriptor file{-1};
+    std::size_t size = 0;
+    std::optional<std::string> problem;
+};
+
+void OpenInput(const std::string& path, OpenedInput& in) {
+    // Non-blocking so that opening a FIFO returns at once; its type then refuses it.
+    in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in.file.fd < 0 || ::fstat(in.file.fd, &st) != 0) {
+        in.problem = ReadFailure(Reason(errno));
+    } else if (S_ISDIR(st.st_mode)) {
+        in.problem = ReadFailure("is a folder");
+    } else if (!S_ISREG(st.st_mode)) {
+        in.problem = ReadFailure("not a regular file");
+    } else if (static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
+        in.problem =
+            ReadFailure("larger than " + std::to_string(MAX_LEVEL_FILE_SIZE >> 20) + " MiB");
+    } else {
+        in.size = static_cast<std::size_t>(st.st_size);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> InputPathProblem(const std::string& path) {
+    OpenedInput in;
+    OpenInput(path, in);
+    return in.problem;
+}
+
+InputFile ReadInputFile(const std::string& path) {
+    OpenedInput in;
+    OpenInput(path, in);
+    if (in.problem) return {std::nullopt, *in.problem};
+    std::vector<std::uint8_t> bytes(in.size);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(in.file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {std::nullopt, ReadFailure(Reason(errno))};
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);  // the file may have shrunk meanwhile
+    return {std::move(bytes), {}};
+}
+
+std::optional<std::string> OutputPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return WriteFailure("no such file");
+    std::string target = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return WriteFailure("is a folder");
+        if (!S_ISREG(st.st_mode)) return WriteFailure("not a regular file");
+        // A symbolic link is written through: the new file goes into its target's folder.
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    } else if (errno != ENOENT) {
+        return WriteFailure(errno == ENOTDIR ? "no such folder" : Reason(errno));
+    }
+    const fs::path target_path(target);
+    const std::string folder =
+        target_path.has_parent_path() ? target_path.parent_path().string() : std::string(".");
+    if (::stat(folder.c_str(), &st) != 0) {
+        return WriteFailure(errno == ENOENT || errno == ENOTDIR ? "no such folder" : Reason(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) return WriteFailure("no such folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return WriteFailure(Reason(errno));
+    return std::nullopt;
+}
+
+}  // namespace zeph

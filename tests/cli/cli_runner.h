@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeph::test {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+struct CliOptions {
+    // Run as the user nobody when this process is root, for whom permissions decide nothing.
+    bool unprivileged = false;
+    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past it fails with EFBIG.
+    std::optional<rlim_t> file_size_limit;
+};
+
+struct CliResult {
+    // The exit status; -1 when it did not exit (`signal` then names the signal that ended it).
+    int status = -1;
+    int signal = 0;
+    bool timed_out = false;  // killed after CLI_DEADLINE_SECONDS
+    // Asked to run unprivileged as root, and either root could not become nobody or nobody
+    // could not start zeph-cli; nothing was run.
+    bool not_run_as_nobody = false;
+    std::string out;
+    std::string err;
+    std::vector<std::string> Lines() const;
+    std::string Describe() const;  // status, signal or timeout, and stderr, for failure messages
+};
+
+inline constexpr int CLI_DEADLINE_SECONDS = 60;
+
+// Runs zeph-cli with `args`, without a shell, and collects what it writes.
+CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
+
+}  // namespace zeph::test
