@@ -463,12 +463,20 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->clock.elapsed = 5;
 
     ApplyLoadedLevel(*world, *r.level);
+    // Every particle field the file carries, each different from the default.
+    EXPECT_EQ(p.start_x, 333);
+    EXPECT_EQ(p.start_y, 444);
+    EXPECT_EQ(p.start_vx, 103);
+    EXPECT_EQ(p.start_vy, 104);
+    EXPECT_EQ(p.thrust_x, 105);
+    EXPECT_EQ(p.thrust_y, 106);
+    EXPECT_EQ(p.radius, 107);
+    EXPECT_EQ(p.charge, 108);
+    EXPECT_EQ(p.drag, 29 * 0.01);
     EXPECT_EQ(p.x, 333);
     EXPECT_EQ(p.y, 444);
     EXPECT_EQ(p.vx, 103);
     EXPECT_EQ(p.vy, 104);
-    EXPECT_EQ(p.thrust_x, 105);
-    EXPECT_EQ(p.drag, 29 * 0.01);
     EXPECT_EQ(world->trails.path_count, 0);
     EXPECT_EQ(world->trails.ring_head, 0);
     EXPECT_EQ(world->trails.path[0], (TrailPoint{333, 444}));
