@@ -397,7 +397,10 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
     }
     const fs::path target_path(target);
     const fs::path folder = target_path.has_parent_path() ? target_path.parent_path() : ".";
-    std::string temp = (folder / ("." + target_path.filename().string() + ".XXXXXX")).string();
+    std::string temp_name = ".";
+    temp_name += target_path.filename().string();
+    temp_name += ".XXXXXX";
+    std::string temp = (folder / temp_name).string();
 
     FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
     if (out.fd < 0) return false;

@@ -193,9 +193,10 @@ std::vector<std::uint8_t> ItemRecords() {
     return r;
 }
 
-std::vector<std::uint8_t> CountThen(std::uint32_t count, std::vector<std::uint8_t> rest) {
-    std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(count), 0, 0, 0};
-    b.insert(b.end(), rest.begin(), rest.end());
+std::vector<std::uint8_t> CountThen(std::uint32_t count, const std::vector<std::uint8_t>& rest) {
+    std::vector<std::uint8_t> b(4 + rest.size());
+    for (std::size_t i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(count >> (8 * i));
+    std::copy(rest.begin(), rest.end(), b.begin() + 4);
     return b;
 }
 
