@@ -95,6 +95,15 @@ bool RecordsBeginWithItemClass(std::span<const std::uint8_t> records) {
            std::equal(expected.begin(), expected.end(), records.begin());
 }
 
+// The percent the drag was entered as. The start dialog stores its entry x 0.01, which is
+// rarely exact: 0.29 x 100 is just below 29. A percent within half of 10^-9 of a whole number
+// is that number, as if rounded to nine decimal places; the caller keeps the whole part.
+double DragPercent(double drag) {
+    const double percent = drag * 100;
+    const double nearest = std::round(percent);
+    return std::abs(percent - nearest) <= 0.5e-9 ? nearest : percent;
+}
+
 OpenResult Failure(std::string_view text) { return OpenResult{std::nullopt, std::string(text)}; }
 
 // Root storages other than "Contents", without names that repeat regardless of case.
@@ -164,9 +173,7 @@ std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObject
     w.Number(p.thrust_y);
     w.Number(p.radius);
     w.Number(p.charge);
-    // The nearest whole number: the fraction drag is a decimal entry / 100 and rarely exact
-    // (0.29 * 100 is just below 29).
-    w.Number(std::round(p.drag * 100));
+    w.Number(DragPercent(p.drag));
     w.Zeros(1);
 
     w.Number(scene.goal.x);
@@ -390,7 +397,10 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
     }
     const fs::path target_path(target);
     const fs::path folder = target_path.has_parent_path() ? target_path.parent_path() : ".";
-    std::string temp = (folder / ("." + target_path.filename().string() + ".XXXXXX")).string();
+    std::string temp_name = ".";
+    temp_name += target_path.filename().string();
+    temp_name += ".XXXXXX";
+    std::string temp = (folder / temp_name).string();
 
     FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
     if (out.fd < 0) return false;

@@ -74,7 +74,9 @@ struct SaveResult {
 };
 
 // The "Contents" stream as written: 3084 bytes of scene block, then the object count and the
-// carried object records (none after a count of 0, so 3088 bytes in all).
+// carried object records (none after a count of 0, so 3088 bytes in all). Every field is
+// truncated toward zero; the drag is written as the whole part of the percent it was entered
+// as (0.297 as 29).
 std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObjects& embedded);
 
 // Parses a "Contents" stream of any version. An empty stream gives a level without scene; a

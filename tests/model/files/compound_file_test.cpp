@@ -103,7 +103,8 @@ TEST(CompoundFile, FindsChildrenRegardlessOfCase) {
 
 TEST(CompoundFile, RefusesFilesBeyondItsLimits) {
     StorageNode nested = Stream("leaf", {1});
-    for (int i = 0; i < 40; ++i) nested = Storage("s" + std::to_string(i), {nested});
+    for (int i = 0; i < 40; ++i)
+        nested = Storage(std::string("s").append(std::to_string(i)), {nested});
     const auto deep = WriteCompoundFile(Storage("Root Entry", {nested}));
     ASSERT_TRUE(deep);
     EXPECT_FALSE(ReadCompoundFile(*deep));

@@ -127,8 +127,8 @@ TEST(SceneFile, EveryValueComesBackAsAWholeNumber) {
     EXPECT_EQ(l.scene.charges[3].charge, -1);
 }
 
-// The start dialog stores its drag entry / 100; writing takes the nearest whole number of
-// drag x 100, so every entry comes back as entered, and again after a second save.
+// The start dialog stores its drag entry x 0.01; every whole entry is written as entered and
+// comes back as entered, and again after a second save.
 TEST(SceneFile, DragEntriesRoundTripExactly) {
     for (int entry = 0; entry <= 1000; ++entry) {
         for (const double drag : {entry / 100.0, entry * 0.01}) {
@@ -142,6 +142,38 @@ TEST(SceneFile, DragEntriesRoundTripExactly) {
         }
     }
 }
+
+struct DragCase {
+    const char* name;
+    double drag;  // as the start dialog stores it: the entry x 0.01
+    std::int32_t written;
+};
+
+class DragWritten : public testing::TestWithParam<DragCase> {};
+
+// The whole part of the percent as entered, as every other field keeps its whole part.
+TEST_P(DragWritten, AsTheWholePartOfThePercentEntered) {
+    Scene s;
+    s.particle.drag = GetParam().drag;
+    EXPECT_EQ(IntAt(WriteContents(s, {}), PARTICLE_AT + 32), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DragWritten,
+    testing::Values(
+        DragCase{"entry_29", 29 * 0.01, 29}, DragCase{"entry_29_by_100", 29 / 100.0, 29},
+        DragCase{"entry_29_7", 29.7 * 0.01, 29}, DragCase{"entry_29_7_by_100", 29.7 / 100.0, 29},
+        DragCase{"entry_0_5", 0.5 * 0.01, 0}, DragCase{"entry_99_9", 99.9 * 0.01, 99},
+        DragCase{"entry_99_99", 99.99 * 0.01, 99}, DragCase{"entry_100", 100 * 0.01, 100},
+        DragCase{"entry_57", 57 * 0.01, 57}, DragCase{"entry_0_01", 0.01 * 0.01, 0},
+        DragCase{"entry_1000", 1000 * 0.01, 1000}, DragCase{"entry_minus_29", -29 * 0.01, -29},
+        DragCase{"entry_minus_29_7", -29.7 * 0.01, -29},
+        DragCase{"entry_minus_0_5", -0.5 * 0.01, 0},
+        DragCase{"huge_keeps_the_low_32_bits", 3e9,
+                 static_cast<std::int32_t>(300000000000 & 0xFFFFFFFF)},
+        DragCase{"beyond_64_bits", 1e300, 0}, DragCase{"infinite", HUGE_VAL, 0},
+        DragCase{"not_a_number", std::nan(""), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A stream of the given version: header, particle, goal and charges of DistinctScene, then
 // `regions` region records, then `tail`.
@@ -161,9 +193,10 @@ std::vector<std::uint8_t> ItemRecords() {
     return r;
 }
 
-std::vector<std::uint8_t> CountThen(std::uint32_t count, std::vector<std::uint8_t> rest) {
-    std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(count), 0, 0, 0};
-    b.insert(b.end(), rest.begin(), rest.end());
+std::vector<std::uint8_t> CountThen(std::uint32_t count, const std::vector<std::uint8_t>& rest) {
+    std::vector<std::uint8_t> b(4 + rest.size());
+    for (std::size_t i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(count >> (8 * i));
+    std::copy(rest.begin(), rest.end(), b.begin() + 4);
     return b;
 }
 
@@ -431,12 +464,20 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->clock.elapsed = 5;
 
     ApplyLoadedLevel(*world, *r.level);
+    // Every particle field the file carries, each different from the default.
+    EXPECT_EQ(p.start_x, 333);
+    EXPECT_EQ(p.start_y, 444);
+    EXPECT_EQ(p.start_vx, 103);
+    EXPECT_EQ(p.start_vy, 104);
+    EXPECT_EQ(p.thrust_x, 105);
+    EXPECT_EQ(p.thrust_y, 106);
+    EXPECT_EQ(p.radius, 107);
+    EXPECT_EQ(p.charge, 108);
+    EXPECT_EQ(p.drag, 29 * 0.01);
     EXPECT_EQ(p.x, 333);
     EXPECT_EQ(p.y, 444);
     EXPECT_EQ(p.vx, 103);
     EXPECT_EQ(p.vy, 104);
-    EXPECT_EQ(p.thrust_x, 105);
-    EXPECT_EQ(p.drag, 29 * 0.01);
     EXPECT_EQ(world->trails.path_count, 0);
     EXPECT_EQ(world->trails.ring_head, 0);
     EXPECT_EQ(world->trails.path[0], (TrailPoint{333, 444}));
