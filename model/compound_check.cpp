@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/little_endian.h"
+
 namespace zeph {
 
 namespace {
@@ -44,17 +46,6 @@ constexpr std::size_t AT_RIGHT = 0x48;
 constexpr std::size_t AT_CHILD = 0x4C;
 constexpr std::size_t AT_START = 0x74;
 constexpr std::size_t AT_SIZE = 0x78;
-
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint32_t>(b[offset]) |
-           (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[offset + 3]) << 24);
-}
 
 std::uint64_t CeilDiv(std::uint64_t value, std::uint64_t unit) {
     return value / unit + (value % unit != 0 ? 1 : 0);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/color.h"
+
 namespace zeph {
 
 inline constexpr int MAX_CHARGES = 60;
@@ -20,13 +22,13 @@ struct PointCharge {
     double radius = 0;
 };
 
-// A slot is free when its strength is exactly 0.0. color is 0x00BBGGRR.
+// A slot is free when its strength is exactly 0.0.
 struct MagneticRegion {
     double x = 0;
     double y = 0;
     double strength = 0;
     double radius = 0;
-    std::uint32_t color = 0;
+    Color color = 0;
 };
 
 // Same shape as a point charge; the third field is never read or written by any operation.

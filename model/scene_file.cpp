@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "model/convert.h"
+#include "model/little_endian.h"
 
 namespace zeph {
 
@@ -27,9 +28,7 @@ class ContentsWriter {
   public:
     explicit ContentsWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void Byte(std::uint8_t b) { out_.push_back(b); }
-    void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    void U32(std::uint32_t v) { AppendLe32(out_, v); }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void Number(double v) { I32(TruncToInt32(v)); }
     void Zeros(int ints) {
@@ -54,8 +53,7 @@ class ContentsReader {
     }
     std::uint32_t U32() {
         if (!Have(4)) return 0;
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in_[pos_ + i]) << (8 * i);
+        const std::uint32_t v = Le32(in_, pos_);
         pos_ += 4;
         return v;
     }
@@ -84,12 +82,9 @@ int RegionRecordsOfVersion(std::int32_t version) {
 
 // The first object record opens with a new-class tag, the schema and the class name.
 bool RecordsBeginWithItemClass(std::span<const std::uint8_t> records) {
-    std::vector<std::uint8_t> expected = {0xFF,
-                                          0xFF,
-                                          EMBEDDED_ITEM_SCHEMA & 0xFF,
-                                          EMBEDDED_ITEM_SCHEMA >> 8,
-                                          static_cast<std::uint8_t>(EMBEDDED_ITEM_CLASS.size()),
-                                          0};
+    std::vector<std::uint8_t> expected = {0xFF, 0xFF};
+    AppendLe16(expected, EMBEDDED_ITEM_SCHEMA);
+    AppendLe16(expected, static_cast<std::uint16_t>(EMBEDDED_ITEM_CLASS.size()));
     expected.insert(expected.end(), EMBEDDED_ITEM_CLASS.begin(), EMBEDDED_ITEM_CLASS.end());
     return records.size() >= expected.size() &&
            std::equal(expected.begin(), expected.end(), records.begin());
