@@ -1,0 +1,129 @@
+#include "sim/key_script.h"
+
+#include <array>
+#include <charconv>
+#include <sstream>
+
+#include "sim/thrust.h"
+
+namespace zeph {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    std::uint32_t key;
+};
+
+constexpr std::array<NamedKey, 4> KEY_NAMES{{
+    {"left", VK_LEFT},
+    {"up", VK_UP},
+    {"right", VK_RIGHT},
+    {"down", VK_DOWN},
+}};
+
+std::optional<std::uint32_t> KeyCode(std::string_view name) {
+    for (const NamedKey& k : KEY_NAMES) {
+        if (k.name == name) return k.key;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> WholeNumberFrom(std::string_view text, long long min) {
+    long long v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < min) return std::nullopt;
+    return v;
+}
+
+// `line` with "# <name> " (or "# <name>" alone when `name` takes no value) removed, or nullopt.
+std::optional<std::string_view> NoteValue(std::string_view line, std::string_view name) {
+    if (!line.starts_with("# ")) return std::nullopt;
+    line.remove_prefix(2);
+    if (!line.starts_with(name)) return std::nullopt;
+    line.remove_prefix(name.size());
+    if (line.empty()) return line;
+    if (line.front() != ' ') return std::nullopt;
+    line.remove_prefix(1);
+    return line;
+}
+
+// A comment line that is one of the notes goes into `notes`; any other is ignored.
+void ReadNote(std::string_view line, KeyScriptNotes& notes) {
+    if (const auto v = NoteValue(line, "level"); v && !v->empty()) {
+        notes.level_id = std::string(*v);
+    } else if (const auto v = NoteValue(line, "result"); v && !v->empty()) {
+        notes.results.emplace_back(*v);
+    } else if (const auto v = NoteValue(line, "stopped"); v && v->empty()) {
+        notes.stopped = true;
+    } else if (const auto v = NoteValue(line, "ticks")) {
+        if (const auto n = WholeNumberFrom(*v, 0)) notes.ticks = *n;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string_view> KeyName(std::uint32_t key) {
+    for (const NamedKey& k : KEY_NAMES) {
+        if (k.key == key) return k.name;
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error) {
+    KeyScript script;
+    std::istringstream in{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        if (line[first] == '#') {
+            ReadNote(std::string_view(line).substr(first), script.notes);
+            continue;
+        }
+        std::istringstream words(line);
+        std::string tick_text, key_text, action, extra;
+        words >> tick_text >> key_text >> action;
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        if (action.empty() || (words >> extra)) return fail("expected TICK KEY down|up");
+        KeyEvent e;
+        const auto tick = WholeNumberFrom(tick_text, 1);
+        if (!tick) return fail("TICK must be a whole number from 1");
+        e.tick = *tick;
+        const auto key = KeyCode(key_text);
+        if (!key) return fail("KEY must be left, up, right or down");
+        e.key = *key;
+        if (action != "down" && action != "up") return fail("the action must be down or up");
+        e.down = action == "down";
+        script.events.push_back(e);
+    }
+    return script;
+}
+
+std::optional<std::vector<KeyEvent>> ParseKeyScript(std::string_view text, std::string& error) {
+    auto script = ReadKeyScript(text, error);
+    if (!script) return std::nullopt;
+    return std::move(script->events);
+}
+
+std::string WriteKeyScript(const KeyScript& script) {
+    std::string text;
+    const KeyScriptNotes& n = script.notes;
+    if (n.level_id) text += "# level " + *n.level_id + '\n';
+    for (const std::string& r : n.results) text += "# result " + r + '\n';
+    if (n.stopped) text += "# stopped\n";
+    if (n.ticks) text += "# ticks " + std::to_string(*n.ticks) + '\n';
+    for (const KeyEvent& e : script.events) {
+        const auto name = KeyName(e.key);
+        if (!name) continue;
+        text += std::to_string(e.tick) + ' ' + std::string(*name) + (e.down ? " down\n" : " up\n");
+    }
+    return text;
+}
+
+}  // namespace zeph

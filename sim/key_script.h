@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeph {
+
+// One key message of a run: it reaches the thrust handler after tick - 1 timer ticks, before
+// tick `tick` (so tick 1 is right after the start).
+struct KeyEvent {
+    long long tick = 1;
+    std::uint32_t key = 0;  // virtual-key code of an arrow key
+    bool down = true;
+};
+
+// The comment lines a recorded run carries: "# level <id>", one "# result <end message>" per
+// message the run ended with (a tick can reach both ends) or "# stopped" for Esc, and
+// "# ticks <n>", the timer ticks the run took.
+struct KeyScriptNotes {
+    std::optional<std::string> level_id;
+    std::vector<std::string> results;
+    bool stopped = false;
+    std::optional<long long> ticks;
+};
+
+struct KeyScript {
+    std::vector<KeyEvent> events;  // in file order
+    KeyScriptNotes notes;
+};
+
+// Lines "TICK KEY down|up" with KEY one of left, up, right, down and TICK a whole number from
+// 1; blank lines are skipped, and so is every line starting with '#' (after blanks) that is not
+// one of the notes above. The events come back in file order. nullopt with `error` set (naming
+// the line) on any other line.
+std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error);
+
+// ReadKeyScript's events alone.
+std::optional<std::vector<KeyEvent>> ParseKeyScript(std::string_view text, std::string& error);
+
+// The notes (those present, in the order above), then a line per event; ReadKeyScript gives the
+// same script back.
+std::string WriteKeyScript(const KeyScript& script);
+
+// The key's name in a key script ("left", ...), or nullopt for a key other than an arrow.
+std::optional<std::string_view> KeyName(std::uint32_t key);
+
+}  // namespace zeph

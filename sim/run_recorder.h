@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/run_state.h"
+#include "model/scene.h"
+#include "sim/key_script.h"
+
+namespace zeph {
+
+// Records one run as its window sees it, for a key script that replays it exactly. The keys held
+// at F5 need no record: the start clears the held keys, so only the messages that reach the
+// thrust handler after F5 count. Call order of the window:
+//   F5             OnGameStart, then Start
+//   arrow message  OnKeyDown/OnKeyUp, then KeyApplied (ignored when not recording)
+//   timer tick     TickDone, then OnTimer (its end boxes call AddEndMessage)
+//   Esc            OnGameStop, then Finish
+//   after OnTimer  Finish once the run is over (RunFlags.running 0)
+class RunRecorder {
+  public:
+    // A new recording (a second F5 during a run drops the first) with "# level <level_id>".
+    void Start(std::string level_id);
+    void KeyApplied(std::uint32_t key, bool down);
+    void TickDone();
+    // An end box's text; a run with none has been stopped.
+    void AddEndMessage(std::string text);
+    // The run's script, with its result and ticks; recording stops. Empty when not recording.
+    KeyScript Finish();
+
+    bool recording() const { return recording_; }
+    long long ticks_done() const { return ticks_done_; }
+
+  private:
+    bool recording_ = false;
+    long long ticks_done_ = 0;
+    KeyScript script_;
+};
+
+// Feeds a key script's events to the thrust handler before their ticks, headless or from a
+// window's timer.
+class RunReplayer {
+  public:
+    explicit RunReplayer(std::vector<KeyEvent> events);  // any order; ties keep their order
+
+    // The events that arrive before tick `tick` (from 1), in arrival order.
+    std::span<const KeyEvent> EventsBeforeTick(long long tick) const;
+    // EventsBeforeTick(tick), each through OnKeyDown or OnKeyUp.
+    void ApplyBeforeTick(long long tick, ThrustKeys& keys, Particle& particle) const;
+    // The last tick before which an event arrives (0 with none).
+    long long last_event_tick() const;
+
+  private:
+    std::vector<KeyEvent> events_;  // by tick
+};
+
+void ApplyKeyEvent(const KeyEvent& event, ThrustKeys& keys, Particle& particle);
+
+}  // namespace zeph

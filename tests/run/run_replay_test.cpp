@@ -1,0 +1,289 @@
+// A run recorded as the window records it, then replayed from its key file: the same drawing
+// (every status line among it), the same end boxes and the same state, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run/game_run.h"
+#include "sim/key_script.h"
+#include "sim/run_recorder.h"
+#include "sim/thrust.h"
+#include "tests/render/recording_surface.h"
+
+namespace zeph {
+namespace {
+
+using test::DrawCall;
+using test::RecordingSurface;
+
+// What the window does, in order.
+struct Action {
+    enum Kind { KEY, F5, TICKS, ESC } kind;
+    std::uint32_t key = 0;
+    bool down = true;
+    int count = 1;  // TICKS: how many timer ticks, each only while the run timer is set
+};
+
+Action Key(std::uint32_t key, bool down) { return {Action::KEY, key, down, 1}; }
+Action Ticks(int count) { return {Action::TICKS, 0, true, count}; }
+const Action kF5{Action::F5};
+const Action kEsc{Action::ESC};
+
+// The bytes of everything a run changes apart from the drawing.
+std::string StateBytes(const World& w) {
+    std::string bytes;
+    const auto add = [&bytes](const auto& v) {
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    add(w.scene.particle);
+    add(w.clock);
+    add(w.keys);
+    add(w.flags);
+    add(w.trails.ring);
+    add(w.trails.ring_head);
+    add(w.trails.path_count);
+    bytes.append(reinterpret_cast<const char*>(w.trails.path.data()),
+                 sizeof(TrailPoint) * static_cast<std::size_t>(w.trails.path_count + 1));
+    return bytes;
+}
+
+// The window's side of a run: a timer flag, the end boxes (each with the state it found), and
+// the recorder where the window calls it.
+class WindowHost final : public RunHost {
+  public:
+    WindowHost(const World& world, RunRecorder* recorder) : world_(world), recorder_(recorder) {}
+    void SetRunTimer() override { timer = true; }
+    void KillRunTimer() override { timer = false; }
+    void ShowMessage(const std::string& text, MessageIcon) override {
+        if (recorder_ != nullptr) recorder_->AddEndMessage(text);
+        boxes.push_back(text);
+        box_states.push_back(StateBytes(world_));
+    }
+    bool timer = false;
+    std::vector<std::string> boxes;
+    std::vector<std::string> box_states;
+
+  private:
+    const World& world_;
+    RunRecorder* recorder_;
+};
+
+struct Played {
+    std::vector<DrawCall> calls;  // since the last F5
+    std::vector<std::string> boxes;
+    std::vector<std::string> box_states;
+    std::string final_state;
+    std::vector<KeyScript> recordings;  // one per run that ended
+};
+
+std::unique_ptr<World> TestLevel(double start_vx) {
+    auto world = MakeWorld();
+    Particle& p = world->scene.particle;
+    p.start_x = 500;
+    p.start_y = 375;
+    p.start_vx = start_vx;
+    p.thrust_ax = 40;
+    p.thrust_ay = 40;
+    p.charge = 2;
+    world->scene.goal = {800, 375, 0, 20};
+    world->scene.charges[0] = {500, 150, -3000, 8};
+    return world;
+}
+
+// Plays `actions` as the window does, recording every run.
+Played PlayInWindow(World& world, const std::vector<Action>& actions) {
+    RecordingSurface surface;
+    RunRecorder recorder;
+    WindowHost host(world, &recorder);
+    Played played;
+    // What the window shows and holds when a run is over, later actions aside.
+    const auto finish_if_over = [&] {
+        if (recorder.recording() && world.flags.running == 0) {
+            played.recordings.push_back(recorder.Finish());
+            played.calls = surface.calls;
+            played.boxes = host.boxes;
+            played.box_states = host.box_states;
+            played.final_state = StateBytes(world);
+        }
+    };
+    for (const Action& a : actions) {
+        switch (a.kind) {
+            case Action::KEY:
+                (a.down ? OnKeyDown : OnKeyUp)(world.keys, world.scene.particle, a.key);
+                recorder.KeyApplied(a.key, a.down);
+                break;
+            case Action::F5:
+                surface.calls.clear();
+                host.boxes.clear();
+                host.box_states.clear();
+                OnGameStart(world, surface, host);
+                recorder.Start("level");
+                break;
+            case Action::TICKS:
+                for (int i = 0; i < a.count && host.timer; ++i) {
+                    recorder.TickDone();
+                    OnTimer(world, surface, host);
+                    finish_if_over();
+                }
+                break;
+            case Action::ESC:
+                OnGameStop(world, surface, host);
+                finish_if_over();
+                break;
+        }
+    }
+    return played;
+}
+
+// Replays a recording on a fresh copy of the level as the window's timer would.
+Played Replay(const Scene& level, const KeyScript& script) {
+    auto world = MakeWorld();
+    world->scene = level;
+    RecordingSurface surface;
+    WindowHost host(*world, nullptr);
+    const RunReplayer replayer(script.events);
+    OnGameStart(*world, surface, host);
+    const long long ticks = script.notes.ticks.value_or(0);
+    for (long long tick = 1; tick <= ticks && host.timer; ++tick) {
+        replayer.ApplyBeforeTick(tick, world->keys, world->scene.particle);
+        OnTimer(*world, surface, host);
+    }
+    if (script.notes.stopped) {
+        replayer.ApplyBeforeTick(ticks + 1, world->keys, world->scene.particle);
+        OnGameStop(*world, surface, host);
+    }
+    Played played;
+    played.calls = surface.calls;
+    played.boxes = host.boxes;
+    played.box_states = host.box_states;
+    played.final_state = StateBytes(*world);
+    return played;
+}
+
+const std::uint32_t kArrows[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+
+// Random key messages in bursts between random numbers of ticks, then Esc.
+std::vector<Action> RandomActions(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<Action> actions{kF5};
+    for (int burst = 0; burst < 60; ++burst) {
+        const int events = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int i = 0; i < events; ++i) {
+            actions.push_back(Key(kArrows[random() % 4], random() % 2 == 0));
+        }
+        actions.push_back(Ticks(std::uniform_int_distribution<int>(0, 12)(random)));
+    }
+    actions.push_back(kEsc);
+    return actions;
+}
+
+struct ReplayCase {
+    const char* name;
+    double start_vx;
+    std::vector<Action> actions;
+    const char* ends;  // the first word of each end box, "stopped" for Esc; "" for any
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordThenReplay : public testing::TestWithParam<ReplayCase> {};
+
+TEST_P(RecordThenReplay, GivesTheSameDrawingBoxesAndState) {
+    const ReplayCase& c = GetParam();
+    auto world = TestLevel(c.start_vx);
+    const Scene level = world->scene;
+    const Played played = PlayInWindow(*world, c.actions);
+    ASSERT_FALSE(played.recordings.empty());
+    const KeyScript& last = played.recordings.back();
+    std::string ends;
+    for (const std::string& r : last.notes.results) ends += r.substr(0, r.find(' ')) + ";";
+    if (last.notes.stopped) ends = "stopped";
+    if (*c.ends != '\0') {
+        EXPECT_EQ(ends, c.ends);
+    }
+    EXPECT_EQ(last.notes.stopped, last.notes.results.empty());
+
+    // Through the key file's text, as a replay gets it.
+    std::string error;
+    const auto script = ReadKeyScript(WriteKeyScript(last), error);
+    ASSERT_TRUE(script) << error;
+    const Played replayed = Replay(level, *script);
+    EXPECT_EQ(replayed.boxes, played.boxes);
+    EXPECT_TRUE(replayed.box_states == played.box_states);
+    EXPECT_TRUE(replayed.final_state == played.final_state);
+    ASSERT_EQ(replayed.calls.size(), played.calls.size());
+    EXPECT_TRUE(replayed.calls == played.calls);
+    EXPECT_FALSE(test::RecordingSurface{}.calls == played.calls);
+}
+
+std::vector<ReplayCase> Cases() {
+    std::vector<ReplayCase> cases{
+        {"NoKeysToTheGoal", 60, {kF5, Ticks(200)}, "Clear!;"},
+        {"SeveralEventsBeforeOneTick",
+         60,
+         {kF5, Key(VK_UP, true), Key(VK_RIGHT, true), Key(VK_UP, false), Key(VK_DOWN, true),
+          Ticks(7), Key(VK_DOWN, false), Key(VK_RIGHT, false), Key(VK_LEFT, true), Ticks(400)},
+         "Game;"},
+        {"RepeatedPresses",
+         60,
+         {kF5, Key(VK_UP, true), Ticks(1), Key(VK_UP, true), Key(VK_UP, true), Ticks(3),
+          Key(VK_UP, true), Key(VK_UP, false), Key(VK_UP, false), Ticks(400)},
+         "Game;"},
+        {"OppositeKeys",
+         -30,
+         {kF5, Key(VK_LEFT, true), Key(VK_RIGHT, true), Ticks(20), Key(VK_UP, true),
+          Key(VK_DOWN, true), Ticks(20), Key(VK_LEFT, false), Ticks(15), Key(VK_DOWN, false),
+          Ticks(400)},
+         "Game;"},
+        {"KeysHeldAtF5",
+         60,
+         {Key(VK_DOWN, true), Key(VK_LEFT, true), kF5, Ticks(10), Key(VK_DOWN, false),
+          Key(VK_DOWN, true), Ticks(5), Key(VK_LEFT, false), Ticks(400)},
+         "Game;"},
+        {"F5DuringARun",
+         60,
+         {kF5, Key(VK_UP, true), Ticks(30), Key(VK_LEFT, true), kF5, Ticks(4), Key(VK_DOWN, true),
+          Ticks(6), Key(VK_DOWN, false), Ticks(400)},
+         "Game;"},
+        {"StoppedWithKeysAfterTheLastTick",
+         10,
+         {kF5, Key(VK_UP, true), Ticks(25), Key(VK_RIGHT, true), Key(VK_UP, false), kEsc},
+         "stopped"},
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        cases.push_back({"", 40.0 * (seed % 3), RandomActions(seed), ""});
+    }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<ReplayCase>& info) {
+    if (*info.param.name != '\0') return info.param.name;
+    return "RandomKeysCase" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, RecordThenReplay, testing::ValuesIn(Cases()), CaseName);
+
+// The recording itself: ticks counted from the last F5, events before the next tick.
+TEST(RunRecorder, StampsEachEventWithTheTickBeforeWhichItArrives) {
+    RunRecorder recorder;
+    recorder.KeyApplied(VK_LEFT, true);  // not recording: ignored
+    recorder.TickDone();
+    recorder.Start("x");
+    recorder.KeyApplied(VK_UP, true);
+    recorder.TickDone();
+    recorder.TickDone();
+    recorder.KeyApplied(0x41, true);  // not an arrow
+    recorder.KeyApplied(VK_UP, false);
+    recorder.AddEndMessage("Game Over");
+    const KeyScript s = recorder.Finish();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_EQ(WriteKeyScript(s), "# level x\n# result Game Over\n# ticks 2\n1 up down\n3 up up\n");
+    EXPECT_EQ(WriteKeyScript(recorder.Finish()), "");
+}
+
+}  // namespace
+}  // namespace zeph
