@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "cli/path_check.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "model/world.h"
 
@@ -133,12 +137,9 @@ int Import(const Invocation& in) {
     return 0;
 }
 
-int Run(const Invocation& in) {
-    RunOptions options;
-    options.trace = in.parser.isSet("trace");
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
-    }
+// The --keys files (the last one counts) into `options`; a usage or failure exit code, or
+// nullopt when they were read.
+std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options) {
     for (const QString& value : in.parser.values("keys")) {
         const std::string path = ToBytes(value);
         std::string error;
@@ -148,22 +149,100 @@ int Run(const Invocation& in) {
         if (!keys) return Fail(path + ": " + error);
         options.keys = std::move(*keys);
     }
+    return std::nullopt;
+}
+
+// --store DIR, or the default store of the environment.
+std::optional<std::string> RunsStore(const Invocation& in) {
+    if (in.parser.isSet("store")) return ToBytes(in.parser.values("store").last());
+    return DefaultRunsStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return ReplaceFileContents(path, std::span(bytes, text.size()));
+}
+
+int Run(const Invocation& in) {
+    RunOptions options;
+    options.trace = in.parser.isSet("trace");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
+        return Usage("--max-ticks takes a whole number");
+    }
+    if (const auto failed = ReadKeysOption(in, options)) return *failed;
     if (in.args.size() > 1) return Usage("unexpected argument " + in.args[1]);
     if (in.args.empty()) return Usage("run takes a LEVEL");
+    const bool save = in.parser.isSet("save");
+    const std::optional<std::string> record =
+        in.parser.isSet("record") ? std::optional(ToBytes(in.parser.values("record").last()))
+                                  : std::nullopt;
+    std::optional<std::string> store;
+    if (save) {
+        store = RunsStore(in);
+        if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
+    }
+    if (record) {
+        if (const auto problem = OutputPathProblem(*record)) return Fail(*record + ": " + *problem);
+    }
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
-    RunLevel(*opened->world, options, std::cout);
+    World& world = *opened->world;
+    options.level_id = LevelId(world.scene);
+    const RunSummary summary = RunLevel(world, options, std::cout);
+    const std::string text = WriteKeyScript(summary.recorded);
+    if (record && !WriteTextFile(*record, text)) return Fail(*record + ": cannot be written");
+    if (save && summary.outcome) {
+        const FinishedRun run{text, world.flags.goal_reached == 1, world.clock.elapsed,
+                              std::chrono::system_clock::now()};
+        if (const auto failed = RecordFinishedRun(*store, options.level_id, run)) {
+            return Fail(*failed);
+        }
+    }
+    return 0;
+}
+
+int Runs(const Invocation& in) {
+    if (in.args.size() != 1) return Usage("runs takes one LEVEL");
+    const auto store = RunsStore(in);
+    if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
+    std::string error;
+    const auto opened = OpenLevel(in.args[0], error);
+    if (!opened) return Fail(error);
+    for (const StoredRun& r : ListRuns(*store, LevelId(opened->world->scene))) {
+        std::cout << r.time_text << '\t' << r.date << '\t' << r.path << '\n';
+    }
+    return 0;
+}
+
+int Trace(const Invocation& in) {
+    RunOptions options;
+    long long every = 1;
+    if (!ReadWholeNumbers(in.parser, "every", 1, 1LL << 40, every)) {
+        return Usage("--every takes a whole number from 1");
+    }
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
+        return Usage("--max-ticks takes a whole number");
+    }
+    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    if (in.args.size() != 1) return Usage("trace takes one LEVEL");
+    std::string error;
+    auto opened = OpenLevel(in.args[0], error);
+    if (!opened) return Fail(error);
+    TraceRun(*opened->world, options, every, std::cout);
     return 0;
 }
 
 int Render(const Invocation& in) {
-    long long mode = MODE_CHARGE, overlay = 0, lock = 0;
+    long long mode = MODE_CHARGE, overlay = 0, lock = 0, max_ticks = RunOptions{}.max_ticks;
     if (!ReadWholeNumbers(in.parser, "mode", 1, 4, mode)) return Usage("--mode takes 1 to 4");
     if (!ReadWholeNumbers(in.parser, "overlay", 0, 1, overlay)) {
         return Usage("--overlay takes 0 or 1");
     }
     if (!ReadWholeNumbers(in.parser, "lock", 0, 1, lock)) return Usage("--lock takes 0 or 1");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, max_ticks)) {
+        return Usage("--max-ticks takes a whole number");
+    }
     if (in.args.size() != 2) return Usage("render takes LEVEL and OUT.png");
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
@@ -182,7 +261,15 @@ int Render(const Invocation& in) {
     int qt_argc = 1;
     char* qt_argv[] = {in.program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
-    if (!RenderLevelPng(world, png)) return Fail(png + ": cannot be written");
+    if (!in.parser.isSet("keys")) {
+        if (!RenderLevelPng(world, png)) return Fail(png + ": cannot be written");
+        return 0;
+    }
+    RunOptions options;
+    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    options.level_id = LevelId(world.scene);
+    options.max_ticks = max_ticks;
+    if (!RenderRunPng(world, options, png, std::cout)) return Fail(png + ": cannot be written");
     return 0;
 }
 
@@ -199,7 +286,16 @@ constexpr Command COMMANDS[] = {
      "Plays the level as F5 does, tick by tick, and prints the end message as its box shows it, "
      "or \"no outcome after N ticks\".",
      Run},
-    {"render", "Draws the level as the window shows it outside a run, as PNG.", Render},
+    {"render",
+     "Draws the level as the window shows it outside a run, as PNG; with --keys, as the window "
+     "shows the end of that run before its box, and prints the end messages and the end "
+     "position.",
+     Render},
+    {"runs", "Lists the level's recorded clears, fastest first: simulated time, date, file.", Runs},
+    {"trace",
+     "Plays the level as run does and prints CSV: tick,t,x,y,vx,vy,ax,ay after the start, "
+     "every N ticks and after the last tick.",
+     Trace},
 };
 
 struct Argument {
@@ -215,6 +311,8 @@ constexpr Argument ARGUMENTS[] = {
     {"run", "LEVEL", "The level file."},
     {"render", "LEVEL", "The level file."},
     {"render", "OUT.png", "The image to write, 1000 x 750 pixels."},
+    {"runs", "LEVEL", "The level file."},
+    {"trace", "LEVEL", "The level file."},
 };
 
 struct Option {
@@ -230,9 +328,18 @@ constexpr Option OPTIONS[] = {
      "arrives before tick TICK."},
     {"run", "max-ticks", "N", "Stops after N ticks without an outcome (72000, one hour)."},
     {"run", "trace", nullptr, "Prints each status line as it is drawn."},
+    {"run", "record", "FILE", "Writes the run's key messages as a key file, with its notes."},
+    {"run", "save", nullptr, "Stores the run in the runs store."},
+    {"run", "store", "DIR", "The runs store (XDG_DATA_HOME/zeph/runs)."},
     {"render", "mode", "1-4", "The edit mode: charge, start, goal or region (1)."},
     {"render", "overlay", "0|1", "The overlay flag (0)."},
     {"render", "lock", "0|1", "The edit lock (0)."},
+    {"render", "keys", "FILE", "Plays the run of this key file and draws its end."},
+    {"render", "max-ticks", "N", "With --keys: stops after N ticks without an outcome (72000)."},
+    {"runs", "store", "DIR", "The runs store (XDG_DATA_HOME/zeph/runs)."},
+    {"trace", "keys", "FILE", "The key file of the run."},
+    {"trace", "every", "N", "A line every N ticks (1)."},
+    {"trace", "max-ticks", "N", "Stops after N ticks without an outcome (72000)."},
 };
 
 // Declares what `command` takes after its name, on a parser that has read the name.
@@ -296,7 +403,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption version({"v", "version"}, "Shows the version.");
     parser.addOptions({help, version});
     // First the command alone; what follows it is parsed once its options are declared.
-    parser.addPositionalArgument("COMMAND", "export, import, run or render.",
+    parser.addPositionalArgument("COMMAND", "export, import, run, render, runs or trace.",
                                  "COMMAND [ARGUMENTS]");
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));

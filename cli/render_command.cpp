@@ -2,7 +2,11 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "model/scene_file.h"
@@ -11,16 +15,67 @@
 
 namespace zeph {
 
-bool RenderLevelPng(const World& world, const std::string& path) {
-    ImageSurface surface;
-    ClearAndRedraw(world, surface);
+namespace {
+
+bool WritePng(const QImage& image, const std::string& path) {
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !surface.Image().save(&buffer, "PNG")) return false;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
     buffer.close();
     return ReplaceFileContents(path,
                                std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
                                          static_cast<std::size_t>(png.size())));
+}
+
+// The picture and the live position as the first end box would find them.
+class EndPicture final : public RunObserver {
+  public:
+    explicit EndPicture(const ImageSurface& surface) : surface_(surface) {}
+    void EndMessage(const World& world, const std::string&) override {
+        if (image_) return;
+        image_ = surface_.Image().copy();
+        x_ = world.scene.particle.x;
+        y_ = world.scene.particle.y;
+    }
+    // The picture at the end, or as the surface stands when no box came.
+    void Take(const World& world) { EndMessage(world, {}); }
+    const QImage& image() const { return *image_; }
+    double x() const { return x_; }
+    double y() const { return y_; }
+
+  private:
+    const ImageSurface& surface_;
+    std::optional<QImage> image_;
+    double x_ = 0;
+    double y_ = 0;
+};
+
+void WriteNumber(std::ostream& out, double value) {
+    std::array<char, 32> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.write(buffer.data(), r.ptr - buffer.data());
+}
+
+}  // namespace
+
+bool RenderLevelPng(const World& world, const std::string& path) {
+    ImageSurface surface;
+    ClearAndRedraw(world, surface);
+    return WritePng(surface.Image(), path);
+}
+
+bool RenderRunPng(World& world, const RunOptions& options, const std::string& path,
+                  std::ostream& out) {
+    ImageSurface surface;
+    EndPicture end(surface);
+    PlayRun(world, surface, options, out, &end);
+    end.Take(world);
+    out << "end ";
+    WriteNumber(out, end.x());
+    out << ' ';
+    WriteNumber(out, end.y());
+    out << '\n';
+    return WritePng(end.image(), path);
 }
 
 }  // namespace zeph

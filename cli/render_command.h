@@ -1,7 +1,9 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
+#include "cli/run_command.h"
 #include "model/world.h"
 
 namespace zeph {
@@ -11,5 +13,13 @@ namespace zeph {
 // failed write leaves the old file as it was). Needs a QGuiApplication. False when the file
 // cannot be written.
 bool RenderLevelPng(const World& world, const std::string& path);
+
+// Plays the run of `options` as the window does (PlayRun onto an image of the field) and writes
+// the picture right before the first end box as PNG at `path` in the same way (the field as it
+// stands after max_ticks when the run has no outcome). Writes the end messages as `run` does,
+// then "end X Y": the live position at the end, in shortest round-trip form. Needs a
+// QGuiApplication. False when the file cannot be written.
+bool RenderRunPng(World& world, const RunOptions& options, const std::string& path,
+                  std::ostream& out);
 
 }  // namespace zeph

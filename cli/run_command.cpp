@@ -1,13 +1,13 @@
 #include "cli/run_command.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
 #include <sstream>
 
 #include "render/hud.h"
-#include "render/surface.h"
+#include "render/tick_draw.h"
 #include "run/game_run.h"
-#include "sim/thrust.h"
+#include "sim/run_recorder.h"
 #include "sim/tick.h"
 
 namespace zeph {
@@ -25,11 +25,14 @@ void WriteStatusLine(const World& world, std::ostream& out) {
 // first.
 class LineRunHost final : public RunHost {
   public:
-    LineRunHost(const World& world, std::ostream& out, bool trace)
-        : world_(world), out_(out), trace_(trace) {}
+    LineRunHost(const World& world, std::ostream& out, bool trace, RunRecorder& recorder,
+                RunObserver* observer)
+        : world_(world), out_(out), trace_(trace), recorder_(recorder), observer_(observer) {}
     void SetRunTimer() override { timer_set_ = true; }
     void KillRunTimer() override { timer_set_ = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
+        recorder_.AddEndMessage(text);
+        if (observer_ != nullptr) observer_->EndMessage(world_, text);
         if (trace_) WriteStatusLine(world_, out_);
         out_ << text << '\n';
     }
@@ -39,77 +42,98 @@ class LineRunHost final : public RunHost {
     const World& world_;
     std::ostream& out_;
     bool trace_;
+    RunRecorder& recorder_;
+    RunObserver* observer_;
     bool timer_set_ = false;
 };
 
-std::optional<std::uint32_t> KeyCode(std::string_view name) {
-    if (name == "left") return VK_LEFT;
-    if (name == "up") return VK_UP;
-    if (name == "right") return VK_RIGHT;
-    if (name == "down") return VK_DOWN;
-    return std::nullopt;
+// Numbers in shortest round-trip form.
+void WriteNumber(std::ostream& out, double value) {
+    std::array<char, 32> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.write(buffer.data(), r.ptr - buffer.data());
 }
+
+class CsvTrace final : public RunObserver {
+  public:
+    CsvTrace(std::ostream& out, long long every) : out_(out), every_(every) {
+        out_ << "tick,t,x,y,vx,vy,ax,ay\n";
+    }
+    void TickAdvanced(const World& world, long long tick) override {
+        std::ostringstream row;
+        row << tick;
+        const Particle& p = world.scene.particle;
+        for (const double v : {world.clock.elapsed, p.x, p.y, p.vx, p.vy, p.ax, p.ay}) {
+            row << ',';
+            WriteNumber(row, v);
+        }
+        row << '\n';
+        if (tick % every_ == 0) {
+            out_ << row.str();
+            pending_.clear();
+        } else {
+            pending_ = row.str();
+        }
+    }
+    // The last tick's line when it was not on the grid.
+    void Flush() {
+        out_ << pending_;
+        pending_.clear();
+    }
+
+  private:
+    std::ostream& out_;
+    long long every_;
+    std::string pending_;
+};
 
 }  // namespace
 
-std::optional<std::vector<KeyEvent>> ParseKeyScript(std::string_view text, std::string& error) {
-    std::vector<KeyEvent> events;
-    std::istringstream in{std::string(text)};
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream words(line);
-        std::string tick_text, key_text, action, extra;
-        words >> tick_text >> key_text >> action;
-        const auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return std::nullopt;
-        };
-        if (action.empty() || (words >> extra)) return fail("expected TICK KEY down|up");
-        KeyEvent e;
-        const auto r =
-            std::from_chars(tick_text.data(), tick_text.data() + tick_text.size(), e.tick);
-        if (r.ec != std::errc() || r.ptr != tick_text.data() + tick_text.size() || e.tick < 1) {
-            return fail("TICK must be a whole number from 1");
-        }
-        const auto key = KeyCode(key_text);
-        if (!key) return fail("KEY must be left, up, right or down");
-        e.key = *key;
-        if (action != "down" && action != "up") return fail("the action must be down or up");
-        e.down = action == "down";
-        events.push_back(e);
-    }
-    return events;
-}
+RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, std::ostream& out,
+                   RunObserver* observer) {
+    const RunReplayer replayer(options.keys);
+    RunRecorder recorder;
+    LineRunHost host(world, out, options.trace, recorder, observer);
 
-void RunLevel(World& world, const RunOptions& options, std::ostream& out) {
-    std::vector<KeyEvent> keys = options.keys;
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
-    NullSurface screen;
-    LineRunHost host(world, out, options.trace);
-
-    OnGameStart(world, screen, host);
-    auto next_key = keys.begin();
+    OnGameStart(world, surface, host);
+    recorder.Start(options.level_id);
+    if (observer != nullptr) observer->TickAdvanced(world, 0);
+    RunSummary summary;
     for (long long tick = 1; tick <= options.max_ticks; ++tick) {
-        for (; next_key != keys.end() && next_key->tick == tick; ++next_key) {
-            if (next_key->down) {
-                OnKeyDown(world.keys, world.scene.particle, next_key->key);
-            } else {
-                OnKeyUp(world.keys, world.scene.particle, next_key->key);
-            }
+        for (const KeyEvent& e : replayer.EventsBeforeTick(tick)) {
+            ApplyKeyEvent(e, world.keys, world.scene.particle);
+            recorder.KeyApplied(e.key, e.down);
         }
-        // The timer tick without its drawing, which nobody would see.
+        recorder.TickDone();
         const TickOutcome outcome = AdvanceTick(world);
         if (outcome.stopped_early) host.KillRunTimer();
+        DrawTick(world, outcome, surface);
         if (options.trace && outcome.refresh_due) WriteStatusLine(world, out);
-        EndRunOnOutcome(world, outcome, screen, host);
-        if (!host.timer_set()) return;  // the run has ended; its message is out
+        if (observer != nullptr) observer->TickAdvanced(world, tick);
+        EndRunOnOutcome(world, outcome, surface, host);
+        if (!host.timer_set()) {  // the run has ended; its message is out
+            summary.outcome = true;
+            summary.recorded = recorder.Finish();
+            return summary;
+        }
     }
     out << "no outcome after " << options.max_ticks << " ticks\n";
+    summary.recorded = recorder.Finish();
+    summary.recorded.notes.stopped = false;
+    return summary;
+}
+
+void TraceRun(World& world, const RunOptions& options, long long every, std::ostream& out) {
+    NullSurface screen;
+    CsvTrace trace(out, every);
+    std::ostringstream messages;
+    PlayRun(world, screen, options, messages, &trace);
+    trace.Flush();
+}
+
+RunSummary RunLevel(World& world, const RunOptions& options, std::ostream& out) {
+    NullSurface screen;
+    return PlayRun(world, screen, options, out);
 }
 
 }  // namespace zeph

@@ -262,8 +262,12 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
     const std::string synopsis =
         "usage: zeph-cli export LEVEL\n"
         "       zeph-cli import JSON OUT\n"
-        "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace]\n"
-        "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1]\n";
+        "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] "
+        "[--save] [--store DIR]\n"
+        "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] "
+        "[--keys FILE] [--max-ticks N]\n"
+        "       zeph-cli runs LEVEL [--store DIR]\n"
+        "       zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n";
     const std::string level = Level("level", BusyScene());
     const std::string png = dir_ / "x.png";
     struct UsageCase {
@@ -288,7 +292,12 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
         {{"render", level, png, "--mode", "0"}, "--mode takes 1 to 4"},
         {{"render", level, png, "--overlay", "-1"}, "--overlay takes 0 or 1"},
         {{"render", level, png, "--lock", "2"}, "--lock takes 0 or 1"},
-        {{"render", level, png, "--keys", level}, "Unknown option 'keys'."},
+        {{"render", level, png, "--max-ticks", "-1"}, "--max-ticks takes a whole number"},
+        {{"runs"}, "runs takes one LEVEL"},
+        {{"runs", level, "--keys", level}, "Unknown option 'keys'."},
+        {{"trace", level, "--every", "0"}, "--every takes a whole number from 1"},
+        {{"trace", level, "--max-ticks", "x"}, "--max-ticks takes a whole number"},
+        {{"trace"}, "trace takes one LEVEL"},
     };
     for (const UsageCase& c : cases) {
         const CliResult r = Run(c.args);
@@ -317,8 +326,12 @@ TEST_F(Cli, HelpAndVersionGoToStdoutWithStatus0) {
         {{"--help"},
          {"[options] COMMAND [ARGUMENTS]\n", "  zeph-cli export LEVEL\n",
           "  zeph-cli import JSON OUT\n",
-          "  zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace]\n",
-          "  zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1]\n"}},
+          "  zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] [--save] "
+          "[--store DIR]\n",
+          "  zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] [--keys FILE] "
+          "[--max-ticks N]\n",
+          "  zeph-cli runs LEVEL [--store DIR]\n",
+          "  zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n"}},
         {{"-h"}, {"[options] COMMAND [ARGUMENTS]\n"}},
         {{"export", "--help"}, {"[options] export LEVEL\n"}},
         {{"import", "-h"}, {"[options] import JSON OUT\n"}},
