@@ -90,7 +90,7 @@ std::optional<std::string> RecordFinishedRun(const std::string& store, const std
     const fs::path folder = fs::path(store) / level_id;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
+    if (ec) return folder.string() + ": cannot be created";
     if (run.cleared) {
         const std::string time_text = TimeText(run.simulated_time);
         const std::string name = DateText(run.end) + '_' + time_text + std::string(KEYS_SUFFIX);
