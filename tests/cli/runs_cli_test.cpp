@@ -139,6 +139,10 @@ TEST_F(RunsCli, RecordWritesTheKeysAsTheyReachedTheRunWithItsNotes) {
         const CliResult replay = Run({"run", level_, "--keys", record, "--record", again});
         EXPECT_EQ(replay.out, r.out);
         EXPECT_EQ(ReadText(again), text);
+        const CliResult traced = Run({"run", level_, "--keys", c.keys, "--trace"});
+        const CliResult replay_traced = Run({"run", level_, "--keys", record, "--trace"});
+        EXPECT_GT(traced.Lines().size(), 5u);  // a status line a second
+        EXPECT_EQ(replay_traced.out, traced.out);
     }
 }
 
