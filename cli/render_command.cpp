@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -50,12 +48,6 @@ class EndPicture final : public RunObserver {
     double y_ = 0;
 };
 
-void WriteNumber(std::ostream& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.write(buffer.data(), r.ptr - buffer.data());
-}
-
 }  // namespace
 
 bool RenderLevelPng(const World& world, const std::string& path) {
@@ -70,11 +62,7 @@ bool RenderRunPng(World& world, const RunOptions& options, const std::string& pa
     EndPicture end(surface);
     PlayRun(world, surface, options, out, &end);
     end.Take(world);
-    out << "end ";
-    WriteNumber(out, end.x());
-    out << ' ';
-    WriteNumber(out, end.y());
-    out << '\n';
+    out << "end " << ShortestNumber(end.x()) << ' ' << ShortestNumber(end.y()) << '\n';
     return WritePng(end.image(), path);
 }
 

@@ -47,32 +47,23 @@ class LineRunHost final : public RunHost {
     bool timer_set_ = false;
 };
 
-// Numbers in shortest round-trip form.
-void WriteNumber(std::ostream& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.write(buffer.data(), r.ptr - buffer.data());
-}
-
 class CsvTrace final : public RunObserver {
   public:
     CsvTrace(std::ostream& out, long long every) : out_(out), every_(every) {
         out_ << "tick,t,x,y,vx,vy,ax,ay\n";
     }
     void TickAdvanced(const World& world, long long tick) override {
-        std::ostringstream row;
-        row << tick;
+        std::string row = std::to_string(tick);
         const Particle& p = world.scene.particle;
         for (const double v : {world.clock.elapsed, p.x, p.y, p.vx, p.vy, p.ax, p.ay}) {
-            row << ',';
-            WriteNumber(row, v);
+            row += ',' + ShortestNumber(v);
         }
-        row << '\n';
+        row += '\n';
         if (tick % every_ == 0) {
-            out_ << row.str();
+            out_ << row;
             pending_.clear();
         } else {
-            pending_ = row.str();
+            pending_ = std::move(row);
         }
     }
     // The last tick's line when it was not on the grid.
@@ -88,6 +79,12 @@ class CsvTrace final : public RunObserver {
 };
 
 }  // namespace
+
+std::string ShortestNumber(double value) {
+    std::array<char, 32> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), r.ptr);
+}
 
 RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, std::ostream& out,
                    RunObserver* observer) {

@@ -42,6 +42,9 @@ RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, st
 // PlayRun on a surface that draws nothing.
 RunSummary RunLevel(World& world, const RunOptions& options, std::ostream& out);
 
+// `value` in shortest round-trip form (std::to_chars).
+std::string ShortestNumber(double value);
+
 // PlayRun on a surface that draws nothing, printing CSV instead of the end messages: a header
 // "tick,t,x,y,vx,vy,ax,ay", then tick 0 (the start), every `every`-th tick and the last tick
 // (the ends' own reset not yet applied); t is the simulated time in seconds, the numbers in
