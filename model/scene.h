@@ -7,10 +7,13 @@
 
 namespace zeph {
 
-inline constexpr int MAX_CHARGES = 60;
-inline constexpr int MAX_REGIONS = 15;
+// Slots of the scene's fixed tables: nothing is allocated per object, and the level file holds
+// exactly this many records of each.
+inline constexpr int MAX_CHARGES = 60;  // point charges
+inline constexpr int MAX_REGIONS = 15;  // magnetic regions
 
-// Field geometry in pixels: x to the right, y downwards.
+// The play field in pixels, x to the right, y downwards: the view's picture, the area a run must
+// stay inside and the raster of the overlap pixels.
 inline constexpr int FIELD_WIDTH = 1000;
 inline constexpr int FIELD_HEIGHT = 750;
 
