@@ -83,6 +83,18 @@ struct Scene {
 inline bool IsFree(const PointCharge& c) { return c.charge == 0.0; }
 inline bool IsFree(const MagneticRegion& r) { return r.strength == 0.0; }
 
+// Frees the slot: charge (strength) and radius 0, for a region the colour 0 too. The position is
+// kept, as a stale value that means nothing.
+inline void FreeSlot(PointCharge& c) {
+    c.charge = 0;
+    c.radius = 0;
+}
+inline void FreeSlot(MagneticRegion& r) {
+    r.strength = 0;
+    r.radius = 0;
+    r.color = 0;
+}
+
 // The values the object dialogs were last confirmed with.
 struct NewObjectDefaults {
     double charge = 1000;

@@ -343,9 +343,7 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
         if (static_cast<int>(i) < level.region_records) {
             reg = in.regions[i];
         } else {
-            reg.strength = 0;
-            reg.radius = 0;
-            reg.color = 0;
+            FreeSlot(reg);
         }
     }
 
