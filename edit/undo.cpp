@@ -71,7 +71,7 @@ bool OnEditUndo(World& world, Surface& surface) {
         case UNDO_START:
             ExchangeLaunchSettings(undo.particle, scene.particle);
             // During a run the live position is the run's.
-            if (world.flags.running == 0) MoveToStart(scene.particle);
+            if (!world.flags.running) MoveToStart(scene.particle);
             exchanged = true;
             break;
         case UNDO_GOAL:

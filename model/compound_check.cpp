@@ -11,17 +11,21 @@ namespace zeph {
 
 namespace {
 
+// Sizes fixed by the compound file format, in bytes.
 constexpr std::size_t HEADER_SIZE = 512;
+constexpr std::size_t ENTRY_SIZE = 128;             // one directory entry
+constexpr std::size_t MINI_SECTOR_SIZE = 64;        // the only mini sector size we accept
+constexpr std::uint64_t MINI_STREAM_CUTOFF = 4096;  // smaller streams live in the mini stream
+constexpr std::size_t MAX_NAME_BYTES = 64;          // 31 UTF-16 units and the terminating zero
+// Allocation table sectors listed in the header itself; more need extension sectors.
 constexpr std::size_t HEADER_FAT_SLOTS = 109;
-constexpr std::size_t ENTRY_SIZE = 128;
-constexpr std::size_t MINI_SECTOR_SIZE = 64;
-constexpr std::uint64_t MINI_STREAM_CUTOFF = 4096;
-constexpr std::size_t MAX_NAME_BYTES = 64;  // 31 UTF-16 units and the terminating zero
 
+// Special sector and entry numbers of the format.
 constexpr std::uint32_t END_OF_CHAIN = 0xFFFFFFFEu;
 constexpr std::uint32_t FREE_SECTOR = 0xFFFFFFFFu;
 constexpr std::uint32_t NO_ENTRY = 0xFFFFFFFFu;
 
+// Directory entry types.
 constexpr std::uint8_t TYPE_STORAGE = 1;
 constexpr std::uint8_t TYPE_STREAM = 2;
 constexpr std::uint8_t TYPE_ROOT = 5;

@@ -20,8 +20,11 @@ const ClassId DOCUMENT_CLASS_ID = {0x41, 0x3C, 0x2D, 0x6F, 0x7E, 0x8B, 0x59, 0x4
 
 namespace {
 
+// 32-bit integers per record, whatever the record holds; the unused ones are written as 0.
 constexpr int RECORD_INTS = 10;
+// The header's first byte as written; a reader takes any value.
 constexpr std::uint8_t HEADER_FIRST_BYTE = 0x0F;
+// Region records in versions 13 to 15, which had room for fewer regions than today's 15.
 constexpr int REGIONS_OF_VERSION_13 = 6;
 
 class ContentsWriter {
@@ -340,9 +343,7 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
         if (static_cast<int>(i) < level.region_records) {
             reg = in.regions[i];
         } else {
-            reg.strength = 0;
-            reg.radius = 0;
-            reg.color = 0;
+            FreeSlot(reg);
         }
     }
 

@@ -49,7 +49,7 @@ void DrawScene(const World& world, Surface& surface) {
 
 void DrawParticle(const World& world, Surface& surface) {
     const Particle& p = world.scene.particle;
-    if (world.flags.running == 0) {
+    if (!world.flags.running) {
         const std::int32_t sx = TruncToInt32(p.start_x);
         const std::int32_t sy = TruncToInt32(p.start_y);
         // The marker's box is built from the truncated centre, unlike every other circle.
@@ -58,7 +58,8 @@ void DrawParticle(const World& world, Surface& surface) {
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
                                              static_cast<std::uint32_t>(d));
         };
-        surface.FilledEllipse(add(sx, -10), add(sy, -10), add(sx, 10), add(sy, 10), BLACK, WHITE);
+        constexpr std::int32_t r = START_MARKER_RADIUS;
+        surface.FilledEllipse(add(sx, -r), add(sy, -r), add(sx, r), add(sy, r), BLACK, WHITE);
         surface.SetPixel(sx, sy, BLACK);
         return;
     }
@@ -68,7 +69,7 @@ void DrawParticle(const World& world, Surface& surface) {
 void OnDraw(const World& world, Surface& surface) {
     DrawScene(world, surface);
     DrawParticle(world, surface);
-    if (world.flags.running == 1) {
+    if (world.flags.running) {
         DrawPath(world.trails, surface);
         DrawRing(world.trails, surface);
     } else {

@@ -23,7 +23,7 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
         const double dx = x - c.x;
         const double dy = y - c.y;
         const double r2 = dx * dx + dy * dy;
-        if (r2 < c.radius * c.radius && Q < 0) flags.crashed = 1;
+        if (r2 < c.radius * c.radius && Q < 0) flags.crashed = true;
         const double r = std::sqrt(r2);
         const double ux = dx / r;
         const double uy = dy / r;
@@ -50,7 +50,7 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
     const GoalZone& g = scene.goal;
     const double gdx = x - g.x;
     const double gdy = y - g.y;
-    if (g.radius * g.radius >= gdx * gdx + gdy * gdy) flags.goal_reached = 1;
+    if (g.radius * g.radius >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
 }
 
 void Integrate(Particle& p) {

@@ -66,9 +66,9 @@ std::unique_ptr<World> EditedWorld() {
     world->overlay_mode = 1;
     world->defaults.charge = -42;
     world->undo.kind = UNDO_CHARGE;
-    world->flags.running = 1;
+    world->flags.running = true;
     world->clock.elapsed = 3.5;
-    world->keys.left = 1;
+    world->keys.left = true;
     world->trails.Reset({5, 6});
     world->trails.PushPath({7, 8});
     return world;
@@ -106,9 +106,9 @@ TEST(NewDocumentResetTest, FreesEverySlotAndKeepsEditingState) {
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->defaults.charge, -42);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
     EXPECT_EQ(world->clock.elapsed, 3.5);
-    EXPECT_EQ(world->keys.left, 1);
+    EXPECT_TRUE(world->keys.left);
     EXPECT_EQ(world->trails.path_count, 1);
     EXPECT_EQ(world->trails.path[1], (TrailPoint{7, 8}));
 }

@@ -39,8 +39,8 @@ std::unique_ptr<World> RunAfterSomeTicks() {
     world->clock.elapsed = 16.0499;
     world->clock.whole_seconds = 16;
     world->clock.millis = 49;
-    world->flags.running = 1;
-    world->flags.timer_active = 1;
+    world->flags.running = true;
+    world->flags.timer_active = true;
     return world;
 }
 
@@ -100,7 +100,7 @@ TEST_P(DrawTickLayers, InOrderAndWithoutChangingTheWorld) {
     EXPECT_EQ(surface.calls.front(), test::Pixel(130, 310, BLACK));
     EXPECT_EQ(world->scene.particle.x, x);
     EXPECT_EQ(world->trails.ring_head, ring_head);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -100,12 +100,12 @@ class ScriptedHost final : public RunHost {
         std::size_t drawn = 0;
         std::string text;
         MessageIcon icon = MessageIcon::Information;
-        std::int32_t running = 0;
-        std::int32_t timer_active = 0;
+        bool running = false;
+        bool timer_active = false;
         bool operator==(const Event&) const = default;
     };
     static Event TimerEvent(Event::Kind kind, std::size_t drawn) {
-        return {kind, drawn, {}, MessageIcon::Information, 0, 0};
+        return {kind, drawn, {}, MessageIcon::Information, false, false};
     }
     std::vector<Event> events;
     World* world = nullptr;
@@ -146,7 +146,7 @@ ScriptedHost::Event Kill(std::size_t drawn) {
 }
 // A message of the first outcome of a tick: the run still in progress, its timer killed.
 ScriptedHost::Event Message(std::size_t drawn, std::string text, MessageIcon icon) {
-    return {ScriptedHost::Event::MESSAGE, drawn, std::move(text), icon, 1, 0};
+    return {ScriptedHost::Event::MESSAGE, drawn, std::move(text), icon, true, false};
 }
 
 // An empty level: no charges, no regions, a small goal far outside, particle at rest on the
@@ -184,8 +184,8 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     p().start_vy = -2;
     p().x = 1;
     p().ax = 5;
-    world->flags.crashed = 1;
-    world->flags.goal_reached = 1;
+    world->flags.crashed = true;
+    world->flags.goal_reached = true;
     world->clock.elapsed = 9;
     world->clock.whole_seconds = 9;
     world->scene.charges[0] = {500, 500, 1000, 3};
@@ -195,10 +195,10 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     Start();
     EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{
                                ScriptedHost::TimerEvent(ScriptedHost::Event::SET_TIMER, 0)}));
-    EXPECT_EQ(world->flags.timer_active, 1);
-    EXPECT_EQ(world->flags.running, 1);
-    EXPECT_EQ(world->flags.crashed, 0);
-    EXPECT_EQ(world->flags.goal_reached, 0);
+    EXPECT_TRUE(world->flags.timer_active);
+    EXPECT_TRUE(world->flags.running);
+    EXPECT_FALSE(world->flags.crashed);
+    EXPECT_FALSE(world->flags.goal_reached);
     EXPECT_EQ(p().x, 300);
     EXPECT_EQ(p().y, 400);
     EXPECT_EQ(p().vx, 7);
@@ -344,8 +344,8 @@ TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
         Kill(0), Kill(kill_at),
         Message(message_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information)};
     EXPECT_EQ(host.events, events);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
 }
 
 // Out of the field on the second tick, which has no refresh: the pixel, then the final status
@@ -357,7 +357,7 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
     p().start_vx = -10;
     Start();
     Tick();
-    ASSERT_EQ(world->flags.running, 1);
+    ASSERT_TRUE(world->flags.running);
     Forget();
     Tick();
 
@@ -374,8 +374,8 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
     const std::vector<ScriptedHost::Event> events = {
         Kill(1), Message(message_at, "Game Over", MessageIcon::Warning)};
     EXPECT_EQ(host.events, events);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
 }
 
 // Reaching the goal on the field's edge, the extra integration carries the particle out: both
@@ -415,7 +415,8 @@ TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
         Kill(first_kill),
         Message(clear_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information),
         Kill(second_kill),
-        {ScriptedHost::Event::MESSAGE, game_over_at, "Game Over", MessageIcon::Warning, 0, 0}};
+        {ScriptedHost::Event::MESSAGE, game_over_at, "Game Over", MessageIcon::Warning, false,
+         false}};
     EXPECT_EQ(host.events, events);
 }
 
@@ -432,7 +433,7 @@ TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     };
     Start();
     for (int tick = 0; tick < 45; ++tick) Tick();
-    ASSERT_EQ(world->flags.running, 1);
+    ASSERT_TRUE(world->flags.running);
     ASSERT_EQ(surface.Of(DrawCall::TEXT).size(), 3u * 4u);  // three status lines
     for (const DrawCall& c : surface.calls) ASSERT_FALSE(is_marker(c));
 
@@ -471,8 +472,8 @@ TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
     EXPECT_EQ(messages[0].text, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].running, 1);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
     EXPECT_GE(host.Count(ScriptedHost::Event::KILL_TIMER), 1);
 }
 
@@ -550,7 +551,7 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
 
     Tick();
     EXPECT_TRUE(host.Messages().empty());
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
 }
 
 TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
@@ -562,7 +563,7 @@ TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text.rfind("Clear! ", 0), 0u);
     EXPECT_EQ(messages[1].text, "Game Over");
-    EXPECT_EQ(world->flags.running, 0);
+    EXPECT_FALSE(world->flags.running);
 }
 
 TEST_F(GameRunFixture, NaNPositionEndsWithGameOver) {
@@ -580,7 +581,7 @@ TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
     Tick();
     Start();
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 1);
-    EXPECT_EQ(world->flags.timer_active, 1);
+    EXPECT_TRUE(world->flags.timer_active);
     EXPECT_EQ(world->clock.elapsed, 0.0);
     EXPECT_EQ(world->trails.path_count, 0);
 }
@@ -590,8 +591,8 @@ TEST_F(GameRunFixture, StopWithoutARunOnlyRepaints) {
     OnGameStop(*world, surface, host);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 0);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
     EXPECT_EQ(FieldClears(), 1);
     EXPECT_EQ(p().x, 20);  // the repaint put the particle back on its start point
 }
@@ -618,14 +619,14 @@ TEST_P(RunEnding, LeavesTheParticleOnItsStartPoint) {
     p().start_vx = c.start_vx;
     world->scene.goal = c.goal;
     Start();
-    for (int tick = 0; tick < c.ticks && world->flags.running == 1; ++tick) Tick();
+    for (int tick = 0; tick < c.ticks && world->flags.running; ++tick) Tick();
     if (c.stop) OnGameStop(*world, surface, host);
     const std::vector<ScriptedHost::Event> messages = host.Messages();
     ASSERT_EQ(messages.size(), c.end[0] == '\0' ? 0u : 1u);
     if (!messages.empty()) {
         EXPECT_EQ(messages[0].text.rfind(c.end, 0), 0u) << messages[0].text;
     }
-    ASSERT_EQ(world->flags.running, 0);
+    ASSERT_FALSE(world->flags.running);
 
     Forget();
     OnGameStop(*world, surface, host);
@@ -646,11 +647,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameRunFixture, StopDuringARunLeavesFlagsAlone) {
     Start();
     Tick();
-    world->flags.crashed = 1;  // as if raised; stop neither clears nor reports it
+    world->flags.crashed = true;  // as if raised; stop neither clears nor reports it
     OnGameStop(*world, surface, host);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
-    EXPECT_EQ(world->flags.crashed, 1);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_TRUE(world->flags.crashed);
     EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -659,7 +660,7 @@ TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
     ASSERT_EQ(p().thrust_x, 12);
     Start();
     EXPECT_EQ(p().thrust_x, 0);
-    EXPECT_EQ(world->keys.right, 0);
+    EXPECT_FALSE(world->keys.right);
     OnKeyDown(world->keys, p(), VK_RIGHT);  // the next auto-repeat brings it back
     EXPECT_EQ(p().thrust_x, 12);
 }

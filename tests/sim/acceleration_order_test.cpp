@@ -72,7 +72,7 @@ TEST_P(AccelerationOrder, MatchesTheReferenceBitForBit) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(p.ay), std::bit_cast<std::uint64_t>(c.ay))
         << Hex(p.ay) << " instead of " << Hex(c.ay);
     EXPECT_EQ(flags.crashed, c.crashed);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.goal_reached);
     EXPECT_EQ(p.x, c.particle.x);
     EXPECT_EQ(p.y, c.particle.y);
     EXPECT_EQ(p.vx, c.particle.vx);

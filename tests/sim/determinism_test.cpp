@@ -59,8 +59,8 @@ Final RunScript() {
         ComputeAcceleration(scene, flags);
         Integrate(p);
     }
-    EXPECT_EQ(flags.crashed, 0);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.crashed);
+    EXPECT_FALSE(flags.goal_reached);
     return {std::bit_cast<std::uint64_t>(p.x),  std::bit_cast<std::uint64_t>(p.y),
             std::bit_cast<std::uint64_t>(p.vx), std::bit_cast<std::uint64_t>(p.vy),
             std::bit_cast<std::uint64_t>(p.ax), std::bit_cast<std::uint64_t>(p.ay)};

@@ -25,7 +25,7 @@ TEST_F(DynamicsFixture, RepulsionWorkedExample) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 3.2);
     EXPECT_EQ(p().ay, 2.4);
-    EXPECT_EQ(flags.crashed, 0);  // inside the radius but positive: harmless
+    EXPECT_FALSE(flags.crashed);  // inside the radius but positive: harmless
     Integrate(p());
     EXPECT_EQ(p().vx, 3.2 * 0.0002);
     EXPECT_EQ(p().vy, 2.4 * 0.0002);
@@ -38,7 +38,7 @@ TEST_F(DynamicsFixture, AttractionWorkedExampleAndCrash) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, -3.2);
     EXPECT_EQ(p().ay, -2.4);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, MagneticWorkedExample) {
@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DynamicsFixture, RadiusZeroGoalOnlyOnExactHit) {
     scene.goal = {100, 100, 0, 0};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.goal_reached, 1);
+    EXPECT_TRUE(flags.goal_reached);
     flags = {};
     scene.goal = {100.000001, 100, 0, 0};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.goal_reached);
 }
 
 TEST_F(DynamicsFixture, RegionBoundaryFeelsNothing) {
@@ -114,7 +114,7 @@ TEST_F(DynamicsFixture, FreeSlotsIgnoredWhateverTheirStaleFields) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 1.5);
     EXPECT_EQ(p().ay, -2.5);
-    EXPECT_EQ(flags.crashed, 0);
+    EXPECT_FALSE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, NeutralParticleFeelsOnlyThrustAndDragButStillCrashes) {
@@ -128,7 +128,7 @@ TEST_F(DynamicsFixture, NeutralParticleFeelsOnlyThrustAndDragButStillCrashes) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 3 - 0.5 * 10);
     EXPECT_EQ(p().ay, 0 - 0.5 * 20);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, DragUsesVelocityBeforeTheStep) {
@@ -148,7 +148,7 @@ TEST_F(DynamicsFixture, ParticleOnChargeCentreGivesNaNNotATrap) {
     ComputeAcceleration(scene, flags);
     EXPECT_TRUE(std::isnan(p().ax));
     EXPECT_TRUE(std::isnan(p().ay));
-    EXPECT_EQ(flags.crashed, 0);  // positive charge: the field test of the tick catches it
+    EXPECT_FALSE(flags.crashed);  // positive charge: the field test of the tick catches it
     Integrate(p());
     EXPECT_TRUE(std::isnan(p().x));
 
@@ -157,7 +157,7 @@ TEST_F(DynamicsFixture, ParticleOnChargeCentreGivesNaNNotATrap) {
     p().y = 100;
     scene.charges[0] = {100, 100, -1000, 3};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST(ClockTest, AdvancesByDt) {

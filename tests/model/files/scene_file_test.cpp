@@ -460,7 +460,7 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->edit_mode = MODE_GOAL;
     world->edit_lock = 0;
     world->overlay_mode = 1;
-    world->flags.running = 1;
+    world->flags.running = true;
     world->clock.elapsed = 5;
 
     ApplyLoadedLevel(*world, *r.level);
@@ -495,7 +495,7 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->overlay_mode, 1);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
     EXPECT_EQ(world->clock.elapsed, 5);
 }
 
