@@ -50,8 +50,8 @@ void DrawScene(const World& world, Surface& surface) {
 void DrawParticle(const World& world, Surface& surface) {
     const Particle& p = world.scene.particle;
     if (!world.flags.running) {
-        const std::int32_t sx = TruncToInt32(p.start_x);
-        const std::int32_t sy = TruncToInt32(p.start_y);
+        const std::int32_t sx = TruncToInt32(p.launch.start_x);
+        const std::int32_t sy = TruncToInt32(p.launch.start_y);
         // The marker's box is built from the truncated centre, unlike every other circle.
         // 32-bit wrap-around, as for any other pixel coordinate.
         const auto add = [](std::int32_t v, std::int32_t d) {

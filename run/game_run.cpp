@@ -22,8 +22,8 @@ void OnGameStart(World& world, Surface& surface, RunHost& host) {
     ClearField(surface);
     Particle& p = world.scene.particle;
     MoveToStart(p);
-    p.vx = p.start_vx;
-    p.vy = p.start_vy;
+    p.vx = p.launch.start_vx;
+    p.vy = p.launch.start_vy;
     p.ax = 0;
     p.ay = 0;
     world.keys = ThrustKeys{};

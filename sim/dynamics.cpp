@@ -12,7 +12,7 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
     const double y = p.y;
     const double vx = p.vx;
     const double vy = p.vy;
-    const double q = p.charge;
+    const double q = p.launch.charge;
 
     double a_x = p.thrust_x;
     double a_y = p.thrust_y;
@@ -44,8 +44,8 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
         }
     }
 
-    p.ax = a_x - p.drag * vx;
-    p.ay = a_y - p.drag * vy;
+    p.ax = a_x - p.launch.drag * vx;
+    p.ay = a_y - p.launch.drag * vy;
 
     const GoalZone& g = scene.goal;
     const double gdx = x - g.x;

@@ -23,11 +23,11 @@ void SetKey(ThrustKeys& keys, Particle& particle, std::uint32_t key, bool held) 
 
 void UpdateThrust(const ThrustKeys& keys, Particle& p) {
     p.thrust_x = 0;
-    if (keys.left && !keys.right) p.thrust_x = -p.thrust_ax;
-    if (keys.right && !keys.left) p.thrust_x = p.thrust_ax;
+    if (keys.left && !keys.right) p.thrust_x = -p.launch.thrust_ax;
+    if (keys.right && !keys.left) p.thrust_x = p.launch.thrust_ax;
     p.thrust_y = 0;
-    if (keys.up && !keys.down) p.thrust_y = -p.thrust_ay;
-    if (keys.down && !keys.up) p.thrust_y = p.thrust_ay;
+    if (keys.up && !keys.down) p.thrust_y = -p.launch.thrust_ay;
+    if (keys.down && !keys.up) p.thrust_y = p.launch.thrust_ay;
     if (p.thrust_x != 0 && p.thrust_y != 0) {
         p.thrust_x = p.thrust_x * DIAGONAL_THRUST_FACTOR;
         p.thrust_y = p.thrust_y * DIAGONAL_THRUST_FACTOR;

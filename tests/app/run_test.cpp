@@ -20,8 +20,8 @@ bool BandHasInk(const ImageSurface& surface) {
 
 TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
     Start();
-    world().scene.particle.start_x = 999.5;
-    world().scene.particle.start_vx = 100;
+    world().scene.particle.launch.start_x = 999.5;
+    world().scene.particle.launch.start_vx = 100;
     ModalScript script;
     script.Expect<QMessageBox>([this](QMessageBox* box) {
         EXPECT_EQ(box->text().toStdString(), "Game Over");

@@ -54,8 +54,8 @@ class SceneDraw : public ::testing::TestWithParam<SceneCase> {};
 TEST_P(SceneDraw, Pixels) {
     auto world = MakeWorld();
     world->edit_lock = 1;  // no mode marker unless a case unlocks editing
-    world->scene.particle.start_x = 900;
-    world->scene.particle.start_y = 700;
+    world->scene.particle.launch.start_x = 900;
+    world->scene.particle.launch.start_y = 700;
     GetParam().setup(*world);
     ImageSurface surface;
     OnDraw(*world, surface);
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{500, 500, kBlue}}},
                       SceneCase{"StartMarkerOutsideARun",
                                 [](World& w) {
-                                    w.scene.particle.start_x = 20;
-                                    w.scene.particle.start_y = 200;
+                                    w.scene.particle.launch.start_x = 20;
+                                    w.scene.particle.launch.start_y = 200;
                                 },
                                 {{10, 200, BLACK},
                                  {29, 200, BLACK},
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {21, 200, WHITE}}},
                       SceneCase{"StartMarkerCentreTruncatedFirst",
                                 [](World& w) {
-                                    w.scene.particle.start_x = 20.9;
-                                    w.scene.particle.start_y = 200.9;
+                                    w.scene.particle.launch.start_x = 20.9;
+                                    w.scene.particle.launch.start_y = 200.9;
                                 },
                                 {{10, 200, BLACK},
                                  {29, 200, BLACK},
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.overlay.Rebuild(w.scene);
                                     w.scene.charges[0] = PointCharge{300, 320, 1, 6};
                                     w.scene.goal = GoalZone{300, 320, 0, 3};
-                                    w.scene.particle.start_x = 300;
-                                    w.scene.particle.start_y = 280;
+                                    w.scene.particle.launch.start_x = 300;
+                                    w.scene.particle.launch.start_y = 280;
                                 },
                                 {{250, 300, kRegionA},
                                  {350, 300, kRegionB},
@@ -265,8 +265,8 @@ struct WorldState {
 TEST(DrawParticle, DrawsFromTheStartPointOutsideARunAndChangesNothing) {
     auto world = MakeWorld();
     Particle& p = world->scene.particle;
-    p.start_x = 20.9;
-    p.start_y = 200.9;
+    p.launch.start_x = 20.9;
+    p.launch.start_y = 200.9;
     p.x = 55;
     p.y = 66;
     const WorldState before(*world);
@@ -295,8 +295,8 @@ TEST(OnDraw, ChangesNothingInOrBetweenRuns) {
     world->edit_lock = 0;
     world->scene.charges[0] = PointCharge{100, 100, 1, 10};
     Particle& p = world->scene.particle;
-    p.start_x = 300;
-    p.start_y = 400;
+    p.launch.start_x = 300;
+    p.launch.start_y = 400;
     p.x = 310.5;
     p.y = 420.25;
     p.vx = 3;

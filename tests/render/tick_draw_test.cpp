@@ -26,8 +26,8 @@ std::unique_ptr<World> RunAfterSomeTicks() {
     world->scene.charges[2] = {400, 300, -1000, 5};
     world->scene.goal = {800, 300, 0, 10};
     Particle& p = world->scene.particle;
-    p.start_x = 100;
-    p.start_y = 300;
+    p.launch.start_x = 100;
+    p.launch.start_y = 300;
     p.x = 130.75;
     p.y = 310.5;
     p.vx = 12;

@@ -178,10 +178,10 @@ struct GameRunFixture : testing::Test {
 };
 
 TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
-    p().start_x = 300;
-    p().start_y = 400;
-    p().start_vx = 7;
-    p().start_vy = -2;
+    p().launch.start_x = 300;
+    p().launch.start_y = 400;
+    p().launch.start_vx = 7;
+    p().launch.start_vy = -2;
     p().x = 1;
     p().ax = 5;
     world->flags.crashed = true;
@@ -260,10 +260,10 @@ constexpr SplitAt kSplits[] = {{1, 0, 49},    {2, 0, 100},  {20, 0, 999}, {21, 1
 // and the path (every 16 s), the status line and the tail, in this order; nothing else, and
 // never the edit-mode marker. The trail points are the live position truncated.
 TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
-    p().start_x = 20.7;
-    p().start_y = 200.3;
-    p().start_vx = 23.3;
-    p().start_vy = 7.7;
+    p().launch.start_x = 20.7;
+    p().launch.start_y = 200.3;
+    p().launch.start_vx = 23.3;
+    p().launch.start_vy = 7.7;
     Start();
     std::vector<int> refresh_ticks, scene_ticks;
     int mismatches = 0;
@@ -317,8 +317,8 @@ TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
 // (1 px to the right), then the tick draws its pixel and refresh, and the outcome draws the final
 // status line and the tail before the message, and clears and repaints after it.
 TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
-    p().start_x = 20.5;
-    p().start_vx = 5000;
+    p().launch.start_x = 20.5;
+    p().launch.start_vx = 5000;
     world->scene.goal = {20.5, 200, 0, 3};
     Start();
     Forget();
@@ -352,9 +352,9 @@ TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
 // line and the tail, "Game Over", the clear and the repaint. The live position x = -0.3 gives
 // the trail point 0 (truncation toward zero).
 TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
-    p().start_x = 0.7;
-    p().start_y = 300;
-    p().start_vx = -10;
+    p().launch.start_x = 0.7;
+    p().launch.start_y = 300;
+    p().launch.start_vx = -10;
     Start();
     Tick();
     ASSERT_TRUE(world->flags.running);
@@ -382,9 +382,9 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
 // outcomes, "Clear!" first. The crash outcome comes after the goal's repaint, which has put the
 // particle back on its start point, so its status line shows the start point.
 TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
-    p().start_x = 999.9;
-    p().start_y = 300;
-    p().start_vx = 5000;
+    p().launch.start_x = 999.9;
+    p().launch.start_y = 300;
+    p().launch.start_vx = 5000;
     world->scene.goal = {999.9, 300, 0, 3};
     Start();
     Forget();
@@ -425,7 +425,7 @@ TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
 TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     world->edit_mode = MODE_REGION;
     world->overlay_mode = 1;
-    p().start_vx = 30;
+    p().launch.start_vx = 30;
     const auto is_marker = [](const DrawCall& c) {
         return c == Rectangle(955, 0, 1000, 20, WHITE, WHITE) || c.kind == DrawCall::TRANSPARENT ||
                (c.kind == DrawCall::ELLIPSE && c.a == 960 && c.b == 0 && c.c == 980 && c.d == 20) ||
@@ -450,7 +450,7 @@ TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
 // Stop during a run: the status line and the tail as they stand, then the clear and the repaint
 // in edit state.
 TEST_F(GameRunFixture, StopDrawsStatusAndTailThenRepaints) {
-    p().start_vx = 30;
+    p().launch.start_vx = 30;
     Start();
     for (int tick = 0; tick < 5; ++tick) Tick();
     Forget();
@@ -479,7 +479,7 @@ TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
 
 TEST_F(GameRunFixture, DetectingSubStepStillIntegrates) {
     world->scene.goal = {20, 200, 0, 3};
-    p().start_vx = 50;
+    p().launch.start_vx = 50;
     Start();
     // Capture the state before the outcome's repaint moves the particle back to the start.
     struct Peek final : RunHost {
@@ -503,8 +503,8 @@ struct EdgeCase {
 class FieldTestCase : public GameRunFixture, public testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(FieldTestCase, BoundsAfterTheTick) {
-    p().start_x = GetParam().x;
-    p().start_y = GetParam().y;
+    p().launch.start_x = GetParam().x;
+    p().launch.start_y = GetParam().y;
     Start();
     Tick();
     const std::vector<ScriptedHost::Event> messages = host.Messages();
@@ -529,9 +529,9 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
     const double omega = 6.283185307179586 / 0.05;
     const double B = omega / (10 * MAGNETIC_FACTOR);
     world->scene.regions[0] = {990, 320, B, 200, 0};
-    p().start_x = 990;
-    p().start_y = 300;
-    p().start_vx = 20 * omega;
+    p().launch.start_x = 990;
+    p().launch.start_y = 300;
+    p().launch.start_vx = 20 * omega;
     Start();
 
     // The fixture really leaves the field within the tick.
@@ -614,9 +614,9 @@ class RunEnding : public GameRunFixture, public testing::WithParamInterface<Endi
 
 TEST_P(RunEnding, LeavesTheParticleOnItsStartPoint) {
     const EndingCase& c = GetParam();
-    p().start_x = c.start_x;
-    p().start_y = 300.5;
-    p().start_vx = c.start_vx;
+    p().launch.start_x = c.start_x;
+    p().launch.start_y = 300.5;
+    p().launch.start_vx = c.start_vx;
     world->scene.goal = c.goal;
     Start();
     for (int tick = 0; tick < c.ticks && world->flags.running; ++tick) Tick();

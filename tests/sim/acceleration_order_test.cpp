@@ -57,8 +57,8 @@ TEST_P(AccelerationOrder, MatchesTheReferenceBitForBit) {
     p.vy = c.particle.vy;
     p.thrust_x = c.particle.thrust_x;
     p.thrust_y = c.particle.thrust_y;
-    p.charge = c.particle.q;
-    p.drag = c.particle.k;
+    p.launch.charge = c.particle.q;
+    p.launch.drag = c.particle.k;
     for (const ChargeSlot& s : c.charges)
         scene.charges[static_cast<std::size_t>(s.slot)] = s.charge;
     for (const RegionSlot& s : c.regions)

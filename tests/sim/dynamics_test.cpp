@@ -118,11 +118,11 @@ TEST_F(DynamicsFixture, FreeSlotsIgnoredWhateverTheirStaleFields) {
 }
 
 TEST_F(DynamicsFixture, NeutralParticleFeelsOnlyThrustAndDragButStillCrashes) {
-    p().charge = 0;
+    p().launch.charge = 0;
     p().vx = 10;
     p().vy = 20;
     p().thrust_x = 3;
-    p().drag = 0.5;
+    p().launch.drag = 0.5;
     scene.charges[0] = {100, 90, -1000, 20};
     scene.regions[0] = {100, 100, 5000, 100, 0};
     ComputeAcceleration(scene, flags);
@@ -134,7 +134,7 @@ TEST_F(DynamicsFixture, NeutralParticleFeelsOnlyThrustAndDragButStillCrashes) {
 TEST_F(DynamicsFixture, DragUsesVelocityBeforeTheStep) {
     p().vx = 4;
     p().vy = -8;
-    p().drag = 0.25;
+    p().launch.drag = 0.25;
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, -1);
     EXPECT_EQ(p().ay, 2);

@@ -51,7 +51,7 @@ TEST(ThrustTest, KeyHandlersSetFieldsAndRecompute) {
     EXPECT_TRUE(keys.right);
 
     // Another key only recomputes, with the strengths as they are now.
-    p.thrust_ax = 30;
+    p.launch.thrust_ax = 30;
     OnKeyDown(keys, p, 0x41);
     EXPECT_EQ(p.thrust_x, 30);
     EXPECT_FALSE(keys.left || keys.up || keys.down);
@@ -59,7 +59,7 @@ TEST(ThrustTest, KeyHandlersSetFieldsAndRecompute) {
 
 TEST(ThrustTest, ZeroStrengthGivesNoDiagonalFactor) {
     Particle p;
-    p.thrust_ax = 0;
+    p.launch.thrust_ax = 0;
     UpdateThrust(ThrustKeys{0, 1, 1, 0}, p);
     EXPECT_EQ(p.thrust_x, 0);
     EXPECT_EQ(p.thrust_y, -12);

@@ -22,9 +22,9 @@ std::unique_ptr<World> RunningWorld(double x, double y, double vx) {
     auto world = MakeWorld();
     world->scene.goal = {-5000, -5000, 0, 1};
     Particle& p = world->scene.particle;
-    p.start_x = x;
-    p.start_y = y;
-    p.start_vx = vx;
+    p.launch.start_x = x;
+    p.launch.start_y = y;
+    p.launch.start_vx = vx;
     MoveToStart(p);
     p.vx = vx;
     world->trails.Reset({TruncToInt32(x), TruncToInt32(y)});
