@@ -31,7 +31,7 @@ using test::WriteText;
 // A level that the keys below clear in 18.826 s, past two charges and a region.
 Scene CurveScene() {
     Scene s;
-    Particle& p = s.particle;
+    LaunchSettings& p = s.particle.launch;
     p.start_x = 80;
     p.start_y = 620;
     p.start_vx = 20;

@@ -43,14 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelId, IsTheDigestOfTheSceneBlockAsWrittenNow) {
     Scene scene;
-    scene.particle.start_x = 120;
+    scene.particle.launch.start_x = 120;
     const std::vector<std::uint8_t> contents = WriteContents(scene, {});
     ASSERT_GT(contents.size(), SCENE_BLOCK_SIZE);
     EXPECT_EQ(LevelId(scene), ToHex(Sha256(std::span(contents).first(SCENE_BLOCK_SIZE))));
     EXPECT_EQ(LevelId(scene).size(), 64u);
 
     Scene moved = scene;
-    moved.particle.start_x = 121;
+    moved.particle.launch.start_x = 121;
     EXPECT_NE(LevelId(moved), LevelId(scene));
     // The live state is not written: a run in progress keeps the level's id.
     Scene running = scene;

@@ -82,7 +82,7 @@ struct Played {
 
 std::unique_ptr<World> TestLevel(double start_vx) {
     auto world = MakeWorld();
-    Particle& p = world->scene.particle;
+    LaunchSettings& p = world->scene.particle.launch;
     p.start_x = 500;
     p.start_y = 375;
     p.start_vx = start_vx;
