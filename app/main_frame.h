@@ -23,6 +23,8 @@ class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
   public:
+    // Pixels: the window's size at start, frame, menu bar and status bar included, so the view
+    // shows a little less than the whole field.
     static constexpr int OUTER_WIDTH = 1000;
     static constexpr int OUTER_HEIGHT = 750;
 

@@ -13,6 +13,8 @@ namespace zeph {
 namespace {
 
 constexpr const char* SECTION = "Recent File List";
+// Characters of a menu text beyond which the folders in the middle of the path are left out, so
+// that the File menu stays narrow.
 constexpr int DISPLAY_LENGTH = 30;
 
 QString KeyOf(int number) { return QStringLiteral("File%1").arg(number); }

@@ -9,6 +9,7 @@ namespace zeph {
 // the section "Recent File List" under the keys "File1" to "File10".
 class RecentFileList {
   public:
+    // Files kept: the File menu has ten recent-file commands.
     static constexpr int CAPACITY = 10;
 
     explicit RecentFileList(QString profile_path);

@@ -23,6 +23,8 @@ namespace zeph {
 
 namespace {
 
+// Milliseconds between two readings of the key-lock states: Caps and Num Lock can change while
+// another window has the keyboard, and this one then gets no key event.
 constexpr int INDICATOR_POLL_MS = 200;
 
 bool IsFileCommand(int id) {

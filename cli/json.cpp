@@ -2,295 +2,154 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
 namespace zeph {
 
 namespace {
 
-constexpr int MAX_DEPTH = 64;
+constexpr std::size_t MAX_DEPTH = 64;
 
-class Parser {
+// nlohmann-json's exception id for a number literal beyond the range of a double.
+constexpr int NUMBER_OVERFLOW_ID = 406;
+
+// A member name as it may stand in a one-line message: control characters become '?'.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    return text;
+}
+
+// Builds the tree from nlohmann-json's events. Its own tree keeps the last of duplicate members
+// and numbers only as values; this one refuses duplicates and keeps each number's text.
+class TreeBuilder final : public nlohmann::json::json_sax_t {
   public:
-    explicit Parser(std::string_view text) : s_(text) {}
-
-    JsonParseResult Run() {
+    bool null() override { return Add(JsonValue{}); }
+    bool boolean(bool value) override {
         JsonValue v;
-        SkipSpace();
-        if (!Value(v, 0)) return Fail();
-        SkipSpace();
-        if (pos_ != s_.size()) {
-            error_ = "unexpected text after the value";
-            return Fail();
+        v.kind = JsonValue::Kind::Bool;
+        v.boolean = value;
+        return Add(std::move(v));
+    }
+    // Only literals with a minus sign come here; of those only "-0" is not the text of its value.
+    bool number_integer(number_integer_t value) override {
+        return Number(value == 0 ? "-0" : std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override { return Number(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return Number(text); }
+    bool string(string_t& value) override {
+        JsonValue v;
+        v.kind = JsonValue::Kind::String;
+        v.text = std::move(value);
+        return Add(std::move(v));
+    }
+    bool binary(binary_t&) override { return false; }  // never in JSON text
+    bool start_object(std::size_t) override { return Open(JsonValue::Kind::Object); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(JsonValue::Kind::Array); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        if (open_.back().value->members.contains(name)) {
+            const std::string where = Path(open_.size() - 1);
+            return Fail((where.empty() ? "the document" : where) + " has \"" + Printable(name) +
+                        "\" twice");
         }
-        return JsonParseResult{std::move(v), {}};
+        open_.back().key = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
+        if (e.id == NUMBER_OVERFLOW_ID) {
+            const std::string where = Path(open_.size());
+            return Fail((where.empty() ? "the number" : where) + " is out of range");
+        }
+        // "[json.exception.parse_error.101] parse error at line 1, column 9: ...": the part after
+        // the exception's name.
+        const std::string what = e.what();
+        const auto name_end = what.find("] ");
+        return Fail(name_end == std::string::npos ? what : what.substr(name_end + 2));
+    }
+
+    JsonParseResult Result() {
+        if (!error_.empty()) return {std::nullopt, std::move(error_)};
+        return {std::move(root_), {}};
     }
 
   private:
-    JsonParseResult Fail() const {
-        return JsonParseResult{std::nullopt, error_ + " at byte " + std::to_string(pos_)};
-    }
-    bool Error(const char* what) {
-        if (error_.empty()) error_ = what;
+    struct OpenValue {
+        JsonValue* value;
+        std::string key;  // of an object: the member being read
+    };
+
+    bool Fail(std::string error) {
+        if (error_.empty()) error_ = std::move(error);
         return false;
     }
-    bool AtEnd() const { return pos_ >= s_.size(); }
-    char Peek() const { return s_[pos_]; }
-    void SkipSpace() {
-        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) {
-            ++pos_;
-        }
-    }
-    bool Literal(std::string_view word) {
-        if (s_.substr(pos_, word.size()) != word) return Error("invalid literal");
-        pos_ += word.size();
-        return true;
-    }
 
-    bool Value(JsonValue& v, int depth) {
-        if (AtEnd()) return Error("unexpected end of input");
-        switch (Peek()) {
-            case '{':
-                return Object(v, depth + 1);
-            case '[':
-                return Array(v, depth + 1);
-            case '"':
-                v.kind = JsonValue::Kind::String;
-                return String(v.text);
-            case 't':
-                v.kind = JsonValue::Kind::Bool;
-                v.boolean = true;
-                return Literal("true");
-            case 'f':
-                v.kind = JsonValue::Kind::Bool;
-                return Literal("false");
-            case 'n':
-                v.kind = JsonValue::Kind::Null;
-                return Literal("null");
-            default:
-                v.kind = JsonValue::Kind::Number;
-                return Number(v.text);
-        }
-    }
-
-    bool Object(JsonValue& v, int depth) {
-        if (depth > MAX_DEPTH) return Error("nesting too deep");
-        v.kind = JsonValue::Kind::Object;
-        ++pos_;
-        SkipSpace();
-        if (!AtEnd() && Peek() == '}') {
-            ++pos_;
-            return true;
-        }
-        for (;;) {
-            SkipSpace();
-            if (AtEnd() || Peek() != '"') return Error("expected a member name");
-            std::string name;
-            if (!String(name)) return false;
-            SkipSpace();
-            if (AtEnd() || Peek() != ':') return Error("expected ':'");
-            ++pos_;
-            SkipSpace();
-            JsonValue member;
-            if (!Value(member, depth)) return false;
-            if (!v.members.emplace(std::move(name), std::move(member)).second) {
-                return Error("duplicate member name");
-            }
-            SkipSpace();
-            if (AtEnd()) return Error("unexpected end of input");
-            if (Peek() == '}') {
-                ++pos_;
-                return true;
-            }
-            if (Peek() != ',') return Error("expected ',' or '}'");
-            ++pos_;
-        }
-    }
-
-    bool Array(JsonValue& v, int depth) {
-        if (depth > MAX_DEPTH) return Error("nesting too deep");
-        v.kind = JsonValue::Kind::Array;
-        ++pos_;
-        SkipSpace();
-        if (!AtEnd() && Peek() == ']') {
-            ++pos_;
-            return true;
-        }
-        for (;;) {
-            SkipSpace();
-            JsonValue item;
-            if (!Value(item, depth)) return false;
-            v.items.push_back(std::move(item));
-            SkipSpace();
-            if (AtEnd()) return Error("unexpected end of input");
-            if (Peek() == ']') {
-                ++pos_;
-                return true;
-            }
-            if (Peek() != ',') return Error("expected ',' or ']'");
-            ++pos_;
-        }
-    }
-
-    bool Number(std::string& out) {
-        const std::size_t start = pos_;
-        const auto digits = [&] {
-            const std::size_t from = pos_;
-            while (!AtEnd() && Peek() >= '0' && Peek() <= '9') ++pos_;
-            return pos_ > from;
-        };
-        if (!AtEnd() && Peek() == '-') ++pos_;
-        if (!AtEnd() && Peek() == '0') {
-            ++pos_;
-        } else if (!digits()) {
-            return Error("invalid number");
-        }
-        if (!AtEnd() && Peek() == '.') {
-            ++pos_;
-            if (!digits()) return Error("invalid number");
-        }
-        if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
-            ++pos_;
-            if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++pos_;
-            if (!digits()) return Error("invalid number");
-        }
-        out.assign(s_.substr(start, pos_ - start));
-        return true;
-    }
-
-    bool Hex4(unsigned& out) {
-        if (s_.size() - pos_ < 4) return Error("invalid escape");
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = s_[pos_++];
-            out <<= 4;
-            if (c >= '0' && c <= '9') {
-                out |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                out |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                out |= static_cast<unsigned>(c - 'A' + 10);
+    // Where the value being read stands, through the first `levels` open values: "charges[3].x".
+    // Empty for the document itself.
+    std::string Path(std::size_t levels) const {
+        std::string path;
+        for (std::size_t i = 0; i < levels; ++i) {
+            const OpenValue& o = open_[i];
+            if (o.value->kind == JsonValue::Kind::Array) {
+                // The item being read: still open below this level, or the next one.
+                const std::size_t index = o.value->items.size() - (i + 1 < open_.size() ? 1 : 0);
+                path += "[" + std::to_string(index) + "]";
             } else {
-                return Error("invalid escape");
+                if (!path.empty()) path += '.';
+                path += Printable(o.key);
             }
         }
+        return path;
+    }
+
+    // Puts `v` where the next value goes. The member name was checked when it was read.
+    JsonValue* Place(JsonValue&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        OpenValue& parent = open_.back();
+        if (parent.value->kind == JsonValue::Kind::Array) {
+            parent.value->items.push_back(std::move(v));
+            return &parent.value->items.back();
+        }
+        return &parent.value->members.emplace(parent.key, std::move(v)).first->second;
+    }
+
+    bool Add(JsonValue&& v) {
+        Place(std::move(v));
         return true;
     }
 
-    static void AppendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+    bool Number(std::string literal) {
+        JsonValue v;
+        v.kind = JsonValue::Kind::Number;
+        v.text = std::move(literal);
+        return Add(std::move(v));
     }
 
-    // One UTF-8 sequence starting at pos_, validated (no overlong forms, no surrogates).
-    bool Utf8(std::string& out) {
-        const auto b0 = static_cast<unsigned char>(s_[pos_]);
-        int extra;
-        unsigned cp;
-        if (b0 < 0x80) {
-            extra = 0;
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            extra = 1;
-            cp = b0 & 0x1Fu;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            extra = 2;
-            cp = b0 & 0x0Fu;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            extra = 3;
-            cp = b0 & 0x07u;
-        } else {
-            return Error("invalid UTF-8");
+    // The tree is freed recursively, so its depth is limited.
+    bool Open(JsonValue::Kind kind) {
+        if (open_.size() == MAX_DEPTH) {
+            return Fail("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
         }
-        if (s_.size() - pos_ <= static_cast<std::size_t>(extra)) return Error("invalid UTF-8");
-        for (int i = 1; i <= extra; ++i) {
-            const auto b = static_cast<unsigned char>(s_[pos_ + i]);
-            if ((b & 0xC0) != 0x80) return Error("invalid UTF-8");
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        static constexpr unsigned MIN_OF_LENGTH[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < MIN_OF_LENGTH[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return Error("invalid UTF-8");
-        }
-        out.append(s_.substr(pos_, static_cast<std::size_t>(extra) + 1));
-        pos_ += static_cast<std::size_t>(extra) + 1;
+        JsonValue v;
+        v.kind = kind;
+        open_.push_back({Place(std::move(v)), {}});
         return true;
     }
 
-    bool String(std::string& out) {
-        ++pos_;  // the opening quote
-        for (;;) {
-            if (AtEnd()) return Error("unterminated string");
-            const char c = Peek();
-            if (c == '"') {
-                ++pos_;
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) return Error("control character in string");
-            if (c != '\\') {
-                if (!Utf8(out)) return false;
-                continue;
-            }
-            ++pos_;
-            if (AtEnd()) return Error("invalid escape");
-            const char e = s_[pos_++];
-            switch (e) {
-                case '"':
-                case '\\':
-                case '/':
-                    out += e;
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    unsigned cp;
-                    if (!Hex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return Error("lone surrogate");
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low;
-                        if (s_.substr(pos_, 2) != "\\u") return Error("lone surrogate");
-                        pos_ += 2;
-                        if (!Hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) return Error("lone surrogate");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    AppendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return Error("invalid escape");
-            }
-        }
+    bool Close() {
+        open_.pop_back();
+        return true;
     }
 
-    std::string_view s_;
-    std::size_t pos_ = 0;
+    JsonValue root_;
+    std::vector<OpenValue> open_;
     std::string error_;
 };
 
@@ -301,7 +160,15 @@ bool IsJsonNumber(std::string_view literal) {
 
 }  // namespace
 
-JsonParseResult ParseJson(std::string_view text) { return Parser(text).Run(); }
+JsonParseResult ParseJson(std::string_view text) {
+    // nlohmann-json skips a byte order mark; JSON text has none.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        return {std::nullopt, "a byte order mark before the value"};
+    }
+    TreeBuilder builder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.Result();
+}
 
 std::optional<std::string> FormatJsonNumber(double value) {
     if (!std::isfinite(value)) return std::nullopt;

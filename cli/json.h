@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +21,16 @@ struct JsonValue {
 
 struct JsonParseResult {
     std::optional<JsonValue> value;
-    std::string error;  // with the byte offset where parsing stopped
+    // One line: where parsing stopped (line and column) and why, or the member at fault
+    // ("particle.start_x is out of range", "goal has \"x\" twice").
+    std::string error;
 };
 
-// Strict RFC 8259 JSON: one value with optional white space around it, no comments, no
-// trailing commas, no duplicate member names, strings of valid UTF-8 with valid escapes, at most
-// 64 levels of nesting.
+// Strict RFC 8259 JSON, read by nlohmann-json: one value with optional white space around it,
+// no byte order mark, no comments, no trailing commas, strings of valid UTF-8 with valid
+// escapes, numbers within the range of a double; and no duplicate member names, at most 64
+// levels of nesting. Needs the C library's LC_NUMERIC to be "C", as a program starts: the
+// reader puts the locale's decimal point into the text of a number.
 JsonParseResult ParseJson(std::string_view text);
 
 // A double as the shortest decimal that reads back to the same value ("120", "0.29", "1e+300").

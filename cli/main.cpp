@@ -1,9 +1,14 @@
 // zeph-cli: the game's level files, runs and drawing without a window.
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringList>
 #include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/json.h"
@@ -20,21 +25,23 @@ using namespace zeph;
 
 constexpr int EXIT_FAILED = 2;
 
-constexpr const char* USAGE =
-    "usage: zeph-cli export LEVEL\n"
-    "       zeph-cli import JSON OUT\n"
-    "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace]\n"
-    "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1]\n";
-
 int Fail(const std::string& message) {
     std::cerr << "zeph-cli: " << message << '\n';
     return EXIT_FAILED;
 }
 
+std::string Synopsis(const char* first_prefix, const char* prefix);
+
+// The message, then the synopsis of every command.
 int Usage(const std::string& message) {
-    std::cerr << "zeph-cli: " << message << '\n' << USAGE;
+    std::cerr << "zeph-cli: " << message << '\n' << Synopsis("usage: ", "       ");
     return EXIT_FAILED;
 }
+
+// Arguments are bytes: a path need not be UTF-8. Latin-1 carries each byte as one character, so
+// every argument comes out of the parser as it went in.
+QString FromBytes(const char* bytes) { return QString::fromLatin1(bytes); }
+std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
     const InputFile file = ReadInputFile(path);
@@ -52,6 +59,18 @@ std::optional<long long> WholeNumber(const std::string& text, long long min, lon
         return std::nullopt;
     }
     return v;
+}
+
+// Every value given for the option `name` (the last one counts) as a whole number in
+// [min, max]; false when one is not.
+bool ReadWholeNumbers(const QCommandLineParser& parser, const char* name, long long min,
+                      long long max, long long& value) {
+    for (const QString& text : parser.values(name)) {
+        const auto v = WholeNumber(ToBytes(text), min, max);
+        if (!v) return false;
+        value = *v;
+    }
+    return true;
 }
 
 // A level opened into a freshly started program.
@@ -75,10 +94,18 @@ std::optional<OpenedLevel> OpenLevel(const std::string& path, std::string& error
     return opened;
 }
 
-int Export(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Usage("export takes one LEVEL");
+// What a command is given: its parsed options, the arguments after its name, and the program's
+// name as started.
+struct Invocation {
+    const QCommandLineParser& parser;
+    std::vector<std::string> args;
+    char* program;
+};
+
+int Export(const Invocation& in) {
+    if (in.args.size() != 1) return Usage("export takes one LEVEL");
     std::string error;
-    const auto opened = OpenLevel(args[0], error);
+    const auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     const LoadedLevel& l = opened->level;
     std::cout << LevelToJson(opened->world->scene,
@@ -87,107 +114,214 @@ int Export(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Import(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Usage("import takes JSON and OUT");
+int Import(const Invocation& in) {
+    if (in.args.size() != 2) return Usage("import takes JSON and OUT");
+    const std::string& json = in.args[0];
+    const std::string& out = in.args[1];
     std::string error;
-    const auto text = ReadTextFile(args[0], error);
+    const auto text = ReadTextFile(json, error);
     if (!text) return Fail(error);
-    if (const auto problem = OutputPathProblem(args[1])) return Fail(args[1] + ": " + *problem);
+    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
     const JsonParseResult parsed = ParseJson(*text);
-    if (!parsed.value) return Fail(args[0] + ": " + parsed.error);
+    if (!parsed.value) return Fail(json + ": " + parsed.error);
     auto world = MakeWorld();
     if (const auto error = LevelFromJson(*parsed.value, world->scene)) {
-        return Fail(args[0] + ": " + *error);
+        return Fail(json + ": " + *error);
     }
-    const SaveResult saved = WriteLevelFile(args[1], world->scene, {});
-    if (!saved.ok) return Fail(args[1] + ": " + saved.error);
+    const SaveResult saved = WriteLevelFile(out, world->scene, {});
+    if (!saved.ok) return Fail(out + ": " + saved.error);
     return 0;
 }
 
-int Run(const std::vector<std::string>& args) {
-    std::optional<std::string> level;
+int Run(const Invocation& in) {
     RunOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--trace") {
-            options.trace = true;
-        } else if (a == "--keys" || a == "--max-ticks") {
-            if (i + 1 == args.size()) return Usage(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--max-ticks") {
-                const auto n = WholeNumber(value, 0, 1LL << 40);
-                if (!n) return Usage("--max-ticks takes a whole number");
-                options.max_ticks = *n;
-            } else {
-                std::string error;
-                const auto text = ReadTextFile(value, error);
-                if (!text) return Fail(error);
-                auto keys = ParseKeyScript(*text, error);
-                if (!keys) return Fail(value + ": " + error);
-                options.keys = std::move(*keys);
-            }
-        } else if (a.rfind("--", 0) == 0 || level) {
-            return Usage("unexpected argument " + a);
-        } else {
-            level = a;
-        }
+    options.trace = in.parser.isSet("trace");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
+        return Usage("--max-ticks takes a whole number");
     }
-    if (!level) return Usage("run takes a LEVEL");
+    for (const QString& value : in.parser.values("keys")) {
+        const std::string path = ToBytes(value);
+        std::string error;
+        const auto text = ReadTextFile(path, error);
+        if (!text) return Fail(error);
+        auto keys = ParseKeyScript(*text, error);
+        if (!keys) return Fail(path + ": " + error);
+        options.keys = std::move(*keys);
+    }
+    if (in.args.size() > 1) return Usage("unexpected argument " + in.args[1]);
+    if (in.args.empty()) return Usage("run takes a LEVEL");
     std::string error;
-    auto opened = OpenLevel(*level, error);
+    auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     RunLevel(*opened->world, options, std::cout);
     return 0;
 }
 
-int Render(const std::vector<std::string>& args, int& argc, char** argv) {
-    std::vector<std::string> positional;
+int Render(const Invocation& in) {
     long long mode = MODE_CHARGE, overlay = 0, lock = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        long long* target = a == "--mode"      ? &mode
-                            : a == "--overlay" ? &overlay
-                            : a == "--lock"    ? &lock
-                                               : nullptr;
-        if (target != nullptr) {
-            if (i + 1 == args.size()) return Usage(a + " needs a value");
-            const auto v = WholeNumber(args[++i], a == "--mode" ? 1 : 0, a == "--mode" ? 4 : 1);
-            if (!v) return Usage(a == "--mode" ? "--mode takes 1 to 4" : a + " takes 0 or 1");
-            *target = *v;
-        } else if (a.rfind("--", 0) == 0) {
-            return Usage("unexpected argument " + a);
-        } else {
-            positional.push_back(a);
-        }
+    if (!ReadWholeNumbers(in.parser, "mode", 1, 4, mode)) return Usage("--mode takes 1 to 4");
+    if (!ReadWholeNumbers(in.parser, "overlay", 0, 1, overlay)) {
+        return Usage("--overlay takes 0 or 1");
     }
-    if (positional.size() != 2) return Usage("render takes LEVEL and OUT.png");
+    if (!ReadWholeNumbers(in.parser, "lock", 0, 1, lock)) return Usage("--lock takes 0 or 1");
+    if (in.args.size() != 2) return Usage("render takes LEVEL and OUT.png");
     std::string error;
-    auto opened = OpenLevel(positional[0], error);
+    auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
-    const std::string& png = positional[1];
+    const std::string& png = in.args[1];
     if (const auto problem = OutputPathProblem(png)) return Fail(png + ": " + *problem);
     World& world = *opened->world;
     world.edit_mode = static_cast<std::int32_t>(mode);
     world.overlay_mode = static_cast<std::int32_t>(overlay);
     world.edit_lock = static_cast<std::int32_t>(lock);
     // Text needs the font database of a GUI application; nothing is shown, and Qt's notes about
-    // the session (no runtime folder and the like) are no concern of a command-line tool.
+    // the session (no runtime folder and the like) are no concern of a command-line tool. Qt is
+    // given only the program's name: the arguments are ours (an OUT.png named -reverse is a file).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QGuiApplication app(argc, argv);
+    int qt_argc = 1;
+    char* qt_argv[] = {in.program, nullptr};
+    QGuiApplication app(qt_argc, qt_argv);
     if (!RenderLevelPng(world, png)) return Fail(png + ": cannot be written");
     return 0;
+}
+
+struct Command {
+    const char* name;
+    const char* description;
+    int (*run)(const Invocation&);
+};
+
+constexpr Command COMMANDS[] = {
+    {"export", "Writes the level as JSON on stdout.", Export},
+    {"import", "Writes the level that a JSON document (as export writes it) describes.", Import},
+    {"run",
+     "Plays the level as F5 does, tick by tick, and prints the end message as its box shows it, "
+     "or \"no outcome after N ticks\".",
+     Run},
+    {"render", "Draws the level as the window shows it outside a run, as PNG.", Render},
+};
+
+struct Argument {
+    const char* command;
+    const char* name;
+    const char* description;
+};
+
+constexpr Argument ARGUMENTS[] = {
+    {"export", "LEVEL", "The level file."},
+    {"import", "JSON", "The JSON document, with every member present."},
+    {"import", "OUT", "The level file to write."},
+    {"run", "LEVEL", "The level file."},
+    {"render", "LEVEL", "The level file."},
+    {"render", "OUT.png", "The image to write, 1000 x 750 pixels."},
+};
+
+struct Option {
+    const char* command;
+    const char* name;
+    const char* value_name;  // nullptr for a switch
+    const char* description;
+};
+
+constexpr Option OPTIONS[] = {
+    {"run", "keys", "FILE",
+     "Key messages: lines TICK KEY down|up, KEY one of left, up, right, down; the message "
+     "arrives before tick TICK."},
+    {"run", "max-ticks", "N", "Stops after N ticks without an outcome (72000, one hour)."},
+    {"run", "trace", nullptr, "Prints each status line as it is drawn."},
+    {"render", "mode", "1-4", "The edit mode: charge, start, goal or region (1)."},
+    {"render", "overlay", "0|1", "The overlay flag (0)."},
+    {"render", "lock", "0|1", "The edit lock (0)."},
+};
+
+// Declares what `command` takes after its name, on a parser that has read the name.
+void Declare(QCommandLineParser& parser, const Command& command) {
+    const std::string_view name = command.name;
+    parser.clearPositionalArguments();
+    parser.setApplicationDescription({});
+    parser.addPositionalArgument(command.name, command.description);
+    for (const Argument& a : ARGUMENTS) {
+        if (a.command == name) parser.addPositionalArgument(a.name, a.description);
+    }
+    for (const Option& o : OPTIONS) {
+        if (o.command != name) continue;
+        parser.addOption(o.value_name != nullptr
+                             ? QCommandLineOption(o.name, o.description, o.value_name)
+                             : QCommandLineOption(o.name, o.description));
+    }
+}
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& c : COMMANDS) {
+        if (name == QLatin1String(c.name)) return &c;
+    }
+    return nullptr;
+}
+
+// A line for each command with its arguments and options ("zeph-cli run LEVEL [--keys FILE]
+// ..."), the first after `first_prefix` and the others after `prefix`.
+std::string Synopsis(const char* first_prefix, const char* prefix) {
+    std::string text;
+    for (const Command& c : COMMANDS) {
+        const std::string_view name = c.name;
+        text += text.empty() ? first_prefix : prefix;
+        text += "zeph-cli ";
+        text += name;
+        for (const Argument& a : ARGUMENTS) {
+            if (a.command == name) text += std::string(" ") + a.name;
+        }
+        for (const Option& o : OPTIONS) {
+            if (o.command != name) continue;
+            text += std::string(" [--") + o.name;
+            if (o.value_name != nullptr) text += std::string(" ") + o.value_name;
+            text += ']';
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage("no command");
-    const std::string command = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "export") return Export(args);
-    if (command == "import") return Import(args);
-    if (command == "run") return Run(args);
-    if (command == "render") return Render(args, argc, argv);
-    return Usage("unknown command " + command);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << FromBytes(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromStdString(
+        "Level files, runs and drawing without a window:\n" + Synopsis("  ", "  ") +
+        "\"zeph-cli COMMAND --help\" describes a command."));
+    const QCommandLineOption help({"h", "help"}, "Shows this help, or a command's after it.");
+    const QCommandLineOption version({"v", "version"}, "Shows the version.");
+    parser.addOptions({help, version});
+    // First the command alone; what follows it is parsed once its options are declared.
+    parser.addPositionalArgument("COMMAND", "export, import, run or render.",
+                                 "COMMAND [ARGUMENTS]");
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));
+    const Command* command = nullptr;
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString name = parser.positionalArguments().first();
+        command = FindCommand(name);
+        if (command == nullptr) return Usage("unknown command " + ToBytes(name));
+        Declare(parser, *command);
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+        if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));
+    }
+
+    if (parser.isSet(version)) {
+        std::cout << "zeph-cli " << ZEPH_VERSION << '\n';
+        return 0;
+    }
+    if (parser.isSet(help)) {
+        // The help's usage line names the program as the application's arguments have it.
+        QCoreApplication app(argc, argv);
+        std::cout << parser.helpText().toStdString();
+        return 0;
+    }
+    if (command == nullptr) return Usage("no command");
+    Invocation in{parser, {}, argv[0]};
+    for (const QString& a : parser.positionalArguments().mid(1)) in.args.push_back(ToBytes(a));
+    return command->run(in);
 }

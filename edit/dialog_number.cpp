@@ -8,6 +8,8 @@ namespace zeph {
 
 namespace {
 
+// Bytes of a dialog input that are parsed; the rest is ignored, as the dialogs have always read
+// their text into a buffer of 32 bytes with its terminating zero.
 constexpr std::size_t kMaxFieldChars = 31;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

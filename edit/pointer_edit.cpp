@@ -1,5 +1,8 @@
 #include "edit/pointer_edit.h"
 
+#include <array>
+#include <cstddef>
+
 #include "edit/scene_slots.h"
 #include "edit/undo.h"
 #include "model/convert.h"
@@ -14,10 +17,25 @@ struct ClickPoint {
     std::int32_t y;
 };
 
-double Distance2(ClickPoint p, double x, double y) {
+// Whether a click exactly on a circle's rim hits it.
+enum class Rim { Inside, Outside };
+
+bool Hits(ClickPoint p, double x, double y, double radius, Rim rim) {
     const double dx = static_cast<double>(p.x) - x;
     const double dy = static_cast<double>(p.y) - y;
-    return dx * dx + dy * dy;
+    const double d2 = dx * dx + dy * dy;
+    const double r2 = radius * radius;
+    return rim == Rim::Inside ? d2 <= r2 : d2 < r2;
+}
+
+// The highest slot, used or free, whose circle the click hits; -1 when none is hit.
+template <class Slot, std::size_t N>
+int LastHit(const std::array<Slot, N>& slots, ClickPoint click, Rim rim) {
+    int hit = -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (Hits(click, slots[i].x, slots[i].y, slots[i].radius, rim)) hit = static_cast<int>(i);
+    }
+    return hit;
 }
 
 double WholePart(double value) { return static_cast<double>(TruncToInt32(value)); }
@@ -29,12 +47,7 @@ bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
     ChargeDlgData dlg;
     dlg.m_charge = world.defaults.charge;
     int target = FirstFreeCharge(scene);
-    // Inclusive: a click on the rim edits the charge.
-    int hit = -1;
-    for (int i = 0; i < MAX_CHARGES; ++i) {
-        const PointCharge& c = scene.charges[i];
-        if (Distance2(click, c.x, c.y) <= c.radius * c.radius) hit = i;
-    }
+    const int hit = LastHit(scene.charges, click, Rim::Inside);
     if (hit >= 0) {
         const PointCharge& c = scene.charges[hit];
         target = hit;
@@ -59,7 +72,7 @@ bool EditStart(World& world, EditorHost& host, ClickPoint click) {
     const NewObjectDefaults& d = world.defaults;
     StartDlgData dlg{d.start_vx,  d.start_vy,  d.particle_charge,
                      d.thrust_ax, d.thrust_ay, d.drag * 100};
-    const bool hit = Distance2(click, p.start_x, p.start_y) <= 100;
+    const bool hit = Hits(click, p.start_x, p.start_y, START_MARKER_RADIUS, Rim::Inside);
     if (hit) {
         dlg = {p.start_vx, p.start_vy, p.charge, p.thrust_ax, p.thrust_ay, p.drag * 100};
     }
@@ -85,7 +98,7 @@ bool EditGoal(World& world, EditorHost& host, ClickPoint click) {
     GoalZone& goal = world.scene.goal;
     GoalDlgData dlg;
     dlg.m_radius = world.defaults.goal_radius;
-    const bool hit = Distance2(click, goal.x, goal.y) <= goal.radius * goal.radius;
+    const bool hit = Hits(click, goal.x, goal.y, goal.radius, Rim::Inside);
     if (hit) dlg.m_radius = goal.radius;
     if (!host.DoModal(dlg)) return false;
 
@@ -107,13 +120,9 @@ bool EditRegion(World& world, EditorHost& host, ClickPoint click) {
     int target = FirstFreeRegion(scene);
     // In overlay mode a click always prepares a new region, also inside existing ones.
     if (world.overlay_mode == 0) {
-        // Strict: a click on the rim is outside. With the table in descending order of radius
-        // the highest hit is the smallest region around the point.
-        int hit = -1;
-        for (int i = 0; i < MAX_REGIONS; ++i) {
-            const MagneticRegion& r = scene.regions[i];
-            if (Distance2(click, r.x, r.y) < r.radius * r.radius) hit = i;
-        }
+        // With the table in descending order of radius the highest hit is the smallest region
+        // around the point.
+        const int hit = LastHit(scene.regions, click, Rim::Outside);
         if (hit >= 0) {
             const MagneticRegion& r = scene.regions[hit];
             target = hit;
@@ -143,32 +152,20 @@ bool EditRegion(World& world, EditorHost& host, ClickPoint click) {
 
 bool DeleteRegion(World& world, ClickPoint click) {
     Scene& scene = world.scene;
-    int hit = -1;
-    for (int i = 0; i < MAX_REGIONS; ++i) {
-        const MagneticRegion& r = scene.regions[i];
-        if (Distance2(click, r.x, r.y) < r.radius * r.radius) hit = i;
-    }
+    const int hit = LastHit(scene.regions, click, Rim::Outside);
     if (hit < 0) return false;
     SaveRegion(world.undo, scene, hit);
-    MagneticRegion& r = scene.regions[hit];
-    r.strength = 0;
-    r.radius = 0;
-    r.color = 0;
+    FreeSlot(scene.regions[hit]);
     if (CountUsedRegions(scene) >= 1) world.overlay.Rebuild(scene);
     return true;
 }
 
 bool DeleteCharge(World& world, ClickPoint click) {
     Scene& scene = world.scene;
-    int hit = -1;
-    for (int i = 0; i < MAX_CHARGES; ++i) {
-        const PointCharge& c = scene.charges[i];
-        if (Distance2(click, c.x, c.y) < c.radius * c.radius) hit = i;
-    }
+    const int hit = LastHit(scene.charges, click, Rim::Outside);
     if (hit < 0) return false;
     SaveCharge(world.undo, scene, hit);
-    scene.charges[hit].charge = 0;
-    scene.charges[hit].radius = 0;
+    FreeSlot(scene.charges[hit]);
     return true;
 }
 

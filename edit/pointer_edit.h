@@ -21,9 +21,5 @@ bool OnLButtonDown(World& world, EditorHost& host, Surface& surface, std::int32_
 // (strict hit, highest slot wins), then clears and redraws. Modes 2 and 3 delete nothing.
 // Ignored like the left button. Returns true when something was deleted.
 bool OnRButtonDown(World& world, Surface& surface, std::int32_t px, std::int32_t py);
-inline bool OnRButtonDown(World& world, EditorHost& /*host*/, Surface& surface, std::int32_t px,
-                          std::int32_t py) {
-    return OnRButtonDown(world, surface, px, py);
-}
 
 }  // namespace zeph

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/little_endian.h"
 #include "model/scene_file.h"
 
 extern char** environ;
@@ -36,15 +37,13 @@ class Olefile {
 
     // The "Contents" bytes olefile reads from `file`, or nullopt when it reads none.
     std::optional<std::vector<std::uint8_t>> Contents(std::span<const std::uint8_t> file) {
-        std::vector<std::uint8_t> request(4);
-        for (int i = 0; i < 4; ++i) request[i] = static_cast<std::uint8_t>(file.size() >> (8 * i));
+        std::vector<std::uint8_t> request;
+        zeph::AppendLe32(request, static_cast<std::uint32_t>(file.size()));
         request.insert(request.end(), file.begin(), file.end());
         Require(WriteAll(request));
         std::uint8_t head[5];
         Require(ReadAll(head, sizeof head));
-        std::size_t size = 0;
-        for (int i = 0; i < 4; ++i) size |= std::size_t{head[1 + i]} << (8 * i);
-        std::vector<std::uint8_t> body(size);
+        std::vector<std::uint8_t> body(zeph::Le32(head, 1));
         Require(ReadAll(body.data(), body.size()));
         if (head[0] != 0) return std::nullopt;
         return body;

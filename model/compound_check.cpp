@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "model/little_endian.h"
+
 namespace zeph {
 
 namespace {
 
+// Sizes fixed by the compound file format, in bytes.
 constexpr std::size_t HEADER_SIZE = 512;
+constexpr std::size_t ENTRY_SIZE = 128;             // one directory entry
+constexpr std::size_t MINI_SECTOR_SIZE = 64;        // the only mini sector size we accept
+constexpr std::uint64_t MINI_STREAM_CUTOFF = 4096;  // smaller streams live in the mini stream
+constexpr std::size_t MAX_NAME_BYTES = 64;          // 31 UTF-16 units and the terminating zero
+// Allocation table sectors listed in the header itself; more need extension sectors.
 constexpr std::size_t HEADER_FAT_SLOTS = 109;
-constexpr std::size_t ENTRY_SIZE = 128;
-constexpr std::size_t MINI_SECTOR_SIZE = 64;
-constexpr std::uint64_t MINI_STREAM_CUTOFF = 4096;
-constexpr std::size_t MAX_NAME_BYTES = 64;  // 31 UTF-16 units and the terminating zero
 
+// Special sector and entry numbers of the format.
 constexpr std::uint32_t END_OF_CHAIN = 0xFFFFFFFEu;
 constexpr std::uint32_t FREE_SECTOR = 0xFFFFFFFFu;
 constexpr std::uint32_t NO_ENTRY = 0xFFFFFFFFu;
 
+// Directory entry types.
 constexpr std::uint8_t TYPE_STORAGE = 1;
 constexpr std::uint8_t TYPE_STREAM = 2;
 constexpr std::uint8_t TYPE_ROOT = 5;
@@ -44,17 +50,6 @@ constexpr std::size_t AT_RIGHT = 0x48;
 constexpr std::size_t AT_CHILD = 0x4C;
 constexpr std::size_t AT_START = 0x74;
 constexpr std::size_t AT_SIZE = 0x78;
-
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t offset) {
-    return static_cast<std::uint32_t>(b[offset]) |
-           (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[offset + 3]) << 24);
-}
 
 std::uint64_t CeilDiv(std::uint64_t value, std::uint64_t unit) {
     return value / unit + (value % unit != 0 ? 1 : 0);

@@ -91,6 +91,7 @@ constexpr std::size_t MAX_NAME_UNITS = 31;
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Bytes asked of gsf_input_read at a time while a stream is copied into memory.
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 struct ReadBudget {

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "model/color.h"
 #include "model/convert.h"
 
 namespace zeph {
@@ -16,13 +17,9 @@ namespace {
 
 std::uint32_t LowByte(std::int32_t v) { return static_cast<std::uint32_t>(v) & 0xFFu; }
 
-std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    return r | (g << 8) | (b << 16);
-}
-
 }  // namespace
 
-std::uint32_t RegionColor(double value) {
+Color RegionColor(double value) {
     if (value > 0) {
         const std::uint32_t v = LowByte(TruncToInt32(255 - std::sqrt(value * 0.0001) * 255));
         return Rgb(v, 255, v);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/color.h"
 #include "model/scene.h"
 
 namespace zeph {
@@ -10,7 +11,7 @@ namespace zeph {
 struct OverlayPixel {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::uint32_t color = 0;  // 0x00BBGGRR
+    Color color = 0;
     bool operator==(const OverlayPixel&) const = default;
 };
 
@@ -29,7 +30,7 @@ struct FieldOverlay {
 };
 
 // Colour of a non-zero signed field strength; components wrap around beyond +-10000.
-std::uint32_t RegionColor(double value);
+Color RegionColor(double value);
 
 // Number of region slots whose strength is not 0.0.
 int CountUsedRegions(const Scene& scene);

@@ -3,12 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "model/color.h"
+
 namespace zeph {
 
-inline constexpr int MAX_CHARGES = 60;
-inline constexpr int MAX_REGIONS = 15;
+// Slots of the scene's fixed tables: nothing is allocated per object, and the level file holds
+// exactly this many records of each.
+inline constexpr int MAX_CHARGES = 60;  // point charges
+inline constexpr int MAX_REGIONS = 15;  // magnetic regions
 
-// Field geometry in pixels: x to the right, y downwards.
+// The play field in pixels, x to the right, y downwards: the view's picture, the area a run must
+// stay inside and the raster of the overlap pixels.
 inline constexpr int FIELD_WIDTH = 1000;
 inline constexpr int FIELD_HEIGHT = 750;
 
@@ -20,13 +25,13 @@ struct PointCharge {
     double radius = 0;
 };
 
-// A slot is free when its strength is exactly 0.0. color is 0x00BBGGRR.
+// A slot is free when its strength is exactly 0.0.
 struct MagneticRegion {
     double x = 0;
     double y = 0;
     double strength = 0;
     double radius = 0;
-    std::uint32_t color = 0;
+    Color color = 0;
 };
 
 // Same shape as a point charge; the third field is never read or written by any operation.
@@ -77,6 +82,18 @@ struct Scene {
 
 inline bool IsFree(const PointCharge& c) { return c.charge == 0.0; }
 inline bool IsFree(const MagneticRegion& r) { return r.strength == 0.0; }
+
+// Frees the slot: charge (strength) and radius 0, for a region the colour 0 too. The position is
+// kept, as a stale value that means nothing.
+inline void FreeSlot(PointCharge& c) {
+    c.charge = 0;
+    c.radius = 0;
+}
+inline void FreeSlot(MagneticRegion& r) {
+    r.strength = 0;
+    r.radius = 0;
+    r.color = 0;
+}
 
 // The values the object dialogs were last confirmed with.
 struct NewObjectDefaults {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "model/convert.h"
+#include "model/little_endian.h"
 
 namespace zeph {
 
@@ -19,17 +20,18 @@ const ClassId DOCUMENT_CLASS_ID = {0x41, 0x3C, 0x2D, 0x6F, 0x7E, 0x8B, 0x59, 0x4
 
 namespace {
 
+// 32-bit integers per record, whatever the record holds; the unused ones are written as 0.
 constexpr int RECORD_INTS = 10;
+// The header's first byte as written; a reader takes any value.
 constexpr std::uint8_t HEADER_FIRST_BYTE = 0x0F;
+// Region records in versions 13 to 15, which had room for fewer regions than today's 15.
 constexpr int REGIONS_OF_VERSION_13 = 6;
 
 class ContentsWriter {
   public:
     explicit ContentsWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void Byte(std::uint8_t b) { out_.push_back(b); }
-    void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    void U32(std::uint32_t v) { AppendLe32(out_, v); }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void Number(double v) { I32(TruncToInt32(v)); }
     void Zeros(int ints) {
@@ -54,8 +56,7 @@ class ContentsReader {
     }
     std::uint32_t U32() {
         if (!Have(4)) return 0;
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in_[pos_ + i]) << (8 * i);
+        const std::uint32_t v = Le32(in_, pos_);
         pos_ += 4;
         return v;
     }
@@ -84,12 +85,9 @@ int RegionRecordsOfVersion(std::int32_t version) {
 
 // The first object record opens with a new-class tag, the schema and the class name.
 bool RecordsBeginWithItemClass(std::span<const std::uint8_t> records) {
-    std::vector<std::uint8_t> expected = {0xFF,
-                                          0xFF,
-                                          EMBEDDED_ITEM_SCHEMA & 0xFF,
-                                          EMBEDDED_ITEM_SCHEMA >> 8,
-                                          static_cast<std::uint8_t>(EMBEDDED_ITEM_CLASS.size()),
-                                          0};
+    std::vector<std::uint8_t> expected = {0xFF, 0xFF};
+    AppendLe16(expected, EMBEDDED_ITEM_SCHEMA);
+    AppendLe16(expected, static_cast<std::uint16_t>(EMBEDDED_ITEM_CLASS.size()));
     expected.insert(expected.end(), EMBEDDED_ITEM_CLASS.begin(), EMBEDDED_ITEM_CLASS.end());
     return records.size() >= expected.size() &&
            std::equal(expected.begin(), expected.end(), records.begin());
@@ -345,9 +343,7 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
         if (static_cast<int>(i) < level.region_records) {
             reg = in.regions[i];
         } else {
-            reg.strength = 0;
-            reg.radius = 0;
-            reg.color = 0;
+            FreeSlot(reg);
         }
     }
 

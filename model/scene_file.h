@@ -19,9 +19,12 @@ inline constexpr std::string_view TEXT_UNEXPECTED_FORMAT = "予期しないﾌ�
 inline constexpr std::string_view TEXT_OPEN_FAILED = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
 inline constexpr std::string_view TEXT_SAVE_FAILED = "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。";
 
+// The version byte written; older files are read too (below 13 without region records, 13 to 15
+// with 6, 16 with all 15).
 inline constexpr std::int32_t LEVEL_FORMAT_VERSION = 16;
 inline constexpr std::string_view CONTENTS_STREAM_NAME = "Contents";
-// The scene block of the version written, and the block with a zero object count after it.
+// Bytes: the scene block of the version written (the 4-byte header and 77 records of ten 32-bit
+// integers), and that block with the zero object count after it.
 inline constexpr std::size_t SCENE_BLOCK_SIZE = 3084;
 inline constexpr std::size_t CONTENTS_SIZE_WITHOUT_OBJECTS = 3088;
 

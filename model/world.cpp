@@ -8,15 +8,8 @@ void NewDocumentReset(World& world) {
     Scene& scene = world.scene;
     scene.particle.Reset();
     scene.goal.radius = 0;
-    for (PointCharge& c : scene.charges) {
-        c.charge = 0;
-        c.radius = 0;
-    }
-    for (MagneticRegion& r : scene.regions) {
-        r.strength = 0;
-        r.radius = 0;
-        r.color = 0;
-    }
+    for (PointCharge& c : scene.charges) FreeSlot(c);
+    for (MagneticRegion& r : scene.regions) FreeSlot(r);
     world.overlay.Rebuild(scene);
     world.undo.kind = UNDO_NOTHING;
     world.overlay_mode = 0;

@@ -13,6 +13,7 @@ namespace zeph {
 
 namespace {
 
+// Significant decimal digits that tell every double apart.
 constexpr int kMaxDigits = 17;
 
 // The 17 significant digits of |value| (correctly rounded) and its decimal exponent.

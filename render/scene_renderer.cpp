@@ -58,7 +58,8 @@ void DrawParticle(const World& world, Surface& surface) {
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
                                              static_cast<std::uint32_t>(d));
         };
-        surface.FilledEllipse(add(sx, -10), add(sy, -10), add(sx, 10), add(sy, 10), BLACK, WHITE);
+        constexpr std::int32_t r = START_MARKER_RADIUS;
+        surface.FilledEllipse(add(sx, -r), add(sy, -r), add(sx, r), add(sy, r), BLACK, WHITE);
         surface.SetPixel(sx, sy, BLACK);
         return;
     }

@@ -7,6 +7,10 @@
 
 namespace zeph {
 
+// Pixels: the radius of the start point's marker, which is also how close to the start point a
+// click in start mode must be to edit it rather than move it.
+inline constexpr std::int32_t START_MARKER_RADIUS = 10;
+
 struct CircleBox {
     std::int32_t left, top, right, bottom;
     bool operator==(const CircleBox&) const = default;

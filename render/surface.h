@@ -4,15 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/color.h"
 #include "model/field_overlay.h"
 
 namespace zeph {
 
-// Colours are packed 0x00BBGGRR (red in the low byte).
-using Color = std::uint32_t;
-constexpr Color Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
-}
 inline constexpr Color BLACK = Rgb(0, 0, 0);
 inline constexpr Color WHITE = Rgb(255, 255, 255);
 

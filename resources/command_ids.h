@@ -4,8 +4,6 @@ namespace zeph {
 
 // Command numbers of the menus and the accelerator table.
 enum CommandId : int {
-    ID_EXIT_INPLACE_CONTAINER = 32768,
-    ID_EXIT_INPLACE_SERVER = 32769,
     ID_EDIT_FIELD = 32771,
     ID_EDIT_CHARGE = 32772,
     ID_EDIT_START = 32773,

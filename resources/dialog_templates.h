@@ -119,16 +119,4 @@ inline constexpr DialogTemplate GOAL_TEMPLATE = {
 inline constexpr DialogTemplate FIELD_TEMPLATE = {
     IDD_FIELD, "磁界領域", 115, 85, DIALOG_FONT, DIALOG_FONT_POINTS, dialog_data::FIELD_CONTROLS};
 
-inline constexpr const DialogTemplate* DIALOG_TEMPLATES[] = {
-    &ABOUT_TEMPLATE, &CHARGE_TEMPLATE, &START_TEMPLATE, &GOAL_TEMPLATE, &FIELD_TEMPLATE,
-};
-
-// The template with the given number, or nullptr.
-constexpr const DialogTemplate* FindDialogTemplate(int id) {
-    for (const DialogTemplate* t : DIALOG_TEMPLATES) {
-        if (t->id == id) return t;
-    }
-    return nullptr;
-}
-
 }  // namespace zeph

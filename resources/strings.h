@@ -11,10 +11,6 @@ inline constexpr const char* APPLICATION_TITLE = "Zeph";
 // The title of a document that has no file yet.
 inline constexpr const char* UNTITLED_TITLE = "無題";
 
-// Document template string 128: window title, document name, New name, filter name, extension,
-// file-type id and file-type name, separated by line breaks.
-inline constexpr const char* TEMPLATE_STRING_128 = "Zeph\n\nZeph\n\n\nZeph.Document\nZeph Document";
-
 // The open and save dialogs list every file and add no extension to a saved name.
 inline constexpr const char* ALL_FILES_FILTER_NAME = "すべてのﾌｧｲﾙ (*.*)";
 

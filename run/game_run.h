@@ -9,7 +9,6 @@
 
 namespace zeph {
 
-inline constexpr int RUN_TIMER_ID = 1;
 // Milliseconds between ticks: one tick advances 50 ms of simulated time (SUBSTEPS_PER_TICK x DT).
 inline constexpr int RUN_TIMER_PERIOD_MS = 50;
 

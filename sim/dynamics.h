@@ -5,8 +5,13 @@
 
 namespace zeph {
 
-// Time step of one sub-step, in simulated seconds.
+// Simulated seconds per sub-step (the double nearest 0.0002): short enough for the semi-implicit
+// Euler step to follow the fast turns close to a charge; SUBSTEPS_PER_TICK of them make a tick.
 inline constexpr double DT = 0.0002;
+// The one scale factor of the equations of motion (every other term is an acceleration in
+// pixels per second squared as it stands): the magnetic term is velocity (px/s) x strength x
+// charge x this, so the default region (strength 100) turns the default particle (charge 10)
+// moving at 100 px/s with 100 px/s^2.
 inline constexpr double MAGNETIC_FACTOR = 0.001;
 
 // RunClock.elapsed += DT.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "edit/dialog_number.h"
+#include "resources/strings.h"
 
 namespace zeph {
 
@@ -33,7 +34,7 @@ void ObjectDialog::accept() {
             std::string_view(text.constData(), static_cast<std::size_t>(text.size())), f.minimum,
             f.maximum);
         if (!check.value) {
-            QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APP_TITLE),
+            QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APPLICATION_TITLE),
                             QString::fromStdString(check.message), QMessageBox::Ok, this);
             box.exec();
             // The window system need not hand activation back to the dialog when the box

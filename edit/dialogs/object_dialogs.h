@@ -9,9 +9,6 @@
 
 namespace zeph {
 
-// Caption of the dialogs' warning boxes: the application title.
-inline constexpr const char* APP_TITLE = "Zeph";
-
 // A numeric data-entry dialog: each bound member is shown in its field when the dialog opens;
 // OK reads the fields back in binding order and stops at the first one that is not a number or
 // out of range, with a warning box and that field focused and selected. Cancel, Esc and the

@@ -257,5 +257,146 @@ TEST_F(Cli, UsageAndInputErrorsExitWithStatus2) {
     EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
+// Every usage error as it reads: its message on the first line, then the synopsis.
+TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
+    const std::string synopsis =
+        "usage: zeph-cli export LEVEL\n"
+        "       zeph-cli import JSON OUT\n"
+        "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace]\n"
+        "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1]\n";
+    const std::string level = Level("level", BusyScene());
+    const std::string png = dir_ / "x.png";
+    struct UsageCase {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const UsageCase cases[] = {
+        {{}, "no command"},
+        {{"bogus"}, "unknown command bogus"},
+        {{"--trace", "run", level}, "Unknown option 'trace'."},
+        {{"export"}, "export takes one LEVEL"},
+        {{"export", level, level}, "export takes one LEVEL"},
+        {{"import", level}, "import takes JSON and OUT"},
+        {{"run"}, "run takes a LEVEL"},
+        {{"run", level, png}, "unexpected argument " + png},
+        {{"run", level, "--max-ticks"}, "Missing value after '--max-ticks'."},
+        {{"run", level, "--max-ticks", "1.5"}, "--max-ticks takes a whole number"},
+        {{"run", level, "--max-ticks", "1099511627777"}, "--max-ticks takes a whole number"},
+        {{"run", level, "--trace=1"}, "Unexpected value after '--trace'."},
+        {{"run", level, "--mode", "1"}, "Unknown option 'mode'."},
+        {{"render", level}, "render takes LEVEL and OUT.png"},
+        {{"render", level, png, "--mode", "0"}, "--mode takes 1 to 4"},
+        {{"render", level, png, "--overlay", "-1"}, "--overlay takes 0 or 1"},
+        {{"render", level, png, "--lock", "2"}, "--lock takes 0 or 1"},
+        {{"render", level, png, "--keys", level}, "Unknown option 'keys'."},
+    };
+    for (const UsageCase& c : cases) {
+        const CliResult r = Run(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(r.err, "zeph-cli: " + c.message + "\n" + synopsis) << shown;
+    }
+    EXPECT_FALSE(fs::exists(png));
+}
+
+TEST_F(Cli, HelpAndVersionGoToStdoutWithStatus0) {
+    const CliResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.Describe();
+    EXPECT_EQ(version.out, std::string("zeph-cli ") + ZEPH_VERSION + "\n");
+    EXPECT_EQ(Run({"-v"}).out, version.out);
+    EXPECT_EQ(Run({"run", "-v"}).out, version.out);
+
+    // The overview shows every command; a command's help shows its arguments and options.
+    struct HelpCase {
+        std::vector<std::string> args;
+        std::vector<std::string> shows;
+    };
+    const HelpCase cases[] = {
+        {{"--help"},
+         {"[options] COMMAND [ARGUMENTS]\n", "  zeph-cli export LEVEL\n",
+          "  zeph-cli import JSON OUT\n",
+          "  zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace]\n",
+          "  zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1]\n"}},
+        {{"-h"}, {"[options] COMMAND [ARGUMENTS]\n"}},
+        {{"export", "--help"}, {"[options] export LEVEL\n"}},
+        {{"import", "-h"}, {"[options] import JSON OUT\n"}},
+        {{"-h", "run"}, {"[options] run LEVEL\n", "--keys <FILE>", "--max-ticks <N>", "--trace"}},
+        {{"render", "x", "--help"},
+         {"[options] render LEVEL OUT.png\n", "--mode <1-4>", "--overlay <0|1>", "--lock <0|1>"}},
+    };
+    for (const HelpCase& c : cases) {
+        const CliResult r = Run(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        EXPECT_EQ(r.status, 0) << shown << ": " << r.Describe();
+        EXPECT_EQ(r.err, "") << shown;
+        EXPECT_EQ(r.out.rfind("Usage: ", 0), 0u) << shown << ":\n" << r.out;
+        for (const std::string& part : c.shows) {
+            EXPECT_NE(r.out.find(part), std::string::npos) << shown << " lacks " << part;
+        }
+    }
+}
+
+// A path is bytes: one that is not UTF-8 reaches the file system as it was given.
+TEST_F(Cli, PathsNeedNotBeUtf8) {
+    const std::string level = Level("level\xFF\xFE", BusyScene());
+    const CliResult exported = Run({"export", level});
+    ASSERT_EQ(exported.status, 0) << exported.Describe();
+    const std::string json = dir_ / "level\xE9.json";
+    WriteText(json, exported.out);
+    const std::string copy = dir_ / "copy\xC3(";
+    const CliResult imported = Run({"import", json, copy});
+    ASSERT_EQ(imported.status, 0) << imported.Describe();
+    EXPECT_EQ(Run({"export", copy}).out, exported.out);
+    const std::string keys = dir_ / "keys\x80";
+    WriteText(keys, "1 left down\n");
+    const CliResult run = Run({"run", copy, "--keys", keys, "--max-ticks", "1"});
+    EXPECT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.Lines(), std::vector<std::string>{"no outcome after 1 ticks"});
+}
+
+// A JSON document the level cannot come from names what is wrong, on one line.
+TEST_F(Cli, ImportSaysWhyTheDocumentIsRefused) {
+    const std::string exported = Run({"export", Level("level", BusyScene())}).out;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = exported;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct RefusedCase {
+        std::string json;
+        std::string error;
+    };
+    const RefusedCase cases[] = {
+        {with("\"start_x\": 120", "\"start_x\": 1e400"), "particle.start_x is out of range"},
+        {with("{\"x\": -5", "{\"x\": -5e-400"), "charges[7].x is out of range"},
+        {with("\"drag\": 0.29}", "\"drag\": 0.29, \"drag\": 0.3}"), "particle has \"drag\" twice"},
+        {with("\"color\": 4294967295}", "\"color\": 4294967296}"),
+         "regions[14].color must be an integer from 0 to 4294967295"},
+        {with("\"embedded_objects\": 0", "\"embedded_objects\": 1"),
+         "embedded_objects must be 0: embedded objects cannot be imported"},
+        {"\xEF\xBB\xBF" + exported, "a byte order mark before the value"},
+    };
+    const std::string json = dir_ / "level.json";
+    const std::string out = dir_ / "out";
+    for (const RefusedCase& c : cases) {
+        WriteText(json, c.json);
+        const CliResult r = Run({"import", json, out});
+        EXPECT_EQ(r.status, 2) << c.error;
+        EXPECT_EQ(r.err, "zeph-cli: " + json + ": " + c.error + "\n");
+    }
+    EXPECT_FALSE(fs::exists(out));
+
+    WriteText(json, exported + "}");
+    const CliResult trailing = Run({"import", json, out});
+    EXPECT_EQ(trailing.status, 2);
+    const std::string start = "zeph-cli: " + json + ": parse error at line ";
+    EXPECT_EQ(trailing.err.rfind(start, 0), 0u) << trailing.err;
+    EXPECT_EQ(trailing.err.find('\n'), trailing.err.size() - 1) << trailing.err;
+}
+
 }  // namespace
 }  // namespace zeph

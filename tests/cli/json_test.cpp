@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "cli/run_command.h"
 #include "sim/thrust.h"
@@ -60,6 +62,9 @@ TEST(ParseJson, RejectsEverythingElse) {
         "[1]]",
         "{1:2}",
         "nul",
+        "\xEF\xBB\xBF{}",
+        "1e400",
+        "[-1e400]",
     };
     for (const char* text : bad) {
         const auto r = ParseJson(text);
@@ -69,6 +74,62 @@ TEST(ParseJson, RejectsEverythingElse) {
     EXPECT_TRUE(ParseJson(std::string(64, '[') + std::string(64, ']')).value);
     EXPECT_FALSE(ParseJson(std::string(65, '[') + std::string(65, ']')).value);
     EXPECT_FALSE(ParseJson(std::string(100000, '[')).value);  // no stack overflow
+}
+
+// Each number keeps the text it was written with, whichever kind of value the reader makes of
+// it (an unsigned or signed 64-bit integer, or a double).
+TEST(ParseJson, KeepsTheTextOfEveryNumber) {
+    const char* literals[] = {"0",
+                              "-0",
+                              "7",
+                              "-5",
+                              "18446744073709551615",
+                              "18446744073709551616",
+                              "-9223372036854775808",
+                              "-9223372036854775809",
+                              "2.5E+3",
+                              "1e2",
+                              "-0.0",
+                              "1E-400",
+                              "123456789012345678901234567890"};
+    std::string text = "[";
+    for (const char* l : literals) text += std::string(text.size() > 1 ? ", " : "") + l;
+    const auto r = ParseJson(text + "]");
+    ASSERT_TRUE(r.value) << r.error;
+    ASSERT_EQ(r.value->items.size(), std::size(literals));
+    for (std::size_t i = 0; i < std::size(literals); ++i) {
+        EXPECT_EQ(r.value->items[i].kind, JsonValue::Kind::Number) << literals[i];
+        EXPECT_EQ(r.value->items[i].text, literals[i]);
+    }
+}
+
+struct ErrorCase {
+    std::string text;
+    std::string error;
+};
+
+// A refused document says which member is at fault, or where the text stops being JSON.
+TEST(ParseJson, ErrorsNameTheMemberOrThePlace) {
+    const ErrorCase cases[] = {
+        {"{\"particle\": {\"start_x\": 1e400}}", "particle.start_x is out of range"},
+        {"{\"charges\": [{}, {\"x\": -1e999}]}", "charges[1].x is out of range"},
+        {"[[1], 1e400]", "[1] is out of range"},
+        {"1e400", "the number is out of range"},
+        {"{\"goal\": {\"x\": 1, \"x\": 2}}", "goal has \"x\" twice"},
+        {"{\"r\": [{\"x\": 1}, {\"y\": 1, \"y\": 2}]}", "r[1] has \"y\" twice"},
+        {"{\"a\\nb\": 1, \"a\\nb\": 1}", "the document has \"a?b\" twice"},
+        {"\xEF\xBB\xBF{}", "a byte order mark before the value"},
+        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"},
+    };
+    for (const ErrorCase& c : cases) {
+        const auto r = ParseJson(c.text);
+        EXPECT_FALSE(r.value) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+    }
+    const auto syntax = ParseJson("{\n  \"a\": 1,\n}");
+    EXPECT_FALSE(syntax.value);
+    EXPECT_EQ(syntax.error.rfind("parse error at line 3, column 1: ", 0), 0u) << syntax.error;
+    EXPECT_EQ(syntax.error.find('\n'), std::string::npos) << syntax.error;
 }
 
 TEST(JsonNumbers, WriteTheShortestTextThatReadsBackExactly) {
