@@ -31,8 +31,8 @@ void FillLevel(Scene& scene) {
 void RunTick(benchmark::State& state, bool full) {
     auto world = MakeWorld();
     if (full) FillLevel(world->scene);
-    world->flags.running = 1;
-    world->flags.timer_active = 1;
+    world->flags.running = true;
+    world->flags.timer_active = true;
     const Particle start = world->scene.particle;
     // Every iteration steps the first tick of the run again from the same particle and clock: all
     // 250 sub-steps, no end reached. The trail points pile up until the path is full.

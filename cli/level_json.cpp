@@ -81,15 +81,15 @@ std::string LevelToJson(const Scene& scene, std::optional<std::int32_t> format_v
     out += ",\n  \"particle\": ";
     {
         ObjectWriter o(out);
-        o.Add("start_x", Number(p.start_x));
-        o.Add("start_y", Number(p.start_y));
-        o.Add("start_vx", Number(p.start_vx));
-        o.Add("start_vy", Number(p.start_vy));
+        o.Add("start_x", Number(p.launch.start_x));
+        o.Add("start_y", Number(p.launch.start_y));
+        o.Add("start_vx", Number(p.launch.start_vx));
+        o.Add("start_vy", Number(p.launch.start_vy));
         o.Add("thrust_x", Number(p.thrust_x));
         o.Add("thrust_y", Number(p.thrust_y));
         o.Add("radius", Number(p.radius));
-        o.Add("charge", Number(p.charge));
-        o.Add("drag", Number(p.drag));
+        o.Add("charge", Number(p.launch.charge));
+        o.Add("drag", Number(p.launch.drag));
     }
     out += ",\n  \"goal\": ";
     {
@@ -144,15 +144,15 @@ std::optional<std::string> LevelFromJson(const JsonValue& document, Scene& scene
 
     Particle& p = scene.particle;
     if (auto e = ReadNumbers(*Member(document, "particle"), "particle",
-                             {{"start_x", &p.start_x},
-                              {"start_y", &p.start_y},
-                              {"start_vx", &p.start_vx},
-                              {"start_vy", &p.start_vy},
+                             {{"start_x", &p.launch.start_x},
+                              {"start_y", &p.launch.start_y},
+                              {"start_vx", &p.launch.start_vx},
+                              {"start_vy", &p.launch.start_vy},
                               {"thrust_x", &p.thrust_x},
                               {"thrust_y", &p.thrust_y},
                               {"radius", &p.radius},
-                              {"charge", &p.charge},
-                              {"drag", &p.drag}})) {
+                              {"charge", &p.launch.charge},
+                              {"drag", &p.launch.drag}})) {
         return e;
     }
     if (auto e = ReadNumbers(

@@ -30,9 +30,7 @@ const ModeCommand* FindModeCommand(int id) {
     return nullptr;
 }
 
-bool EditingAvailable(const World& world) {
-    return world.flags.running == 0 && world.edit_lock == 0;
-}
+bool EditingAvailable(const World& world) { return !world.flags.running && world.edit_lock == 0; }
 
 void ToggleLock(World& world, Surface& surface, EditorHost& host) {
     world.edit_lock = 1 - world.edit_lock;
@@ -42,7 +40,7 @@ void ToggleLock(World& world, Surface& surface, EditorHost& host) {
 }
 
 void ToggleOverlay(World& world, Surface& surface) {
-    if (world.edit_mode != MODE_REGION || world.flags.running != 0) return;
+    if (world.edit_mode != MODE_REGION || world.flags.running) return;
     world.overlay_mode = 1 - world.overlay_mode;
     DrawModeMarker(world, surface);
 }

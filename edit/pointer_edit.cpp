@@ -40,7 +40,7 @@ int LastHit(const std::array<Slot, N>& slots, ClickPoint click, Rim rim) {
 
 double WholePart(double value) { return static_cast<double>(TruncToInt32(value)); }
 
-bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.flags.running == 1; }
+bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.flags.running; }
 
 bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
     Scene& scene = world.scene;
@@ -69,27 +69,29 @@ bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
 
 bool EditStart(World& world, EditorHost& host, ClickPoint click) {
     Particle& p = world.scene.particle;
+    LaunchSettings& launch = p.launch;
     const NewObjectDefaults& d = world.defaults;
     StartDlgData dlg{d.start_vx,  d.start_vy,  d.particle_charge,
                      d.thrust_ax, d.thrust_ay, d.drag * 100};
-    const bool hit = Hits(click, p.start_x, p.start_y, START_MARKER_RADIUS, Rim::Inside);
+    const bool hit = Hits(click, launch.start_x, launch.start_y, START_MARKER_RADIUS, Rim::Inside);
     if (hit) {
-        dlg = {p.start_vx, p.start_vy, p.charge, p.thrust_ax, p.thrust_ay, p.drag * 100};
+        dlg = {launch.start_vx,  launch.start_vy,  launch.charge,
+               launch.thrust_ax, launch.thrust_ay, launch.drag * 100};
     }
     if (!host.DoModal(dlg)) return false;
 
     SaveStart(world.undo, world.scene);
     if (!hit) {
-        p.start_x = click.x;
-        p.start_y = click.y;
+        launch.start_x = click.x;
+        launch.start_y = click.y;
     }
     NewObjectDefaults& nd = world.defaults;
-    p.start_vx = nd.start_vx = dlg.m_vx;
-    p.start_vy = nd.start_vy = dlg.m_vy;
-    p.charge = nd.particle_charge = dlg.m_charge;
-    p.thrust_ax = nd.thrust_ax = dlg.m_ax;
-    p.thrust_ay = nd.thrust_ay = dlg.m_ay;
-    p.drag = nd.drag = dlg.m_drag * 0.01;
+    launch.start_vx = nd.start_vx = dlg.m_vx;
+    launch.start_vy = nd.start_vy = dlg.m_vy;
+    launch.charge = nd.particle_charge = dlg.m_charge;
+    launch.thrust_ax = nd.thrust_ax = dlg.m_ax;
+    launch.thrust_ay = nd.thrust_ay = dlg.m_ay;
+    launch.drag = nd.drag = dlg.m_drag * 0.01;
     MoveToStart(p);
     return true;
 }

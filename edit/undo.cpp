@@ -8,18 +8,6 @@ namespace zeph {
 
 namespace {
 
-template <class Record>
-void ExchangeLaunchSettings(Record& a, Record& b) {
-    std::swap(a.start_x, b.start_x);
-    std::swap(a.start_y, b.start_y);
-    std::swap(a.start_vx, b.start_vx);
-    std::swap(a.start_vy, b.start_vy);
-    std::swap(a.thrust_ax, b.thrust_ax);
-    std::swap(a.thrust_ay, b.thrust_ay);
-    std::swap(a.charge, b.charge);
-    std::swap(a.drag, b.drag);
-}
-
 bool ValidIndex(int index, int capacity) { return index >= 0 && index < capacity; }
 
 }  // namespace
@@ -38,16 +26,7 @@ void SaveRegion(UndoRecord& undo, const Scene& scene, int index) {
 
 void SaveStart(UndoRecord& undo, const Scene& scene) {
     undo.kind = UNDO_START;
-    const Particle& p = scene.particle;
-    Particle& saved = undo.particle;
-    saved.start_x = p.start_x;
-    saved.start_y = p.start_y;
-    saved.start_vx = p.start_vx;
-    saved.start_vy = p.start_vy;
-    saved.thrust_ax = p.thrust_ax;
-    saved.thrust_ay = p.thrust_ay;
-    saved.charge = p.charge;
-    saved.drag = p.drag;
+    undo.launch = scene.particle.launch;
 }
 
 void SaveGoal(UndoRecord& undo, const Scene& scene) {
@@ -69,9 +48,9 @@ bool OnEditUndo(World& world, Surface& surface) {
             }
             break;
         case UNDO_START:
-            ExchangeLaunchSettings(undo.particle, scene.particle);
+            std::swap(undo.launch, scene.particle.launch);
             // During a run the live position is the run's.
-            if (world.flags.running == 0) MoveToStart(scene.particle);
+            if (!world.flags.running) MoveToStart(scene.particle);
             exchanged = true;
             break;
         case UNDO_GOAL:

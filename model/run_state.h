@@ -4,12 +4,11 @@
 
 namespace zeph {
 
-// Each flag holds 0 or 1.
 struct RunFlags {
-    std::int32_t goal_reached = 0;
-    std::int32_t crashed = 0;
-    std::int32_t running = 0;       // a run is in progress, until its end message is dismissed
-    std::int32_t timer_active = 0;  // the run timer is set
+    bool goal_reached = false;
+    bool crashed = false;
+    bool running = false;       // a run is in progress, until its end message is dismissed
+    bool timer_active = false;  // the run timer is set
 };
 
 // Simulated time of the current run.
@@ -29,12 +28,12 @@ struct TickOutcome {
     bool scene_redraw_due = false;  // with refresh_due: the scene and the path first (every 16 s)
 };
 
-// Held state of the arrow keys, each 0 or 1.
+// Held state of the arrow keys.
 struct ThrustKeys {
-    std::int32_t left = 0;
-    std::int32_t up = 0;
-    std::int32_t right = 0;
-    std::int32_t down = 0;
+    bool left = false;
+    bool up = false;
+    bool right = false;
+    bool down = false;
 };
 
 }  // namespace zeph

@@ -11,20 +11,13 @@ void Particle::Reset() {
     ay = 0;
     thrust_x = 0;
     thrust_y = 0;
-    start_x = 20;
-    start_y = 200;
-    start_vx = 0;
-    start_vy = 0;
-    thrust_ax = 12;
-    thrust_ay = 12;
-    charge = 10;
+    launch = LaunchSettings{};
     radius = 10;
-    drag = 0;
 }
 
 void MoveToStart(Particle& particle) {
-    particle.x = particle.start_x;
-    particle.y = particle.start_y;
+    particle.x = particle.launch.start_x;
+    particle.y = particle.launch.start_y;
 }
 
 }  // namespace zeph

@@ -42,7 +42,21 @@ struct GoalZone {
     double radius = 0;
 };
 
-// The first eight fields are the live state, the rest are launch settings.
+// What a run starts from: the values the start-point dialog edits and undo takes back together.
+struct LaunchSettings {
+    double start_x = 20;
+    double start_y = 200;
+    double start_vx = 0;
+    double start_vy = 0;
+    double thrust_ax = 12;  // thrust strengths, px/s^2 while an arrow key is held
+    double thrust_ay = 12;
+    double charge = 10;
+    double drag = 0;  // fraction per unit of speed; the start dialog shows it x100
+
+    bool operator==(const LaunchSettings&) const = default;
+};
+
+// The live state, then the launch settings.
 struct Particle {
     double x;
     double y;
@@ -52,18 +66,11 @@ struct Particle {
     double ay;
     double thrust_x;
     double thrust_y;
-    double start_x;
-    double start_y;
-    double start_vx;
-    double start_vy;
-    double thrust_ax;
-    double thrust_ay;
-    double charge;
+    LaunchSettings launch;
     double radius;  // kept in the level file only
-    double drag;    // fraction per unit of speed; the start dialog shows it x100
 
     Particle() { Reset(); }
-    // All seventeen fields back to their defaults.
+    // Every member back to its default.
     void Reset();
 };
 

@@ -163,15 +163,15 @@ std::vector<std::uint8_t> WriteContents(const Scene& scene, const EmbeddedObject
     w.Byte(0);
 
     const Particle& p = scene.particle;
-    w.Number(p.start_x);
-    w.Number(p.start_y);
-    w.Number(p.start_vx);
-    w.Number(p.start_vy);
+    w.Number(p.launch.start_x);
+    w.Number(p.launch.start_y);
+    w.Number(p.launch.start_vx);
+    w.Number(p.launch.start_vy);
     w.Number(p.thrust_x);
     w.Number(p.thrust_y);
     w.Number(p.radius);
-    w.Number(p.charge);
-    w.Number(DragPercent(p.drag));
+    w.Number(p.launch.charge);
+    w.Number(DragPercent(p.launch.drag));
     w.Zeros(1);
 
     w.Number(scene.goal.x);
@@ -216,15 +216,15 @@ OpenResult ReadContents(std::span<const std::uint8_t> contents) {
     r.Byte();
 
     Particle& p = level.scene.particle;
-    p.start_x = r.Number();
-    p.start_y = r.Number();
-    p.start_vx = r.Number();
-    p.start_vy = r.Number();
+    p.launch.start_x = r.Number();
+    p.launch.start_y = r.Number();
+    p.launch.start_vx = r.Number();
+    p.launch.start_vy = r.Number();
     p.thrust_x = r.Number();
     p.thrust_y = r.Number();
     p.radius = r.Number();
-    p.charge = r.Number();
-    p.drag = r.Number() * 0.01;
+    p.launch.charge = r.Number();
+    p.launch.drag = r.Number() * 0.01;
     r.Skip(1);
 
     GoalZone& goal = level.scene.goal;
@@ -318,15 +318,14 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
     const Scene& in = level.scene;
 
     Particle& p = scene.particle;
-    p.start_x = in.particle.start_x;
-    p.start_y = in.particle.start_y;
-    p.start_vx = in.particle.start_vx;
-    p.start_vy = in.particle.start_vy;
+    // The file carries every launch setting but the thrust strengths, which stay as they are.
+    LaunchSettings launch = in.particle.launch;
+    launch.thrust_ax = p.launch.thrust_ax;
+    launch.thrust_ay = p.launch.thrust_ay;
+    p.launch = launch;
     p.thrust_x = in.particle.thrust_x;
     p.thrust_y = in.particle.thrust_y;
     p.radius = in.particle.radius;
-    p.charge = in.particle.charge;
-    p.drag = in.particle.drag;
 
     scene.goal.x = in.goal.x;
     scene.goal.y = in.goal.y;
@@ -347,11 +346,11 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
         }
     }
 
-    p.x = p.start_x;
-    p.y = p.start_y;
-    p.vx = p.start_vx;
-    p.vy = p.start_vy;
-    world.trails.Reset(TrailPoint{TruncToInt32(p.start_x), TruncToInt32(p.start_y)});
+    p.x = launch.start_x;
+    p.y = launch.start_y;
+    p.vx = launch.start_vx;
+    p.vy = launch.start_vy;
+    world.trails.Reset(TrailPoint{TruncToInt32(launch.start_x), TruncToInt32(launch.start_y)});
     world.overlay.Rebuild(scene);
     world.undo.kind = UNDO_NOTHING;
 }

@@ -56,10 +56,11 @@ struct LoadedLevel {
     // False for an empty "Contents": applying the level then changes nothing.
     bool has_scene = false;
     std::int32_t version = 0;  // the version byte taken as a signed 8-bit number
-    // The fields the file carries: particle start_x, start_y, start_vx, start_vy, thrust_x,
-    // thrust_y, radius, charge, drag; goal x, y, radius; every charge's x, y, radius, charge;
-    // x, y, radius, strength, color of the first region_records regions. Other fields hold
-    // their defaults and are not applied.
+    // What the file carries: the particle's launch settings start_x, start_y, start_vx,
+    // start_vy, charge and drag (not the thrust strengths), its live thrust_x and thrust_y and its
+    // radius; goal x, y, radius; every charge's x, y, radius, charge; x, y, radius, strength,
+    // color of the first region_records regions. Everything else holds its default and is not
+    // applied.
     Scene scene{};
     int region_records = 0;  // 0, 6 or 15
     EmbeddedObjects embedded;

@@ -20,7 +20,7 @@ struct UndoRecord {
     MagneticRegion region{};
     PointCharge point_charge{};
     GoalZone goal{};
-    Particle particle{};  // only the eight launch settings take part
+    LaunchSettings launch{};
 };
 
 }  // namespace zeph

@@ -17,9 +17,12 @@ namespace zeph {
 struct World {
     Scene scene{};
     NewObjectDefaults defaults{};
-    std::int32_t edit_mode = MODE_CHARGE;  // EditMode: 1 charge, 2 start, 3 goal, 4 region
-    std::int32_t edit_lock = 1;            // EditLock: 1 editing prohibited, 0 allowed
-    std::int32_t overlay_mode = 0;         // OverlayMode: 0 overwrite, 1 overlay
+    // EditMode, one of MODE_*: the numbers zeph-cli's --mode takes and the undo kinds repeat.
+    std::int32_t edit_mode = MODE_CHARGE;
+    // EditLock: 1 editing prohibited, 0 allowed. An integer because the settings file may hold
+    // any value and the rules test 1 and 0 apart: 5 allows clicks but greys the edit commands.
+    std::int32_t edit_lock = 1;
+    std::int32_t overlay_mode = 0;  // OverlayMode: 0 overwrite, 1 overlay
     RunFlags flags{};
     RunClock clock{};
     ThrustKeys keys{};

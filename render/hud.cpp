@@ -155,7 +155,7 @@ void DrawStatus(const World& world, Surface& surface) {
 }
 
 bool DrawCursorReadout(const World& world, Surface& surface, std::int32_t x, std::int32_t y) {
-    if (world.flags.timer_active == 1) return false;
+    if (world.flags.timer_active) return false;
     ClearRect(surface, 0, 0, 300, 20);
     if (world.edit_lock == 0) {
         std::array<char, 16> bx{}, by{};

@@ -49,9 +49,9 @@ void DrawScene(const World& world, Surface& surface) {
 
 void DrawParticle(const World& world, Surface& surface) {
     const Particle& p = world.scene.particle;
-    if (world.flags.running == 0) {
-        const std::int32_t sx = TruncToInt32(p.start_x);
-        const std::int32_t sy = TruncToInt32(p.start_y);
+    if (!world.flags.running) {
+        const std::int32_t sx = TruncToInt32(p.launch.start_x);
+        const std::int32_t sy = TruncToInt32(p.launch.start_y);
         // The marker's box is built from the truncated centre, unlike every other circle.
         // 32-bit wrap-around, as for any other pixel coordinate.
         const auto add = [](std::int32_t v, std::int32_t d) {
@@ -69,7 +69,7 @@ void DrawParticle(const World& world, Surface& surface) {
 void OnDraw(const World& world, Surface& surface) {
     DrawScene(world, surface);
     DrawParticle(world, surface);
-    if (world.flags.running == 1) {
+    if (world.flags.running) {
         DrawPath(world.trails, surface);
         DrawRing(world.trails, surface);
     } else {

@@ -15,23 +15,23 @@ std::string ClearMessageText(double elapsed) {
 }
 
 void OnGameStart(World& world, Surface& surface, RunHost& host) {
-    if (world.flags.timer_active == 0) {
+    if (!world.flags.timer_active) {
         host.SetRunTimer();
-        world.flags.timer_active = 1;
+        world.flags.timer_active = true;
     }
     ClearField(surface);
     Particle& p = world.scene.particle;
     MoveToStart(p);
-    p.vx = p.start_vx;
-    p.vy = p.start_vy;
+    p.vx = p.launch.start_vx;
+    p.vy = p.launch.start_vy;
     p.ax = 0;
     p.ay = 0;
     world.keys = ThrustKeys{};
-    world.flags.goal_reached = 0;
-    world.flags.crashed = 0;
+    world.flags.goal_reached = false;
+    world.flags.crashed = false;
     UpdateThrust(world.keys, p);
     world.trails.Reset({TruncToInt32(p.x), TruncToInt32(p.y)});
-    world.flags.running = 1;
+    world.flags.running = true;
     DrawScene(world, surface);
     DrawPath(world.trails, surface);
     DrawRing(world.trails, surface);
@@ -53,10 +53,10 @@ void OnGameStop(World& world, Surface& surface, RunHost& host) {
 void EndRun(World& world, Surface& surface, RunHost& host,
             const std::optional<RunEndMessage>& message) {
     host.KillRunTimer();
-    world.flags.timer_active = 0;
+    world.flags.timer_active = false;
     DrawStatusAndTail(world, surface);
     if (message) host.ShowMessage(message->text, message->icon);
-    world.flags.running = 0;
+    world.flags.running = false;
     MoveToStart(world.scene.particle);
     ClearAndRedraw(world, surface);
 }

@@ -12,7 +12,7 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
     const double y = p.y;
     const double vx = p.vx;
     const double vy = p.vy;
-    const double q = p.charge;
+    const double q = p.launch.charge;
 
     double a_x = p.thrust_x;
     double a_y = p.thrust_y;
@@ -23,7 +23,7 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
         const double dx = x - c.x;
         const double dy = y - c.y;
         const double r2 = dx * dx + dy * dy;
-        if (r2 < c.radius * c.radius && Q < 0) flags.crashed = 1;
+        if (r2 < c.radius * c.radius && Q < 0) flags.crashed = true;
         const double r = std::sqrt(r2);
         const double ux = dx / r;
         const double uy = dy / r;
@@ -44,13 +44,13 @@ void ComputeAcceleration(Scene& scene, RunFlags& flags) {
         }
     }
 
-    p.ax = a_x - p.drag * vx;
-    p.ay = a_y - p.drag * vy;
+    p.ax = a_x - p.launch.drag * vx;
+    p.ay = a_y - p.launch.drag * vy;
 
     const GoalZone& g = scene.goal;
     const double gdx = x - g.x;
     const double gdy = y - g.y;
-    if (g.radius * g.radius >= gdx * gdx + gdy * gdy) flags.goal_reached = 1;
+    if (g.radius * g.radius >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
 }
 
 void Integrate(Particle& p) {

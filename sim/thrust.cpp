@@ -4,7 +4,7 @@ namespace zeph {
 
 namespace {
 
-std::int32_t* KeyField(ThrustKeys& keys, std::uint32_t key) {
+bool* HeldState(ThrustKeys& keys, std::uint32_t key) {
     switch (key) {
         case VK_LEFT: return &keys.left;
         case VK_UP: return &keys.up;
@@ -14,8 +14,8 @@ std::int32_t* KeyField(ThrustKeys& keys, std::uint32_t key) {
     }
 }
 
-void SetKey(ThrustKeys& keys, Particle& particle, std::uint32_t key, std::int32_t value) {
-    if (std::int32_t* field = KeyField(keys, key)) *field = value;
+void SetKey(ThrustKeys& keys, Particle& particle, std::uint32_t key, bool held) {
+    if (bool* state = HeldState(keys, key)) *state = held;
     UpdateThrust(keys, particle);
 }
 
@@ -23,11 +23,11 @@ void SetKey(ThrustKeys& keys, Particle& particle, std::uint32_t key, std::int32_
 
 void UpdateThrust(const ThrustKeys& keys, Particle& p) {
     p.thrust_x = 0;
-    if (keys.left == 1 && keys.right != 1) p.thrust_x = -p.thrust_ax;
-    if (keys.right == 1 && keys.left != 1) p.thrust_x = p.thrust_ax;
+    if (keys.left && !keys.right) p.thrust_x = -p.launch.thrust_ax;
+    if (keys.right && !keys.left) p.thrust_x = p.launch.thrust_ax;
     p.thrust_y = 0;
-    if (keys.up == 1 && keys.down != 1) p.thrust_y = -p.thrust_ay;
-    if (keys.down == 1 && keys.up != 1) p.thrust_y = p.thrust_ay;
+    if (keys.up && !keys.down) p.thrust_y = -p.launch.thrust_ay;
+    if (keys.down && !keys.up) p.thrust_y = p.launch.thrust_ay;
     if (p.thrust_x != 0 && p.thrust_y != 0) {
         p.thrust_x = p.thrust_x * DIAGONAL_THRUST_FACTOR;
         p.thrust_y = p.thrust_y * DIAGONAL_THRUST_FACTOR;
@@ -35,11 +35,11 @@ void UpdateThrust(const ThrustKeys& keys, Particle& p) {
 }
 
 void OnKeyDown(ThrustKeys& keys, Particle& particle, std::uint32_t key) {
-    SetKey(keys, particle, key, 1);
+    SetKey(keys, particle, key, true);
 }
 
 void OnKeyUp(ThrustKeys& keys, Particle& particle, std::uint32_t key) {
-    SetKey(keys, particle, key, 0);
+    SetKey(keys, particle, key, false);
 }
 
 }  // namespace zeph

@@ -19,8 +19,8 @@ inline constexpr double DIAGONAL_THRUST_FACTOR = 0.71;
 // thrust_x/thrust_y from the held keys and the strengths thrust_ax/thrust_ay as they are now.
 void UpdateThrust(const ThrustKeys& keys, Particle& particle);
 
-// Key messages of the view, at all times: an arrow key sets its field (1 down, 0 up), any other
-// key changes nothing; the thrust is recomputed in every case.
+// Key messages of the view, at all times: an arrow key sets its held state, any other key changes
+// nothing; the thrust is recomputed in every case.
 void OnKeyDown(ThrustKeys& keys, Particle& particle, std::uint32_t key);
 void OnKeyUp(ThrustKeys& keys, Particle& particle, std::uint32_t key);
 

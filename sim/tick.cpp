@@ -30,9 +30,9 @@ TickOutcome AdvanceTick(World& world) {
     for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
         AdvanceClock(world.clock);
         ComputeAcceleration(world.scene, world.flags);
-        if (world.flags.crashed == 1 || world.flags.goal_reached == 1) {
+        if (world.flags.crashed || world.flags.goal_reached) {
             outcome.stopped_early = true;
-            world.flags.timer_active = 0;
+            world.flags.timer_active = false;
             Integrate(p);
             break;
         }
@@ -46,9 +46,9 @@ TickOutcome AdvanceTick(World& world) {
     outcome.scene_redraw_due =
         outcome.refresh_due && world.clock.whole_seconds % SCENE_REDRAW_SECONDS == 0;
 
-    if (OutsideField(p)) world.flags.crashed = 1;
-    outcome.goal_reached = world.flags.goal_reached == 1;
-    outcome.crashed = world.flags.crashed == 1;
+    if (OutsideField(p)) world.flags.crashed = true;
+    outcome.goal_reached = world.flags.goal_reached;
+    outcome.crashed = world.flags.crashed;
     return outcome;
 }
 

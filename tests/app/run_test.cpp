@@ -20,16 +20,16 @@ bool BandHasInk(const ImageSurface& surface) {
 
 TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
     Start();
-    world().scene.particle.start_x = 999.5;
-    world().scene.particle.start_vx = 100;
+    world().scene.particle.launch.start_x = 999.5;
+    world().scene.particle.launch.start_vx = 100;
     ModalScript script;
     script.Expect<QMessageBox>([this](QMessageBox* box) {
         EXPECT_EQ(box->text().toStdString(), "Game Over");
         EXPECT_EQ(box->windowTitle().toStdString(), "Zeph");
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         // The run is over but not yet ended: its status line is on the field.
-        EXPECT_EQ(world().flags.running, 1);
-        EXPECT_EQ(world().flags.timer_active, 0);
+        EXPECT_TRUE(world().flags.running);
+        EXPECT_FALSE(world().flags.timer_active);
         EXPECT_FALSE(view()->RunTimerActive());
         EXPECT_TRUE(BandHasInk(view()->surface()));
         box->accept();
@@ -37,7 +37,7 @@ TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
     Key(Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 5000);
     Settle();
-    EXPECT_EQ(world().flags.running, 0);
+    EXPECT_FALSE(world().flags.running);
     // Cleared and redrawn in edit state: the status line is gone.
     EXPECT_FALSE(BandHasInk(view()->surface()));
 }
@@ -54,7 +54,7 @@ TEST_F(RunTest, StartInsideTheGoalShowsClearWithItsTime) {
     Key(Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 5000);
     Settle();
-    EXPECT_EQ(world().flags.running, 0);
+    EXPECT_FALSE(world().flags.running);
 }
 
 }  // namespace

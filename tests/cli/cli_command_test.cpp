@@ -37,12 +37,12 @@ class Cli : public testing::Test {
 
 Scene BusyScene() {
     Scene s;
-    s.particle.start_x = 120;
-    s.particle.start_y = 340;
-    s.particle.start_vx = -3;
+    s.particle.launch.start_x = 120;
+    s.particle.launch.start_y = 340;
+    s.particle.launch.start_vx = -3;
     s.particle.thrust_x = 6;
-    s.particle.charge = -7;
-    s.particle.drag = 0.29;
+    s.particle.launch.charge = -7;
+    s.particle.launch.drag = 0.29;
     s.goal = {900, 700, 0, 15};
     s.charges[0] = {50, 60, 1000, 5};
     s.charges[7] = {-5, 70, -300, 7};
@@ -111,9 +111,9 @@ TEST_F(Cli, ExportShowsTheLevelAsAFreshProgramHoldsIt) {
 // A particle launched straight at the goal, without charges or drag.
 Scene StraightShot() {
     Scene s;
-    s.particle.start_x = 100;
-    s.particle.start_y = 375;
-    s.particle.start_vx = 200;
+    s.particle.launch.start_x = 100;
+    s.particle.launch.start_y = 375;
+    s.particle.launch.start_vx = 200;
     s.goal = {300, 375, 0, 20};
     return s;
 }
@@ -136,8 +136,8 @@ TEST_F(Cli, RunReachesTheGoal) {
 // At rest in the middle: only the held left arrow takes it out of the field.
 TEST_F(Cli, RunEndsInGameOverOnlyWithTheKeysHeld) {
     Scene s;
-    s.particle.start_x = 500;
-    s.particle.start_y = 375;
+    s.particle.launch.start_x = 500;
+    s.particle.launch.start_y = 375;
     s.goal = {900, 100, 0, 5};
     const std::string level = Level("rest", s);
     const std::string keys = dir_ / "keys";
@@ -158,8 +158,8 @@ TEST_F(Cli, RunEndsInGameOverOnlyWithTheKeysHeld) {
 
 TEST_F(Cli, TracePrintsEachStatusLineAsDrawn) {
     Scene s;
-    s.particle.start_x = 500;
-    s.particle.start_y = 375;
+    s.particle.launch.start_x = 500;
+    s.particle.launch.start_y = 375;
     s.goal = {900, 100, 0, 5};
     const CliResult r = Run({"run", Level("rest", s), "--max-ticks", "45", "--trace"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -143,8 +143,8 @@ class BadPath : public testing::TestWithParam<PathCase> {
                                          fs::perms::group_exec | fs::perms::others_read |
                                          fs::perms::others_exec);
         Scene scene;
-        scene.particle.start_x = 500;
-        scene.particle.start_y = 375;
+        scene.particle.launch.start_x = 500;
+        scene.particle.launch.start_y = 375;
         ASSERT_TRUE(WriteLevelFile(level_, scene, {}).ok);
         const CliResult exported = test::RunCli({"export", level_});
         ASSERT_EQ(exported.status, 0) << exported.Describe();

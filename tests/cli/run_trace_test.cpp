@@ -27,9 +27,9 @@ TEST_P(RunTrace, PrintsTheStatusLinesAndMessagesInOrder) {
     const TraceCase& c = GetParam();
     auto world = MakeWorld();
     Particle& p = world->scene.particle;
-    p.start_x = c.start_x;
-    p.start_y = c.start_y;
-    p.start_vx = c.start_vx;
+    p.launch.start_x = c.start_x;
+    p.launch.start_y = c.start_y;
+    p.launch.start_vx = c.start_vx;
     world->scene.goal = c.goal;
     RunOptions options;
     options.trace = c.trace;

@@ -155,7 +155,7 @@ TEST_F(EditCommandsTest, SpaceTogglesOnlyInRegionModeOutsideARun) {
     EXPECT_EQ(surface.texts.back(), "上書");
 
     surface.Forget();
-    world->flags.running = 1;
+    world->flags.running = true;
     EXPECT_TRUE(Query(ID_TOGGLE_OVERLAY).enabled);
     Run(ID_TOGGLE_OVERLAY);
     EXPECT_EQ(world->overlay_mode, 0);

@@ -131,11 +131,7 @@ inline bool SameRegion(const MagneticRegion& a, const MagneticRegion& b) {
     return a.x == b.x && a.y == b.y && a.strength == b.strength && a.radius == b.radius &&
            a.color == b.color;
 }
-inline bool SameLaunch(const Particle& a, const Particle& b) {
-    return a.start_x == b.start_x && a.start_y == b.start_y && a.start_vx == b.start_vx &&
-           a.start_vy == b.start_vy && a.thrust_ax == b.thrust_ax && a.thrust_ay == b.thrust_ay &&
-           a.charge == b.charge && a.drag == b.drag;
-}
+inline bool SameLaunch(const Particle& a, const Particle& b) { return a.launch == b.launch; }
 inline bool SameScene(const Scene& a, const Scene& b) {
     for (int i = 0; i < MAX_CHARGES; ++i) {
         if (!SameCharge(a.charges[i], b.charges[i])) return false;

@@ -270,12 +270,12 @@ TEST_P(StartClickTest, HitEditsInPlaceMissMovesWithTheDefaults) {
     const StartClickCase& c = GetParam();
     world->edit_mode = MODE_START;
     Particle& p = world->scene.particle;
-    p.start_vx = 3;
-    p.start_vy = -4;
-    p.charge = -20;
-    p.thrust_ax = 7;
-    p.thrust_ay = 8;
-    p.drag = 0.25;
+    p.launch.start_vx = 3;
+    p.launch.start_vy = -4;
+    p.launch.charge = -20;
+    p.launch.thrust_ax = 7;
+    p.launch.thrust_ay = 8;
+    p.launch.drag = 0.25;
     world->defaults.start_vx = 1;
     world->defaults.start_vy = 2;
     world->defaults.particle_charge = 30;
@@ -298,8 +298,8 @@ TEST_P(StartClickTest, HitEditsInPlaceMissMovesWithTheDefaults) {
         EXPECT_EQ(shown.m_ax, 7);
         EXPECT_EQ(shown.m_ay, 8);
         EXPECT_EQ(shown.m_drag, 25);
-        EXPECT_EQ(p.start_x, 20);
-        EXPECT_EQ(p.start_y, 200);
+        EXPECT_EQ(p.launch.start_x, 20);
+        EXPECT_EQ(p.launch.start_y, 200);
     } else {
         EXPECT_EQ(shown.m_vx, 1);
         EXPECT_EQ(shown.m_vy, 2);
@@ -307,28 +307,28 @@ TEST_P(StartClickTest, HitEditsInPlaceMissMovesWithTheDefaults) {
         EXPECT_EQ(shown.m_ax, 40);
         EXPECT_EQ(shown.m_ay, 50);
         EXPECT_EQ(shown.m_drag, 50);
-        EXPECT_EQ(p.start_x, c.px);
-        EXPECT_EQ(p.start_y, c.py);
+        EXPECT_EQ(p.launch.start_x, c.px);
+        EXPECT_EQ(p.launch.start_y, c.py);
     }
     // Every launch setting and its default take the confirmed values.
-    EXPECT_EQ(p.start_vx, 9);
+    EXPECT_EQ(p.launch.start_vx, 9);
     EXPECT_EQ(world->defaults.start_vx, 9);
-    EXPECT_EQ(p.start_vy, shown.m_vy);
+    EXPECT_EQ(p.launch.start_vy, shown.m_vy);
     EXPECT_EQ(world->defaults.start_vy, shown.m_vy);
-    EXPECT_EQ(p.charge, shown.m_charge);
+    EXPECT_EQ(p.launch.charge, shown.m_charge);
     EXPECT_EQ(world->defaults.particle_charge, shown.m_charge);
-    EXPECT_EQ(p.thrust_ax, shown.m_ax);
-    EXPECT_EQ(p.thrust_ay, shown.m_ay);
+    EXPECT_EQ(p.launch.thrust_ax, shown.m_ax);
+    EXPECT_EQ(p.launch.thrust_ay, shown.m_ay);
     EXPECT_EQ(world->defaults.thrust_ax, shown.m_ax);
     EXPECT_EQ(world->defaults.thrust_ay, shown.m_ay);
-    EXPECT_EQ(p.drag, 29 * 0.01);
+    EXPECT_EQ(p.launch.drag, 29 * 0.01);
     EXPECT_EQ(world->defaults.drag, 29 * 0.01);
     // The redraw put the live position on the start point.
-    EXPECT_EQ(p.x, p.start_x);
-    EXPECT_EQ(p.y, p.start_y);
+    EXPECT_EQ(p.x, p.launch.start_x);
+    EXPECT_EQ(p.y, p.launch.start_y);
     EXPECT_EQ(world->undo.kind, UNDO_START);
-    EXPECT_EQ(world->undo.particle.start_x, 20);
-    EXPECT_EQ(world->undo.particle.drag, 0.25);
+    EXPECT_EQ(world->undo.launch.start_x, 20);
+    EXPECT_EQ(world->undo.launch.drag, 0.25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartClickTest,
@@ -338,14 +338,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartClickTest,
 
 TEST_F(PointerEditTest, DragIsShownAndTakenInPercent) {
     world->edit_mode = MODE_START;
-    world->scene.particle.drag = 0.05;
+    world->scene.particle.launch.drag = 0.05;
     host.start.answers.push_back(Ok<StartDlgData>());
     EXPECT_TRUE(Left(20, 200));
     ASSERT_EQ(host.start.shown.size(), 1u);
     EXPECT_EQ(host.start.shown[0].m_drag, 0.05 * 100);
     EXPECT_EQ(host.start.shown[0].m_drag, 5);
-    EXPECT_EQ(world->scene.particle.drag, 5 * 0.01);
-    EXPECT_EQ(world->scene.particle.drag, 0.05);
+    EXPECT_EQ(world->scene.particle.launch.drag, 5 * 0.01);
+    EXPECT_EQ(world->scene.particle.launch.drag, 0.05);
 }
 
 TEST_F(PointerEditTest, GoalAfterNewMovesUnlessExactlyOnItsOldCentre) {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "(700.,500.)"},
                     StartPointCase{"MovedAfterARun",
                                    [](StartPointFixture& f) {
-                                       f.world->scene.particle.start_vx = 40;
+                                       f.world->scene.particle.launch.start_vx = 40;
                                        OnGameStart(*f.world, f.surface, f.run_host);
                                        for (int i = 0; i < 10; ++i)
                                            OnTimer(*f.world, f.surface, f.run_host);
@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartPointInARun, UndoLeavesTheLivePosition) {
     StartPointFixture f;
     f.MoveStart(700, 500);
-    f.world->scene.particle.start_vx = 40;
+    f.world->scene.particle.launch.start_vx = 40;
     OnGameStart(*f.world, f.surface, f.run_host);
     for (int i = 0; i < 10; ++i) OnTimer(*f.world, f.surface, f.run_host);
     const double x = f.world->scene.particle.x;
     ASSERT_NE(x, 700);
     f.Undo();
-    EXPECT_EQ(f.world->scene.particle.start_x, 20);
+    EXPECT_EQ(f.world->scene.particle.launch.start_x, 20);
     EXPECT_EQ(f.world->scene.particle.x, x);
 }
 

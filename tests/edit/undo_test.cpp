@@ -40,8 +40,8 @@ class UndoTest : public ::testing::Test {
         s.regions[0] = {400, 400, 200, 80, RegionColor(200)};
         s.regions[1] = {460, 400, -100, 60, RegionColor(-100)};
         s.goal = {900, 600, 0, 15};
-        s.particle.start_x = 50;
-        s.particle.start_y = 300;
+        s.particle.launch.start_x = 50;
+        s.particle.launch.start_y = 300;
         world->overlay.Rebuild(s);
     }
     void TearDown() override { EXPECT_TRUE(host.AllAnswersUsed()); }
@@ -149,7 +149,7 @@ TEST_F(UndoTest, UndoTouchesOnlyTheLaunchSettings) {
     world->scene.particle.vx = 4;
     // Undo redraws, which puts the live position on the start point; the velocity stays.
     Undo();
-    EXPECT_EQ(world->scene.particle.start_x, 50);
+    EXPECT_EQ(world->scene.particle.launch.start_x, 50);
     EXPECT_EQ(world->scene.particle.x, 50);
     EXPECT_EQ(world->scene.particle.vx, 4);
 }

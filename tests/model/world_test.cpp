@@ -5,6 +5,17 @@
 namespace zeph {
 namespace {
 
+void ExpectDefaultLaunch(const LaunchSettings& l) {
+    EXPECT_EQ(l.start_x, 20);
+    EXPECT_EQ(l.start_y, 200);
+    EXPECT_EQ(l.start_vx, 0);
+    EXPECT_EQ(l.start_vy, 0);
+    EXPECT_EQ(l.thrust_ax, 12);
+    EXPECT_EQ(l.thrust_ay, 12);
+    EXPECT_EQ(l.charge, 10);
+    EXPECT_EQ(l.drag, 0);
+}
+
 void ExpectDefaultParticle(const Particle& p) {
     EXPECT_EQ(p.x, 20);
     EXPECT_EQ(p.y, 200);
@@ -14,21 +25,14 @@ void ExpectDefaultParticle(const Particle& p) {
     EXPECT_EQ(p.ay, 0);
     EXPECT_EQ(p.thrust_x, 0);
     EXPECT_EQ(p.thrust_y, 0);
-    EXPECT_EQ(p.start_x, 20);
-    EXPECT_EQ(p.start_y, 200);
-    EXPECT_EQ(p.start_vx, 0);
-    EXPECT_EQ(p.start_vy, 0);
-    EXPECT_EQ(p.thrust_ax, 12);
-    EXPECT_EQ(p.thrust_ay, 12);
-    EXPECT_EQ(p.charge, 10);
+    ExpectDefaultLaunch(p.launch);
     EXPECT_EQ(p.radius, 10);
-    EXPECT_EQ(p.drag, 0);
 }
 
 TEST(WorldTest, ProgramStartValues) {
     auto world = MakeWorld();
     ExpectDefaultParticle(world->scene.particle);
-    ExpectDefaultParticle(world->undo.particle);
+    ExpectDefaultLaunch(world->undo.launch);
     EXPECT_EQ(world->edit_mode, 1);
     EXPECT_EQ(world->edit_lock, 1);
     EXPECT_EQ(world->overlay_mode, 0);
@@ -52,12 +56,12 @@ std::unique_ptr<World> EditedWorld() {
     s.regions[1] = {320, 300, 200, 60, 0x654321};
     s.goal = {900, 400, 5, 10};
     Particle& p = s.particle;
-    p.start_x = 500;
-    p.start_y = 600;
-    p.start_vx = 3;
-    p.thrust_ax = 40;
-    p.charge = -7;
-    p.drag = 0.05;
+    p.launch.start_x = 500;
+    p.launch.start_y = 600;
+    p.launch.start_vx = 3;
+    p.launch.thrust_ax = 40;
+    p.launch.charge = -7;
+    p.launch.drag = 0.05;
     p.x = 123;
     p.vx = 9;
     world->overlay.Rebuild(s);
@@ -66,9 +70,9 @@ std::unique_ptr<World> EditedWorld() {
     world->overlay_mode = 1;
     world->defaults.charge = -42;
     world->undo.kind = UNDO_CHARGE;
-    world->flags.running = 1;
+    world->flags.running = true;
     world->clock.elapsed = 3.5;
-    world->keys.left = 1;
+    world->keys.left = true;
     world->trails.Reset({5, 6});
     world->trails.PushPath({7, 8});
     return world;
@@ -106,9 +110,9 @@ TEST(NewDocumentResetTest, FreesEverySlotAndKeepsEditingState) {
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->defaults.charge, -42);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
     EXPECT_EQ(world->clock.elapsed, 3.5);
-    EXPECT_EQ(world->keys.left, 1);
+    EXPECT_TRUE(world->keys.left);
     EXPECT_EQ(world->trails.path_count, 1);
     EXPECT_EQ(world->trails.path[1], (TrailPoint{7, 8}));
 }

@@ -122,11 +122,11 @@ TEST_F(HudTest, StatusLineExample) {
 
 TEST_F(HudTest, CursorReadout) {
     world->edit_lock = 0;
-    world->flags.timer_active = 1;
+    world->flags.timer_active = true;
     EXPECT_FALSE(DrawCursorReadout(*world, surface, 123, 45));
     EXPECT_TRUE(surface.calls.empty());
 
-    world->flags.timer_active = 0;
+    world->flags.timer_active = false;
     EXPECT_TRUE(DrawCursorReadout(*world, surface, 123, 45));
     EXPECT_TRUE(DrawCursorReadout(*world, surface, -3, -70));
     world->edit_lock = 1;

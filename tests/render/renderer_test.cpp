@@ -54,8 +54,8 @@ class SceneDraw : public ::testing::TestWithParam<SceneCase> {};
 TEST_P(SceneDraw, Pixels) {
     auto world = MakeWorld();
     world->edit_lock = 1;  // no mode marker unless a case unlocks editing
-    world->scene.particle.start_x = 900;
-    world->scene.particle.start_y = 700;
+    world->scene.particle.launch.start_x = 900;
+    world->scene.particle.launch.start_y = 700;
     GetParam().setup(*world);
     ImageSurface surface;
     OnDraw(*world, surface);
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{500, 500, kBlue}}},
                       SceneCase{"StartMarkerOutsideARun",
                                 [](World& w) {
-                                    w.scene.particle.start_x = 20;
-                                    w.scene.particle.start_y = 200;
+                                    w.scene.particle.launch.start_x = 20;
+                                    w.scene.particle.launch.start_y = 200;
                                 },
                                 {{10, 200, BLACK},
                                  {29, 200, BLACK},
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {21, 200, WHITE}}},
                       SceneCase{"StartMarkerCentreTruncatedFirst",
                                 [](World& w) {
-                                    w.scene.particle.start_x = 20.9;
-                                    w.scene.particle.start_y = 200.9;
+                                    w.scene.particle.launch.start_x = 20.9;
+                                    w.scene.particle.launch.start_y = 200.9;
                                 },
                                 {{10, 200, BLACK},
                                  {29, 200, BLACK},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {21, 201, WHITE}}},
                       SceneCase{"DuringARunNoMarkerAndTrails",
                                 [](World& w) {
-                                    w.flags.running = 1;
+                                    w.flags.running = true;
                                     w.scene.particle.x = 600.5;
                                     w.scene.particle.y = 300.5;
                                     w.trails.Reset({590, 300});
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.overlay.Rebuild(w.scene);
                                     w.scene.charges[0] = PointCharge{300, 320, 1, 6};
                                     w.scene.goal = GoalZone{300, 320, 0, 3};
-                                    w.scene.particle.start_x = 300;
-                                    w.scene.particle.start_y = 280;
+                                    w.scene.particle.launch.start_x = 300;
+                                    w.scene.particle.launch.start_y = 280;
                                 },
                                 {{250, 300, kRegionA},
                                  {350, 300, kRegionB},
@@ -224,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](World& w) {
                                     w.edit_lock = 0;
                                     w.edit_mode = MODE_CHARGE;
-                                    w.flags.running = 1;
+                                    w.flags.running = true;
                                 },
                                 {{970, 10, WHITE}, {960, 10, WHITE}, {970, 0, WHITE}}},
                       SceneCase{"DuringARunNoRegionModeMarker",
                                 [](World& w) {
                                     w.edit_lock = 0;
                                     w.edit_mode = MODE_REGION;
-                                    w.flags.running = 1;
+                                    w.flags.running = true;
                                     w.scene.charges[0] = PointCharge{992, 14, 1, 8};
                                 },
                                 {{996, 14, kBlue}, {992, 19, kBlue}, {970, 19, WHITE}}}),
@@ -265,8 +265,8 @@ struct WorldState {
 TEST(DrawParticle, DrawsFromTheStartPointOutsideARunAndChangesNothing) {
     auto world = MakeWorld();
     Particle& p = world->scene.particle;
-    p.start_x = 20.9;
-    p.start_y = 200.9;
+    p.launch.start_x = 20.9;
+    p.launch.start_y = 200.9;
     p.x = 55;
     p.y = 66;
     const WorldState before(*world);
@@ -280,7 +280,7 @@ TEST(DrawParticle, DrawsFromTheStartPointOutsideARunAndChangesNothing) {
     EXPECT_EQ(idle.PixelAt(30, 200), WHITE);
     EXPECT_EQ(idle.PixelAt(55, 66), WHITE);
 
-    world->flags.running = 1;
+    world->flags.running = true;
     const WorldState running(*world);
     ImageSurface run;
     DrawParticle(*world, run);
@@ -295,8 +295,8 @@ TEST(OnDraw, ChangesNothingInOrBetweenRuns) {
     world->edit_lock = 0;
     world->scene.charges[0] = PointCharge{100, 100, 1, 10};
     Particle& p = world->scene.particle;
-    p.start_x = 300;
-    p.start_y = 400;
+    p.launch.start_x = 300;
+    p.launch.start_y = 400;
     p.x = 310.5;
     p.y = 420.25;
     p.vx = 3;
@@ -305,7 +305,7 @@ TEST(OnDraw, ChangesNothingInOrBetweenRuns) {
     world->trails.Reset({300, 400});
     world->trails.PushRing({310, 420});
     world->trails.PushPath({310, 420});
-    for (const std::int32_t running : {0, 1}) {
+    for (const bool running : {false, true}) {
         world->flags.running = running;
         const WorldState before(*world);
         ImageSurface surface;

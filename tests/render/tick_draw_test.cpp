@@ -26,8 +26,8 @@ std::unique_ptr<World> RunAfterSomeTicks() {
     world->scene.charges[2] = {400, 300, -1000, 5};
     world->scene.goal = {800, 300, 0, 10};
     Particle& p = world->scene.particle;
-    p.start_x = 100;
-    p.start_y = 300;
+    p.launch.start_x = 100;
+    p.launch.start_y = 300;
     p.x = 130.75;
     p.y = 310.5;
     p.vx = 12;
@@ -39,8 +39,8 @@ std::unique_ptr<World> RunAfterSomeTicks() {
     world->clock.elapsed = 16.0499;
     world->clock.whole_seconds = 16;
     world->clock.millis = 49;
-    world->flags.running = 1;
-    world->flags.timer_active = 1;
+    world->flags.running = true;
+    world->flags.timer_active = true;
     return world;
 }
 
@@ -100,7 +100,7 @@ TEST_P(DrawTickLayers, InOrderAndWithoutChangingTheWorld) {
     EXPECT_EQ(surface.calls.front(), test::Pixel(130, 310, BLACK));
     EXPECT_EQ(world->scene.particle.x, x);
     EXPECT_EQ(world->trails.ring_head, ring_head);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,12 +101,12 @@ class ScriptedHost final : public RunHost {
         std::size_t drawn = 0;
         std::string text;
         MessageIcon icon = MessageIcon::Information;
-        std::int32_t running = 0;
-        std::int32_t timer_active = 0;
+        bool running = false;
+        bool timer_active = false;
         bool operator==(const Event&) const = default;
     };
     static Event TimerEvent(Event::Kind kind, std::size_t drawn) {
-        return {kind, drawn, {}, MessageIcon::Information, 0, 0};
+        return {kind, drawn, {}, MessageIcon::Information, false, false};
     }
     std::vector<Event> events;
     World* world = nullptr;
@@ -147,7 +147,7 @@ ScriptedHost::Event Kill(std::size_t drawn) {
 }
 // A message of the first outcome of a tick: the run still in progress, its timer killed.
 ScriptedHost::Event Message(std::size_t drawn, std::string text, MessageIcon icon) {
-    return {ScriptedHost::Event::MESSAGE, drawn, std::move(text), icon, 1, 0};
+    return {ScriptedHost::Event::MESSAGE, drawn, std::move(text), icon, true, false};
 }
 
 // An empty level: no charges, no regions, a small goal far outside, particle at rest on the
@@ -179,14 +179,14 @@ struct GameRunFixture : testing::Test {
 };
 
 TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
-    p().start_x = 300;
-    p().start_y = 400;
-    p().start_vx = 7;
-    p().start_vy = -2;
+    p().launch.start_x = 300;
+    p().launch.start_y = 400;
+    p().launch.start_vx = 7;
+    p().launch.start_vy = -2;
     p().x = 1;
     p().ax = 5;
-    world->flags.crashed = 1;
-    world->flags.goal_reached = 1;
+    world->flags.crashed = true;
+    world->flags.goal_reached = true;
     world->clock.elapsed = 9;
     world->clock.whole_seconds = 9;
     world->scene.charges[0] = {500, 500, 1000, 3};
@@ -196,10 +196,10 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     Start();
     EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{
                                ScriptedHost::TimerEvent(ScriptedHost::Event::SET_TIMER, 0)}));
-    EXPECT_EQ(world->flags.timer_active, 1);
-    EXPECT_EQ(world->flags.running, 1);
-    EXPECT_EQ(world->flags.crashed, 0);
-    EXPECT_EQ(world->flags.goal_reached, 0);
+    EXPECT_TRUE(world->flags.timer_active);
+    EXPECT_TRUE(world->flags.running);
+    EXPECT_FALSE(world->flags.crashed);
+    EXPECT_FALSE(world->flags.goal_reached);
     EXPECT_EQ(p().x, 300);
     EXPECT_EQ(p().y, 400);
     EXPECT_EQ(p().vx, 7);
@@ -261,10 +261,10 @@ constexpr SplitAt kSplits[] = {{1, 0, 49},    {2, 0, 100},  {20, 0, 999}, {21, 1
 // and the path (every 16 s), the status line and the tail, in this order; nothing else, and
 // never the edit-mode marker. The trail points are the live position truncated.
 TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
-    p().start_x = 20.7;
-    p().start_y = 200.3;
-    p().start_vx = 23.3;
-    p().start_vy = 7.7;
+    p().launch.start_x = 20.7;
+    p().launch.start_y = 200.3;
+    p().launch.start_vx = 23.3;
+    p().launch.start_vy = 7.7;
     Start();
     std::vector<int> refresh_ticks, scene_ticks;
     int mismatches = 0;
@@ -318,8 +318,8 @@ TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
 // (1 px to the right), then the tick draws its pixel and refresh, and the outcome draws the final
 // status line and the tail before the message, and clears and repaints after it.
 TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
-    p().start_x = 20.5;
-    p().start_vx = 5000;
+    p().launch.start_x = 20.5;
+    p().launch.start_vx = 5000;
     world->scene.goal = {20.5, 200, 0, 3};
     Start();
     Forget();
@@ -345,20 +345,20 @@ TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
         Kill(0), Kill(kill_at),
         Message(message_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information)};
     EXPECT_EQ(host.events, events);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
 }
 
 // Out of the field on the second tick, which has no refresh: the pixel, then the final status
 // line and the tail, "Game Over", the clear and the repaint. The live position x = -0.3 gives
 // the trail point 0 (truncation toward zero).
 TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
-    p().start_x = 0.7;
-    p().start_y = 300;
-    p().start_vx = -10;
+    p().launch.start_x = 0.7;
+    p().launch.start_y = 300;
+    p().launch.start_vx = -10;
     Start();
     Tick();
-    ASSERT_EQ(world->flags.running, 1);
+    ASSERT_TRUE(world->flags.running);
     Forget();
     Tick();
 
@@ -375,17 +375,17 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
     const std::vector<ScriptedHost::Event> events = {
         Kill(1), Message(message_at, "Game Over", MessageIcon::Warning)};
     EXPECT_EQ(host.events, events);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
 }
 
 // Reaching the goal on the field's edge, the extra integration carries the particle out: both
 // outcomes, "Clear!" first. The crash outcome comes after the goal's repaint, which has put the
 // particle back on its start point, so its status line shows the start point.
 TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
-    p().start_x = 999.9;
-    p().start_y = 300;
-    p().start_vx = 5000;
+    p().launch.start_x = 999.9;
+    p().launch.start_y = 300;
+    p().launch.start_vx = 5000;
     world->scene.goal = {999.9, 300, 0, 3};
     Start();
     Forget();
@@ -416,7 +416,8 @@ TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
         Kill(first_kill),
         Message(clear_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information),
         Kill(second_kill),
-        {ScriptedHost::Event::MESSAGE, game_over_at, "Game Over", MessageIcon::Warning, 0, 0}};
+        {ScriptedHost::Event::MESSAGE, game_over_at, "Game Over", MessageIcon::Warning, false,
+         false}};
     EXPECT_EQ(host.events, events);
 }
 
@@ -425,7 +426,7 @@ TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
 TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     world->edit_mode = MODE_REGION;
     world->overlay_mode = 1;
-    p().start_vx = 30;
+    p().launch.start_vx = 30;
     const auto is_marker = [](const DrawCall& c) {
         return c == Rectangle(955, 0, 1000, 20, WHITE, WHITE) || c.kind == DrawCall::TRANSPARENT ||
                (c.kind == DrawCall::ELLIPSE && c.a == 960 && c.b == 0 && c.c == 980 && c.d == 20) ||
@@ -433,7 +434,7 @@ TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     };
     Start();
     for (int tick = 0; tick < 45; ++tick) Tick();
-    ASSERT_EQ(world->flags.running, 1);
+    ASSERT_TRUE(world->flags.running);
     ASSERT_EQ(surface.Of(DrawCall::TEXT).size(), 3u * 4u);  // three status lines
     for (const DrawCall& c : surface.calls) ASSERT_FALSE(is_marker(c));
 
@@ -450,7 +451,7 @@ TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
 // Stop during a run: the status line and the tail as they stand, then the clear and the repaint
 // in edit state.
 TEST_F(GameRunFixture, StopDrawsStatusAndTailThenRepaints) {
-    p().start_vx = 30;
+    p().launch.start_vx = 30;
     Start();
     for (int tick = 0; tick < 5; ++tick) Tick();
     Forget();
@@ -472,14 +473,14 @@ TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
     EXPECT_EQ(messages[0].text, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].running, 1);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
     EXPECT_GE(host.Count(ScriptedHost::Event::KILL_TIMER), 1);
 }
 
 TEST_F(GameRunFixture, DetectingSubStepStillIntegrates) {
     world->scene.goal = {20, 200, 0, 3};
-    p().start_vx = 50;
+    p().launch.start_vx = 50;
     Start();
     // Capture the state before the outcome's repaint moves the particle back to the start.
     struct Peek final : RunHost {
@@ -507,8 +508,8 @@ void PrintTo(const EdgeCase& c, std::ostream* os) {
 class FieldTestCase : public GameRunFixture, public testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(FieldTestCase, BoundsAfterTheTick) {
-    p().start_x = GetParam().x;
-    p().start_y = GetParam().y;
+    p().launch.start_x = GetParam().x;
+    p().launch.start_y = GetParam().y;
     Start();
     Tick();
     const std::vector<ScriptedHost::Event> messages = host.Messages();
@@ -533,9 +534,9 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
     const double omega = 6.283185307179586 / 0.05;
     const double B = omega / (10 * MAGNETIC_FACTOR);
     world->scene.regions[0] = {990, 320, B, 200, 0};
-    p().start_x = 990;
-    p().start_y = 300;
-    p().start_vx = 20 * omega;
+    p().launch.start_x = 990;
+    p().launch.start_y = 300;
+    p().launch.start_vx = 20 * omega;
     Start();
 
     // The fixture really leaves the field within the tick.
@@ -555,7 +556,7 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
 
     Tick();
     EXPECT_TRUE(host.Messages().empty());
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
 }
 
 TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
@@ -567,7 +568,7 @@ TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text.rfind("Clear! ", 0), 0u);
     EXPECT_EQ(messages[1].text, "Game Over");
-    EXPECT_EQ(world->flags.running, 0);
+    EXPECT_FALSE(world->flags.running);
 }
 
 TEST_F(GameRunFixture, NaNPositionEndsWithGameOver) {
@@ -585,7 +586,7 @@ TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
     Tick();
     Start();
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 1);
-    EXPECT_EQ(world->flags.timer_active, 1);
+    EXPECT_TRUE(world->flags.timer_active);
     EXPECT_EQ(world->clock.elapsed, 0.0);
     EXPECT_EQ(world->trails.path_count, 0);
 }
@@ -595,8 +596,8 @@ TEST_F(GameRunFixture, StopWithoutARunOnlyRepaints) {
     OnGameStop(*world, surface, host);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 0);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
     EXPECT_EQ(FieldClears(), 1);
     EXPECT_EQ(p().x, 20);  // the repaint put the particle back on its start point
 }
@@ -618,19 +619,19 @@ class RunEnding : public GameRunFixture, public testing::WithParamInterface<Endi
 
 TEST_P(RunEnding, LeavesTheParticleOnItsStartPoint) {
     const EndingCase& c = GetParam();
-    p().start_x = c.start_x;
-    p().start_y = 300.5;
-    p().start_vx = c.start_vx;
+    p().launch.start_x = c.start_x;
+    p().launch.start_y = 300.5;
+    p().launch.start_vx = c.start_vx;
     world->scene.goal = c.goal;
     Start();
-    for (int tick = 0; tick < c.ticks && world->flags.running == 1; ++tick) Tick();
+    for (int tick = 0; tick < c.ticks && world->flags.running; ++tick) Tick();
     if (c.stop) OnGameStop(*world, surface, host);
     const std::vector<ScriptedHost::Event> messages = host.Messages();
     ASSERT_EQ(messages.size(), c.end[0] == '\0' ? 0u : 1u);
     if (!messages.empty()) {
         EXPECT_EQ(messages[0].text.rfind(c.end, 0), 0u) << messages[0].text;
     }
-    ASSERT_EQ(world->flags.running, 0);
+    ASSERT_FALSE(world->flags.running);
 
     Forget();
     OnGameStop(*world, surface, host);
@@ -651,11 +652,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameRunFixture, StopDuringARunLeavesFlagsAlone) {
     Start();
     Tick();
-    world->flags.crashed = 1;  // as if raised; stop neither clears nor reports it
+    world->flags.crashed = true;  // as if raised; stop neither clears nor reports it
     OnGameStop(*world, surface, host);
-    EXPECT_EQ(world->flags.running, 0);
-    EXPECT_EQ(world->flags.timer_active, 0);
-    EXPECT_EQ(world->flags.crashed, 1);
+    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_TRUE(world->flags.crashed);
     EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -664,7 +665,7 @@ TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
     ASSERT_EQ(p().thrust_x, 12);
     Start();
     EXPECT_EQ(p().thrust_x, 0);
-    EXPECT_EQ(world->keys.right, 0);
+    EXPECT_FALSE(world->keys.right);
     OnKeyDown(world->keys, p(), VK_RIGHT);  // the next auto-repeat brings it back
     EXPECT_EQ(p().thrust_x, 12);
 }

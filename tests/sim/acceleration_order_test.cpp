@@ -57,8 +57,8 @@ TEST_P(AccelerationOrder, MatchesTheReferenceBitForBit) {
     p.vy = c.particle.vy;
     p.thrust_x = c.particle.thrust_x;
     p.thrust_y = c.particle.thrust_y;
-    p.charge = c.particle.q;
-    p.drag = c.particle.k;
+    p.launch.charge = c.particle.q;
+    p.launch.drag = c.particle.k;
     for (const ChargeSlot& s : c.charges)
         scene.charges[static_cast<std::size_t>(s.slot)] = s.charge;
     for (const RegionSlot& s : c.regions)
@@ -72,7 +72,7 @@ TEST_P(AccelerationOrder, MatchesTheReferenceBitForBit) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(p.ay), std::bit_cast<std::uint64_t>(c.ay))
         << Hex(p.ay) << " instead of " << Hex(c.ay);
     EXPECT_EQ(flags.crashed, c.crashed);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.goal_reached);
     EXPECT_EQ(p.x, c.particle.x);
     EXPECT_EQ(p.y, c.particle.y);
     EXPECT_EQ(p.vx, c.particle.vx);

@@ -20,14 +20,14 @@ struct Final {
 Final RunScript() {
     Scene scene;
     Particle& p = scene.particle;
-    p.start_x = p.x = 150;
-    p.start_y = p.y = 300;
+    p.launch.start_x = p.x = 150;
+    p.launch.start_y = p.y = 300;
     p.vx = 20;
     p.vy = -5;
-    p.charge = 10;
-    p.drag = 0.03;
-    p.thrust_ax = 12;
-    p.thrust_ay = 9;
+    p.launch.charge = 10;
+    p.launch.drag = 0.03;
+    p.launch.thrust_ax = 12;
+    p.launch.thrust_ay = 9;
     scene.charges[0] = {400, 250, 1000, std::sqrt(7.0)};
     scene.charges[5] = {300, 420, -800, 2};
     scene.charges[11] = {650, 300, 2500, 3};
@@ -59,8 +59,8 @@ Final RunScript() {
         ComputeAcceleration(scene, flags);
         Integrate(p);
     }
-    EXPECT_EQ(flags.crashed, 0);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.crashed);
+    EXPECT_FALSE(flags.goal_reached);
     return {std::bit_cast<std::uint64_t>(p.x),  std::bit_cast<std::uint64_t>(p.y),
             std::bit_cast<std::uint64_t>(p.vx), std::bit_cast<std::uint64_t>(p.vy),
             std::bit_cast<std::uint64_t>(p.ax), std::bit_cast<std::uint64_t>(p.ay)};

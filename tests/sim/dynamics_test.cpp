@@ -29,7 +29,7 @@ TEST_F(DynamicsFixture, RepulsionWorkedExample) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 3.2);
     EXPECT_EQ(p().ay, 2.4);
-    EXPECT_EQ(flags.crashed, 0);  // inside the radius but positive: harmless
+    EXPECT_FALSE(flags.crashed);  // inside the radius but positive: harmless
     Integrate(p());
     EXPECT_EQ(p().vx, 3.2 * 0.0002);
     EXPECT_EQ(p().vy, 2.4 * 0.0002);
@@ -42,7 +42,7 @@ TEST_F(DynamicsFixture, AttractionWorkedExampleAndCrash) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, -3.2);
     EXPECT_EQ(p().ay, -2.4);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, MagneticWorkedExample) {
@@ -96,11 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DynamicsFixture, RadiusZeroGoalOnlyOnExactHit) {
     scene.goal = {100, 100, 0, 0};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.goal_reached, 1);
+    EXPECT_TRUE(flags.goal_reached);
     flags = {};
     scene.goal = {100.000001, 100, 0, 0};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.goal_reached, 0);
+    EXPECT_FALSE(flags.goal_reached);
 }
 
 TEST_F(DynamicsFixture, RegionBoundaryFeelsNothing) {
@@ -123,27 +123,27 @@ TEST_F(DynamicsFixture, FreeSlotsIgnoredWhateverTheirStaleFields) {
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 1.5);
     EXPECT_EQ(p().ay, -2.5);
-    EXPECT_EQ(flags.crashed, 0);
+    EXPECT_FALSE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, NeutralParticleFeelsOnlyThrustAndDragButStillCrashes) {
-    p().charge = 0;
+    p().launch.charge = 0;
     p().vx = 10;
     p().vy = 20;
     p().thrust_x = 3;
-    p().drag = 0.5;
+    p().launch.drag = 0.5;
     scene.charges[0] = {100, 90, -1000, 20};
     scene.regions[0] = {100, 100, 5000, 100, 0};
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, 3 - 0.5 * 10);
     EXPECT_EQ(p().ay, 0 - 0.5 * 20);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST_F(DynamicsFixture, DragUsesVelocityBeforeTheStep) {
     p().vx = 4;
     p().vy = -8;
-    p().drag = 0.25;
+    p().launch.drag = 0.25;
     ComputeAcceleration(scene, flags);
     EXPECT_EQ(p().ax, -1);
     EXPECT_EQ(p().ay, 2);
@@ -157,7 +157,7 @@ TEST_F(DynamicsFixture, ParticleOnChargeCentreGivesNaNNotATrap) {
     ComputeAcceleration(scene, flags);
     EXPECT_TRUE(std::isnan(p().ax));
     EXPECT_TRUE(std::isnan(p().ay));
-    EXPECT_EQ(flags.crashed, 0);  // positive charge: the field test of the tick catches it
+    EXPECT_FALSE(flags.crashed);  // positive charge: the field test of the tick catches it
     Integrate(p());
     EXPECT_TRUE(std::isnan(p().x));
 
@@ -166,7 +166,7 @@ TEST_F(DynamicsFixture, ParticleOnChargeCentreGivesNaNNotATrap) {
     p().y = 100;
     scene.charges[0] = {100, 100, -1000, 3};
     ComputeAcceleration(scene, flags);
-    EXPECT_EQ(flags.crashed, 1);
+    EXPECT_TRUE(flags.crashed);
 }
 
 TEST(ClockTest, AdvancesByDt) {

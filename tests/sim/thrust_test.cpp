@@ -64,18 +64,18 @@ TEST(ThrustTest, KeyHandlersSetFieldsAndRecompute) {
     OnKeyUp(keys, p, VK_LEFT);  // releasing one brings the other back at once
     EXPECT_EQ(p.thrust_x, 12);
     OnKeyDown(keys, p, VK_RIGHT);  // auto-repeat sets it again
-    EXPECT_EQ(keys.right, 1);
+    EXPECT_TRUE(keys.right);
 
     // Another key only recomputes, with the strengths as they are now.
-    p.thrust_ax = 30;
+    p.launch.thrust_ax = 30;
     OnKeyDown(keys, p, 0x41);
     EXPECT_EQ(p.thrust_x, 30);
-    EXPECT_EQ(keys.left + keys.up + keys.down, 0);
+    EXPECT_FALSE(keys.left || keys.up || keys.down);
 }
 
 TEST(ThrustTest, ZeroStrengthGivesNoDiagonalFactor) {
     Particle p;
-    p.thrust_ax = 0;
+    p.launch.thrust_ax = 0;
     UpdateThrust(ThrustKeys{0, 1, 1, 0}, p);
     EXPECT_EQ(p.thrust_x, 0);
     EXPECT_EQ(p.thrust_y, -12);

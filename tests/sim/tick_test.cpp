@@ -22,14 +22,14 @@ std::unique_ptr<World> RunningWorld(double x, double y, double vx) {
     auto world = MakeWorld();
     world->scene.goal = {-5000, -5000, 0, 1};
     Particle& p = world->scene.particle;
-    p.start_x = x;
-    p.start_y = y;
-    p.start_vx = vx;
+    p.launch.start_x = x;
+    p.launch.start_y = y;
+    p.launch.start_vx = vx;
     MoveToStart(p);
     p.vx = vx;
     world->trails.Reset({TruncToInt32(x), TruncToInt32(y)});
-    world->flags.running = 1;
-    world->flags.timer_active = 1;
+    world->flags.running = true;
+    world->flags.timer_active = true;
     return world;
 }
 
@@ -73,8 +73,8 @@ TEST(AdvanceTick, RefreshAndSceneRedrawFallDueOnTheirTicks) {
         ASSERT_TRUE(outcome.refresh_due || !outcome.scene_redraw_due) << "tick " << tick;
     }
     EXPECT_EQ(next, std::size(kDue));
-    EXPECT_EQ(world->flags.timer_active, 1);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.timer_active);
+    EXPECT_TRUE(world->flags.running);
 }
 
 // 250 sub-steps of clock and physics, then one trail point on the live position, truncated.
@@ -123,7 +123,7 @@ struct EndCase {
     int ticks;
     TickOutcome last;
     int substeps;  // run in all, each with its integration
-    std::int32_t timer_active;
+    bool timer_active;
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -145,9 +145,9 @@ TEST_P(AdvanceTickEnd, ReportsWhatHappened) {
     }
     EXPECT_TRUE(Same(outcome, c.last)) << Describe(outcome);
     EXPECT_EQ(world->flags.timer_active, c.timer_active);
-    EXPECT_EQ(world->flags.running, 1);  // ending the run is not the tick's part
-    EXPECT_EQ(world->flags.crashed, c.last.crashed ? 1 : 0);
-    EXPECT_EQ(world->flags.goal_reached, c.last.goal_reached ? 1 : 0);
+    EXPECT_TRUE(world->flags.running);  // ending the run is not the tick's part
+    EXPECT_EQ(world->flags.crashed, c.last.crashed);
+    EXPECT_EQ(world->flags.goal_reached, c.last.goal_reached);
 
     RunFlags flags;
     RunClock clock;
@@ -166,17 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The goal on the start point: the first sub-step reaches it and still moves 1 px.
         EndCase{"GoalInTheFirstSubStep", 20.5, 5000, 0, 20.5, 1,
-                TickOutcome{true, false, true, true, true}, 1, 0},
+                TickOutcome{true, false, true, true, true}, 1, false},
         // Into a negative charge's radius in the first sub-step.
         EndCase{"ChargeInTheFirstSubStep", 500, 10, 501, 0, 1,
-                TickOutcome{false, true, true, true, true}, 1, 0},
+                TickOutcome{false, true, true, true, true}, 1, false},
         // Out of the field on the second tick, which is no refresh: every sub-step runs and the
         // timer stays set.
         EndCase{"OutOfTheField", 0.7, -10, 0, 0, 2, TickOutcome{false, true, false, false, false},
-                2 * SUBSTEPS_PER_TICK, 1},
+                2 * SUBSTEPS_PER_TICK, true},
         // Reached on the field's edge, the extra integration leaves the field: both.
         EndCase{"GoalThenOutOfTheField", 999.9, 5000, 0, 999.9, 1,
-                TickOutcome{true, true, true, true, true}, 1, 0}),
+                TickOutcome{true, true, true, true, true}, 1, false}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(SplitClockTest, Cases) {

@@ -82,15 +82,15 @@ class Generators : public testing::Test {
 void ExpectGeneratedLevel(const LoadedLevel& l, int region_records) {
     ASSERT_TRUE(l.has_scene);
     const Scene& s = l.scene;
-    EXPECT_EQ(s.particle.start_x, 120);
-    EXPECT_EQ(s.particle.start_y, 340);
-    EXPECT_EQ(s.particle.start_vx, 3);
-    EXPECT_EQ(s.particle.start_vy, -4);
+    EXPECT_EQ(s.particle.launch.start_x, 120);
+    EXPECT_EQ(s.particle.launch.start_y, 340);
+    EXPECT_EQ(s.particle.launch.start_vx, 3);
+    EXPECT_EQ(s.particle.launch.start_vy, -4);
     EXPECT_EQ(s.particle.thrust_x, 5);
     EXPECT_EQ(s.particle.thrust_y, -6);
     EXPECT_EQ(s.particle.radius, 10);
-    EXPECT_EQ(s.particle.charge, -7);
-    EXPECT_EQ(s.particle.drag, 29 * 0.01);
+    EXPECT_EQ(s.particle.launch.charge, -7);
+    EXPECT_EQ(s.particle.launch.drag, 29 * 0.01);
     EXPECT_EQ(s.goal.x, 900);
     EXPECT_EQ(s.goal.y, 700);
     EXPECT_EQ(s.goal.radius, 15);
@@ -165,7 +165,7 @@ TEST_F(Generators, OlefileReadsOurFiles) {
     if (IsSkipped()) return;
     Scene s;
     s.charges[3] = {12.9, 40, 1000, 8};
-    s.particle.drag = 0.29;
+    s.particle.launch.drag = 0.29;
     const fs::path file = dir_.path() / "ours";
     ASSERT_TRUE(WriteLevelFile(file.string(), s, {}).ok);
     const auto contents = WriteContents(s, {});

@@ -48,17 +48,17 @@ Scene DistinctScene() {
     p.y = 902;
     p.vx = 903;
     p.ax = 904;
-    p.start_x = 101.7;
-    p.start_y = -102.2;
-    p.start_vx = 103;
-    p.start_vy = 104;
+    p.launch.start_x = 101.7;
+    p.launch.start_y = -102.2;
+    p.launch.start_vx = 103;
+    p.launch.start_vy = 104;
     p.thrust_x = 105;
     p.thrust_y = 106;
-    p.thrust_ax = 55;
-    p.thrust_ay = 56;
+    p.launch.thrust_ax = 55;
+    p.launch.thrust_ay = 56;
     p.radius = 107;
-    p.charge = 108;
-    p.drag = 0.29;
+    p.launch.charge = 108;
+    p.launch.drag = 0.29;
     s.goal = {201, 202, 203, 204.9};
     for (int i = 0; i < MAX_CHARGES; ++i) {
         s.charges[i] = {1000.0 + i, 2000.0 + i, (i % 2 ? -1 : 1) * (3000.0 + i), 4000.0 + i};
@@ -135,11 +135,11 @@ TEST(SceneFile, DragEntriesRoundTripExactly) {
     for (int entry = 0; entry <= 1000; ++entry) {
         for (const double drag : {entry / 100.0, entry * 0.01}) {
             Scene s;
-            s.particle.drag = drag;
+            s.particle.launch.drag = drag;
             const auto first = WriteContents(s, {});
             ASSERT_EQ(IntAt(first, PARTICLE_AT + 32), entry) << drag;
             const LoadedLevel l = Reopen(s);
-            EXPECT_EQ(l.scene.particle.drag, entry * 0.01);
+            EXPECT_EQ(l.scene.particle.launch.drag, entry * 0.01);
             EXPECT_EQ(IntAt(WriteContents(l.scene, {}), PARTICLE_AT + 32), entry);
         }
     }
@@ -159,7 +159,7 @@ class DragWritten : public testing::TestWithParam<DragCase> {};
 // The whole part of the percent as entered, as every other field keeps its whole part.
 TEST_P(DragWritten, AsTheWholePartOfThePercentEntered) {
     Scene s;
-    s.particle.drag = GetParam().drag;
+    s.particle.launch.drag = GetParam().drag;
     EXPECT_EQ(IntAt(WriteContents(s, {}), PARTICLE_AT + 32), GetParam().written);
 }
 
@@ -329,7 +329,7 @@ std::vector<std::uint8_t> CompoundWith(std::vector<StorageNode> children) {
 std::vector<std::uint8_t> Fingerprint(const World& w) {
     auto b = WriteContents(w.scene, {});
     for (double v : {w.scene.particle.x, w.scene.particle.y, w.scene.particle.vx,
-                     w.scene.particle.vy, w.scene.particle.drag}) {
+                     w.scene.particle.vy, w.scene.particle.launch.drag}) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
         b.insert(b.end(), p, p + sizeof v);
     }
@@ -453,8 +453,8 @@ TEST(SceneFile, UnopenablePathsGiveTheOpenFailureText) {
 
 TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     Scene file = DistinctScene();
-    file.particle.start_x = 333;
-    file.particle.start_y = 444;
+    file.particle.launch.start_x = 333;
+    file.particle.launch.start_y = 444;
     file.regions[0] = {100, 100, 50, 40, 1};
     file.regions[1] = {120, 100, -20, 40, 2};  // overlaps region 0
     const OpenResult r = ReadContents(WriteContents(file, {}));
@@ -464,7 +464,7 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     Particle& p = world->scene.particle;
     p.x = p.y = p.vx = p.vy = 1;
     p.ax = 5;
-    p.thrust_ax = 33;
+    p.launch.thrust_ax = 33;
     world->scene.goal.unused = 7;
     world->trails.PushPath({1, 1});
     world->trails.PushRing({1, 1});
@@ -472,20 +472,20 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->edit_mode = MODE_GOAL;
     world->edit_lock = 0;
     world->overlay_mode = 1;
-    world->flags.running = 1;
+    world->flags.running = true;
     world->clock.elapsed = 5;
 
     ApplyLoadedLevel(*world, *r.level);
     // Every particle field the file carries, each different from the default.
-    EXPECT_EQ(p.start_x, 333);
-    EXPECT_EQ(p.start_y, 444);
-    EXPECT_EQ(p.start_vx, 103);
-    EXPECT_EQ(p.start_vy, 104);
+    EXPECT_EQ(p.launch.start_x, 333);
+    EXPECT_EQ(p.launch.start_y, 444);
+    EXPECT_EQ(p.launch.start_vx, 103);
+    EXPECT_EQ(p.launch.start_vy, 104);
     EXPECT_EQ(p.thrust_x, 105);
     EXPECT_EQ(p.thrust_y, 106);
     EXPECT_EQ(p.radius, 107);
-    EXPECT_EQ(p.charge, 108);
-    EXPECT_EQ(p.drag, 29 * 0.01);
+    EXPECT_EQ(p.launch.charge, 108);
+    EXPECT_EQ(p.launch.drag, 29 * 0.01);
     EXPECT_EQ(p.x, 333);
     EXPECT_EQ(p.y, 444);
     EXPECT_EQ(p.vx, 103);
@@ -501,13 +501,13 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     EXPECT_EQ(world->undo.kind, UNDO_NOTHING);
     // What a level does not carry stays.
     EXPECT_EQ(p.ax, 5);
-    EXPECT_EQ(p.thrust_ax, 33);
-    EXPECT_EQ(p.thrust_ay, 12);
+    EXPECT_EQ(p.launch.thrust_ax, 33);
+    EXPECT_EQ(p.launch.thrust_ay, 12);
     EXPECT_EQ(world->scene.goal.unused, 7);
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->overlay_mode, 1);
-    EXPECT_EQ(world->flags.running, 1);
+    EXPECT_TRUE(world->flags.running);
     EXPECT_EQ(world->clock.elapsed, 5);
 }
 
