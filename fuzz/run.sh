@@ -12,9 +12,14 @@ jobs="${2:-1}"
 corpus="$build/corpus"
 mkdir -p "$corpus"
 cp "$root"/tests/data/*.bin "$corpus"/ 2>/dev/null || true
-if command -v node >/dev/null && [ -d "$root/tests/tools/node_modules/cfb" ]; then
+# npm's cfb writes a few seeds; it is installed from the lock file into the fuzz build folder.
+if command -v npm >/dev/null; then
+    mkdir -p "$build/tools"
+    cp "$root/tests/tools/package.json" "$root/tests/tools/package-lock.json" "$build/tools/"
+    (cd "$build/tools" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
     for kind in plain embedded empty nocontents; do
-        node "$root/tests/tools/make_cfb_level.js" "$corpus/cfb_$kind.bin" "$kind"
+        NODE_PATH="$build/tools/node_modules" \
+            node "$root/tests/tools/make_cfb_level.js" "$corpus/cfb_$kind.bin" "$kind"
     done
 fi
 for v in 12 14 15; do python3 "$root/tests/tools/make_plain_level.py" "$corpus/plain_$v.bin" "$v"; done

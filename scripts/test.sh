@@ -4,9 +4,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-if [ -f "$root/tests/tools/package.json" ]; then
-    (cd "$root/tests/tools" && npm install --no-audit --no-fund --loglevel=error)
-fi
 build="$root/build-test"
 ZEPH_BUILD_DIR="$build" "$root/scripts/build.sh" -DZEPH_SANITIZE=ON -DZEPH_WERROR=ON
 cd "$build"

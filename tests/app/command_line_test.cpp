@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,32 @@ struct SwitchCase {
     bool automated;
     std::string file;
 };
+const char* ShellCommandName(ShellCommand command) {
+    switch (command) {
+        case ShellCommand::FileNew:
+            return "FileNew";
+        case ShellCommand::FileOpen:
+            return "FileOpen";
+        case ShellCommand::FilePrint:
+            return "FilePrint";
+        case ShellCommand::FilePrintTo:
+            return "FilePrintTo";
+        case ShellCommand::FileDde:
+            return "FileDde";
+        case ShellCommand::AppUnregister:
+            return "AppUnregister";
+    }
+    return "unknown";
+}
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    if (c.args.empty()) *os << " no arguments";
+    for (const std::string& arg : c.args) *os << ' ' << arg;
+    *os << " -> " << ShellCommandName(c.command);
+    if (c.embedded) *os << ", embedded";
+    if (c.automated) *os << ", automated";
+    if (!c.file.empty()) *os << ", file " << c.file;
+}
 
 class CommandLineTest : public ::testing::TestWithParam<SwitchCase> {};
 

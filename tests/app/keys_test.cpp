@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <ostream>
 
 #include "app_fixture.h"
 #include "modal_script.h"
@@ -19,6 +20,27 @@ struct AccelCase {
     std::int32_t mode_before;
     std::int32_t mode_after;
 };
+const char* ModeName(std::int32_t mode) {
+    switch (mode) {
+        case MODE_CHARGE:
+            return "charge";
+        case MODE_START:
+            return "start point";
+        case MODE_GOAL:
+            return "goal";
+        case MODE_REGION:
+            return "region";
+    }
+    return "unknown";
+}
+void PrintTo(const AccelCase& c, std::ostream* os) {
+    *os << c.name << " in " << ModeName(c.mode_before) << " mode";
+    if (c.mode_after == c.mode_before) {
+        *os << " keeps it";
+    } else {
+        *os << " selects " << ModeName(c.mode_after) << " mode";
+    }
+}
 
 class ModeKeyTest : public AppFixture, public ::testing::WithParamInterface<AccelCase> {};
 

@@ -6,10 +6,12 @@
 #include <QStatusBar>
 #include <QTest>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace zeph::test {
 namespace {
@@ -143,6 +145,28 @@ struct PromptCase {
     int command;
     const char* prompt;
 };
+std::string CommandName(int command) {
+    switch (command) {
+        case ID_FILE_NEW:
+            return "FileNew";
+        case ID_FILE_SAVE_AS:
+            return "FileSaveAs";
+        case ID_APP_EXIT:
+            return "AppExit";
+        case ID_EDIT_UNDO:
+            return "EditUndo";
+        case ID_EDIT_CHARGE:
+            return "EditCharge";
+        case ID_VIEW_STATUS_BAR:
+            return "ViewStatusBar";
+        case ID_APP_ABOUT:
+            return "AppAbout";
+    }
+    return "Command" + std::to_string(command);
+}
+void PrintTo(const PromptCase& c, std::ostream* os) {
+    *os << CommandName(c.command) << " in popup " << c.popup << " shows " << Quoted(c.prompt);
+}
 
 class StatusPromptTest : public AppFixture, public ::testing::WithParamInterface<PromptCase> {};
 
@@ -171,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{1, ID_EDIT_UNDO, "直前に行った動作を元に戻す"},
                       PromptCase{1, ID_EDIT_CHARGE, ""},  // the program's own: no prompt
                       PromptCase{2, ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示"},
-                      PromptCase{4, ID_APP_ABOUT, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"}));
+                      PromptCase{4, ID_APP_ABOUT, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"}),
+    [](const auto& info) { return CommandName(info.param.command); });
 
 // The pane follows the highlight as the pointer and the arrow keys move it, onto grey items as
 // onto the others, and the highlighted row is drawn so; on a separator or off the menu nothing is

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -43,6 +46,14 @@ struct ParseCase {
     const char* text;
     std::optional<double> value;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << test::Quoted(c.text);
+    if (c.value) {
+        *os << " reads " << test::Shortest(*c.value);
+    } else {
+        *os << " is refused";
+    }
+}
 
 class ParseDialogNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -82,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first 31 characters count.
         ParseCase{"1                              x", 1.0},
         ParseCase{"1                             x", std::nullopt},
-        ParseCase{"                               5", std::nullopt}));
+        ParseCase{"                               5", std::nullopt}),
+    [](const auto& info) {
+        const ParseCase& c = info.param;
+        return test::SpelledName(c.text) +
+               (c.value ? "_reads_" + test::SpelledName(test::Shortest(*c.value)) : "_refused");
+    });
 
 TEST(CheckDialogFieldTest, RangesAreInclusiveAndMessagesNameTheBounds) {
     EXPECT_EQ(CheckDialogField("100000", -100000, 100000).value, 100000);

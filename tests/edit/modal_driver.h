@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
-
-#include "../support/queued_action.h"
 #include <functional>
 #include <string>
+
+#include "tests/support/queued_action.h"
 
 namespace zeph::test {
 

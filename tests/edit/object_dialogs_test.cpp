@@ -18,6 +18,7 @@
 #include "edit/dialog_number.h"
 #include "edit/dialogs/qt_editor_host.h"
 #include "modal_driver.h"
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -103,7 +104,14 @@ struct InputCase {
     std::optional<double> accepted;
     const char* message;  // when rejected
 };
-void PrintTo(const InputCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << test::Quoted(c.text);
+    if (c.accepted) {
+        *os << " accepted as " << test::Shortest(*c.accepted);
+    } else {
+        *os << " rejected: " << c.message;
+    }
+}
 
 class ChargeInputTest : public ::testing::TestWithParam<InputCase> {};
 
@@ -140,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"-100000", -100000.0, ""},
                       InputCase{"100000.5", std::nullopt, kChargeRange},
                       InputCase{"1e6", std::nullopt, kChargeRange},
-                      InputCase{"1e999", std::nullopt, kChargeRange}));
+                      InputCase{"1e999", std::nullopt, kChargeRange}),
+    [](const auto& info) {
+        return test::SpelledName(info.param.text) +
+               (info.param.accepted ? "_accepted" : "_rejected");
+    });
 
 // Every field takes its bounds and refuses what lies just beyond them, naming the bounds.
 TEST(DialogBoundsTest, EveryFieldTakesItsBoundsAndRefusesBeyond) {

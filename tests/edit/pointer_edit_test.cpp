@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "edit/scene_slots.h"
@@ -535,6 +537,13 @@ struct BlockedCase {
     int lock;
     int running;
 };
+std::string BlockedName(const BlockedCase& c) {
+    return std::string(c.lock ? "Locked" : "") + (c.lock && c.running ? "And" : "") +
+           (c.running ? "Running" : "");
+}
+void PrintTo(const BlockedCase& c, std::ostream* os) {
+    *os << "edit lock " << c.lock << ", running " << c.running;
+}
 
 class BlockedClickTest : public PointerEditTest,
                          public ::testing::WithParamInterface<BlockedCase> {};
@@ -561,8 +570,8 @@ TEST_P(BlockedClickTest, BothButtonsAreIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockedClickTest,
-                         ::testing::Values(BlockedCase{1, 0}, BlockedCase{0, 1},
-                                           BlockedCase{1, 1}));
+                         ::testing::Values(BlockedCase{1, 0}, BlockedCase{0, 1}, BlockedCase{1, 1}),
+                         [](const auto& info) { return BlockedName(info.param); });
 
 TEST(SortRegionsTest, ExchangeSortIsNotStable) {
     Scene scene;

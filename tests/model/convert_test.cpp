@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
+
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -12,6 +16,9 @@ struct ConvertCase {
     double value;
     std::int32_t expected;
 };
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << test::Shortest(c.value) << " -> " << c.expected;
+}
 
 class TruncToInt32Test : public testing::TestWithParam<ConvertCase> {};
 
@@ -35,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{-2147483649.0, 2147483647}, ConvertCase{4294967296.0, 0},
                     ConvertCase{9223372036854775808.0, 0}, ConvertCase{-9223372036854775808.0, 0},
                     ConvertCase{9223372036854774784.0, -1024}, ConvertCase{1e300, 0},
-                    ConvertCase{std::numeric_limits<double>::denorm_min(), 0}));
+                    ConvertCase{std::numeric_limits<double>::denorm_min(), 0}),
+    [](const auto& info) {
+        return test::SpelledName(test::Shortest(info.param.value)) + "_to_" +
+               test::SpelledName(std::to_string(info.param.expected));
+    });
 
 TEST(TruncToInt64Test, KeepsAllBitsInRange) {
     EXPECT_EQ(TruncToInt64(-kTwo40 - 0.9), -1099511627776LL);

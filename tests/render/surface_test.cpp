@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct BoxCase {
     int w, h;
     std::vector<std::string> picture;  // empty: checked by the general rules only
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h
+        << (c.picture.empty() ? " box by the general rules" : " box as pictured");
+}
 
 class EllipseBox : public ::testing::TestWithParam<BoxCase> {};
 
@@ -95,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{1, 1, {"o"}}, BoxCase{2, 2, {"oo", "oo"}}, BoxCase{3, 3, {"ooo", "ofo", "ooo"}},
         BoxCase{8, 6, {"..oooo..", ".offffo.", "offffffo", "offffffo", ".offffo.", "..oooo.."}},
-        BoxCase{20, 20, {}}, BoxCase{21, 20, {}}, BoxCase{200, 120, {}}));
+        BoxCase{20, 20, {}}, BoxCase{21, 20, {}}, BoxCase{200, 120, {}}),
+    [](const auto& info) {
+        return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    });
 
 TEST(ImageSurface, EmptyBoxesDrawNothing) {
     ImageSurface s;

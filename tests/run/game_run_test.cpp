@@ -17,6 +17,7 @@
 #include "sim/thrust.h"
 #include "sim/tick.h"
 #include "tests/render/recording_surface.h"
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -499,6 +500,10 @@ struct EdgeCase {
     double x, y;
     bool crashes;
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name << ": start at " << test::Shortest(c.x) << ", " << test::Shortest(c.y)
+        << (c.crashes ? ", game over" : ", still in the field");
+}
 
 class FieldTestCase : public GameRunFixture, public testing::WithParamInterface<EdgeCase> {};
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
+
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -58,6 +62,11 @@ struct BoundaryCase {
     int crashed;
     int goal;
 };
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name << ": charge " << test::Shortest(c.charge) << " of radius "
+        << test::Shortest(c.radius) << ", goal radius " << test::Shortest(c.goal_radius) << ": "
+        << (c.crashed ? "crash" : "no crash") << ", " << (c.goal ? "goal" : "no goal");
+}
 
 class BoundaryTest : public DynamicsFixture, public testing::WithParamInterface<BoundaryCase> {};
 

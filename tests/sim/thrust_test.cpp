@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "tests/support/case_names.h"
+
 namespace zeph {
 namespace {
 
@@ -9,6 +14,16 @@ struct ThrustCase {
     ThrustKeys keys;
     double x, y;
 };
+// The held keys as a name: "UpRight", "None".
+std::string HeldKeys(const ThrustKeys& k) {
+    std::string held = std::string(k.left ? "Left" : "") + (k.up ? "Up" : "") +
+                       (k.right ? "Right" : "") + (k.down ? "Down" : "");
+    return held.empty() ? "None" : held;
+}
+void PrintTo(const ThrustCase& c, std::ostream* os) {
+    *os << HeldKeys(c.keys) << " held: thrust " << test::Shortest(c.x) << ", "
+        << test::Shortest(c.y);
+}
 
 class ThrustTableTest : public testing::TestWithParam<ThrustCase> {};
 
@@ -30,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThrustTableTest,
                                          ThrustCase{{1, 0, 1, 0}, 0, 0},
                                          ThrustCase{{1, 0, 1, 1}, 0, 12},
                                          ThrustCase{{1, 1, 1, 1}, 0, 0},
-                                         ThrustCase{{0, 0, 0, 0}, 0, 0}));
+                                         ThrustCase{{0, 0, 0, 0}, 0, 0}),
+                         [](const auto& info) { return HeldKeys(info.param.keys); });
 
 TEST(ThrustTest, DiagonalExampleValue) {
     Particle p;

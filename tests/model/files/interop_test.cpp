@@ -17,23 +17,27 @@ using test::TempDir;
 
 using test::PYTHON;
 
+// npm's packages for the generators, cfb among them, as the test npm_tools installs them into the
+// build folder from tests/tools/package-lock.json.
+const fs::path kNodeModules = ZEPH_NODE_MODULES;
+
 // Runs a generator; the test is skipped only when the interpreter itself is not installed.
 class Generators : public testing::Test {
   protected:
     void NeedNode() {
         node_ = test::FindProgram("node");
         if (!node_) GTEST_SKIP() << "node is not installed";
-        ASSERT_TRUE(fs::exists(test::ToolsDir() / "node_modules" / "cfb"))
-            << "run npm install in tests/tools";
+        ASSERT_TRUE(fs::exists(kNodeModules / "cfb"))
+            << "no cfb in " << kNodeModules << ": the test npm_tools installs it";
     }
     void NeedPython() {
         if (!fs::exists(PYTHON)) GTEST_SKIP() << "no " << PYTHON;
     }
     fs::path Cfb(const std::string& kind) {
         const fs::path out = dir_ / ("cfb_" + kind);
-        const auto r = test::Run(Quote(*node_) + " " +
-                                 Quote((test::ToolsDir() / "make_cfb_level.js").string()) + " " +
-                                 Quote(out.string()) + " " + kind);
+        const auto r = test::Run("NODE_PATH=" + Quote(kNodeModules.string()) + " " + Quote(*node_) +
+                                 " " + Quote((test::ToolsDir() / "make_cfb_level.js").string()) +
+                                 " " + Quote(out.string()) + " " + kind);
         EXPECT_EQ(r.status, 0) << kind;
         return out;
     }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 #include "model/convert.h"
 #include "tests/model/files/file_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace zeph {
 namespace {
@@ -148,6 +150,9 @@ struct DragCase {
     double drag;  // as the start dialog stores it: the entry x 0.01
     std::int32_t written;
 };
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name << ": drag " << test::Shortest(c.drag) << " written as " << c.written;
+}
 
 class DragWritten : public testing::TestWithParam<DragCase> {};
 
@@ -210,6 +215,13 @@ struct VersionCase {
     bool thrust_scaled;
     std::uint32_t objects;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name << ": version byte " << static_cast<int>(c.version_byte) << ", "
+        << c.regions_in_file << " regions, " << c.tail.size() << " bytes after them: version "
+        << c.version << ", " << c.region_records << " region records, "
+        << (c.thrust_scaled ? "thrust scaled" : "thrust as stored") << ", " << c.objects
+        << " objects";
+}
 
 class SceneFileVersion : public testing::TestWithParam<VersionCase> {};
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/model/files/file_test_support.h"
 
 namespace zeph {
@@ -17,6 +20,19 @@ struct SettingsCase {
     std::int32_t loaded;
     std::optional<Bytes> after;  // the file after the store; nullopt: still none
 };
+// "no file", "empty file", "file 00 00 AA".
+std::string FileText(const std::optional<Bytes>& file) {
+    if (!file) return "no file";
+    if (file->empty()) return "empty file";
+    static const char* const DIGITS = "0123456789ABCDEF";
+    std::string text = "file";
+    for (const std::uint8_t b : *file) text += {' ', DIGITS[b >> 4], DIGITS[b & 15]};
+    return text;
+}
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name << ": " << FileText(c.file) << ", loads " << c.loaded << ", toggled " << c.toggles
+        << "x, then " << FileText(c.after);
+}
 
 class SettingsFileTable : public testing::TestWithParam<SettingsCase> {};
 
