@@ -23,8 +23,8 @@ class CZephView final : public QWidget, public RunHost {
   public:
     CZephView(World& world, QWidget* parent);
 
-    // The state rule of a command the view carries out (game, edit modes, lock, overlay, undo);
-    // nullopt for any other command.
+    // The state rule of a command the view carries out (game, edit modes, lock, region click mode,
+    // undo); nullopt for any other command.
     std::optional<CommandState> QueryCommand(int id) const;
     // Carries out one of the view's commands after asking its rule. False for other ids.
     bool OnCommand(int id);

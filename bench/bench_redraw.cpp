@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/overlay_scenes.h"
+#include "bench/overlap_scenes.h"
 #include "model/convert.h"
 #include "model/world.h"
 #include "render/image_surface.h"
@@ -13,12 +13,13 @@
 namespace zeph {
 namespace {
 
-// A run in progress: the worst-case overlay listed, 60 charges, and a full path of 71990 points.
+// A run in progress: the worst case of overlap pixels listed, 60 charges, and a full path of 71990
+// points.
 std::unique_ptr<World> RunningWorld() {
     auto world = MakeWorld();
-    world->scene = bench::WorstCaseOverlay();
+    world->scene = bench::WorstCaseOverlap();
     for (MagneticRegion& r : world->scene.regions) r.color = RegionColor(r.strength);
-    world->overlay.Rebuild(world->scene);
+    world->overlap_pixels.Rebuild(world->scene);
     for (int k = 0; k < MAX_CHARGES; ++k) {
         PointCharge& c = world->scene.charges[static_cast<std::size_t>(k)];
         c.x = 50 + 15.0 * k;
@@ -51,11 +52,11 @@ void BM_FullRedrawDuringRun(benchmark::State& state) {
         OnDraw(*world, surface);
         benchmark::ClobberMemory();
     }
-    state.counters["overlay_pixels"] = world->overlay.pixel_count;
+    state.counters["overlap_pixels"] = world->overlap_pixels.pixel_count;
     state.counters["path_points"] = world->trails.path_count;
 }
 BENCHMARK(BM_FullRedrawDuringRun)
-    ->Name("Redraw/Run/WorstOverlayFullPath")
+    ->Name("Redraw/Run/WorstOverlapFullPath")
     ->Unit(benchmark::kMicrosecond);
 
 // The same scene between runs: start marker and the region-mode marker with its text.
@@ -73,7 +74,7 @@ void BM_FullRedrawEditing(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FullRedrawEditing)->Name("Redraw/Edit/WorstOverlay")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRedrawEditing)->Name("Redraw/Edit/WorstOverlap")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeph

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints the soak level as `zeph-cli import` takes it: a level that never ends. The particle
 circles clockwise inside a magnetic region (q B 0.001 = 1 per second: a circle of radius 60 at
-60 px/s) that a second region overlaps away from the orbit, so the overlay lens is drawn too;
+60 px/s) that a second region overlaps away from the orbit, so the lens of overlap pixels is drawn too;
 four weak positive charges in the corners pull it evenly, and the goal sits in a corner the
 orbit never reaches."""
 

@@ -13,7 +13,8 @@ std::string Number(double v) {
     return FormatJsonNumber(v).value_or("null");
 }
 
-struct Field {
+// A number member of a JSON object and where its value goes.
+struct NumberMember {
     const char* name;
     double* value;
 };
@@ -36,15 +37,15 @@ class ObjectWriter {
     bool first_ = true;
 };
 
-// Reads an object whose members are exactly `fields`, all numbers.
+// Reads an object whose members are exactly `numbers`, and the color when asked for.
 std::optional<std::string> ReadNumbers(const JsonValue& v, const std::string& where,
-                                       std::initializer_list<Field> fields,
+                                       std::initializer_list<NumberMember> numbers,
                                        std::uint32_t* color = nullptr) {
     if (v.kind != JsonValue::Kind::Object) return where + " must be an object";
-    const std::size_t expected = fields.size() + (color != nullptr ? 1 : 0);
+    const std::size_t expected = numbers.size() + (color != nullptr ? 1 : 0);
     if (v.members.size() != expected)
         return where + " must have exactly its " + std::to_string(expected) + " members";
-    for (const Field& f : fields) {
+    for (const NumberMember& f : numbers) {
         const auto it = v.members.find(f.name);
         if (it == v.members.end()) return where + " lacks \"" + f.name + "\"";
         if (it->second.kind != JsonValue::Kind::Number) {

@@ -14,7 +14,7 @@ namespace zeph {
 std::string LevelToJson(const Scene& scene, std::optional<std::int32_t> format_version,
                         std::uint32_t embedded_objects);
 
-// Sets the fields a level file carries from such a document, into `scene`. Every member must be
+// Sets the values a level file carries from such a document, into `scene`. Every member must be
 // present exactly once, with no others; charges has 60 entries and regions 15; colours are
 // integers in [0, 2^32). format_version is not used (a save always writes the current version),
 // and embedded_objects must be 0 since the objects themselves are not in the document. Returns

@@ -234,9 +234,11 @@ int Trace(const Invocation& in) {
 }
 
 int Render(const Invocation& in) {
-    long long mode = MODE_CHARGE, overlay = 0, lock = 0, max_ticks = RunOptions{}.max_ticks;
+    long long mode = MODE_CHARGE, click_mode = REGION_CLICK_EDITS, lock = 0;
+    long long max_ticks = RunOptions{}.max_ticks;
     if (!ReadWholeNumbers(in.parser, "mode", 1, 4, mode)) return Usage("--mode takes 1 to 4");
-    if (!ReadWholeNumbers(in.parser, "overlay", 0, 1, overlay)) {
+    if (!ReadWholeNumbers(in.parser, "overlay", REGION_CLICK_EDITS, REGION_CLICK_ADDS,
+                          click_mode)) {
         return Usage("--overlay takes 0 or 1");
     }
     if (!ReadWholeNumbers(in.parser, "lock", 0, 1, lock)) return Usage("--lock takes 0 or 1");
@@ -251,7 +253,7 @@ int Render(const Invocation& in) {
     if (const auto problem = OutputPathProblem(png)) return Fail(png + ": " + *problem);
     World& world = *opened->world;
     world.edit_mode = static_cast<std::int32_t>(mode);
-    world.overlay_mode = static_cast<std::int32_t>(overlay);
+    world.region_click_mode = static_cast<std::int32_t>(click_mode);
     world.edit_lock = static_cast<std::int32_t>(lock);
     // Text needs the font database of a GUI application; nothing is shown, and Qt's notes about
     // the session (no runtime folder and the like) are no concern of a command-line tool. Qt is

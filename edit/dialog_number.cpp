@@ -10,7 +10,7 @@ namespace {
 
 // Bytes of a dialog input that are parsed; the rest is ignored, as the dialogs have always read
 // their text into a buffer of 32 bytes with its terminating zero.
-constexpr std::size_t kMaxFieldChars = 31;
+constexpr std::size_t kMaxInputChars = 31;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -31,7 +31,7 @@ std::string FormatDialogNumber(double value) {
 }
 
 std::optional<double> ParseDialogNumber(std::string_view text) {
-    text = text.substr(0, kMaxFieldChars);
+    text = text.substr(0, kMaxInputChars);
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     const std::size_t start = i;
@@ -52,7 +52,7 @@ std::optional<double> ParseDialogNumber(std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        // The field is too short for the digits alone to leave the double range, so the sign of
+        // The input is too short for the digits alone to leave the double range, so the sign of
         // the exponent tells overflow from underflow.
         const std::string_view number(first, static_cast<std::size_t>(result.ptr - first));
         const std::size_t e = number.find_first_of("eE");
@@ -75,7 +75,7 @@ std::string RangeMessage(double minimum, double maximum) {
            " までの数字を入力してください。";
 }
 
-FieldCheck CheckDialogField(std::string_view text, double minimum, double maximum) {
+InputCheck CheckDialogInput(std::string_view text, double minimum, double maximum) {
     const std::optional<double> value = ParseDialogNumber(text);
     if (!value) return {std::nullopt, NOT_A_NUMBER_MESSAGE};
     if (!(*value >= minimum && *value <= maximum))

@@ -11,7 +11,7 @@ namespace zeph {
 // with its sign and at least three digits: 1000, 0.5, 1e-005, 1e+021.
 std::string FormatDialogNumber(double value);
 
-// Reads a dialog field. Only the first 31 characters (bytes) of the text count. Leading blanks
+// Reads a dialog input. Only the first 31 characters (bytes) of the text count. Leading blanks
 // and tabs are skipped; then a decimal number: optional sign, digits with an optional point (at
 // least one digit), optional exponent; then only blanks and tabs. A number that reads as zero
 // must begin with the digit 0 ("-0", "+0" and ".0" are refused). Hexadecimal, "inf", "infinity"
@@ -24,12 +24,12 @@ inline constexpr const char* NOT_A_NUMBER_MESSAGE = "数字を入力してくだ
 // "%1 から %2 までの数字を入力してください。" with the bounds written by FormatDialogNumber.
 std::string RangeMessage(double minimum, double maximum);
 
-// One field's check on OK: the number, or the message to show when the text is not a number or
+// One input's check on OK: the number, or the message to show when the text is not a number or
 // lies outside [minimum, maximum] (inclusive, compared as doubles).
-struct FieldCheck {
+struct InputCheck {
     std::optional<double> value;
     std::string message;  // empty when value is set
 };
-FieldCheck CheckDialogField(std::string_view text, double minimum, double maximum);
+InputCheck CheckDialogInput(std::string_view text, double minimum, double maximum);
 
 }  // namespace zeph

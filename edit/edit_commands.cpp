@@ -39,9 +39,9 @@ void ToggleLock(World& world, Surface& surface, EditorHost& host) {
     ClearRect(surface, 960, 0, 980, 20);
 }
 
-void ToggleOverlay(World& world, Surface& surface) {
+void ToggleRegionClickMode(World& world, Surface& surface) {
     if (world.edit_mode != MODE_REGION || world.flags.running) return;
-    world.overlay_mode = 1 - world.overlay_mode;
+    world.region_click_mode = 1 - world.region_click_mode;
     DrawModeMarker(world, surface);
 }
 
@@ -78,7 +78,7 @@ bool RunEditCommand(World& world, Surface& surface, EditorHost& host, int id) {
             ToggleLock(world, surface, host);
             return false;
         case ID_TOGGLE_OVERLAY:
-            ToggleOverlay(world, surface);
+            ToggleRegionClickMode(world, surface);
             return false;
         default:
             return false;

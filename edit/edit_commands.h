@@ -22,8 +22,8 @@ std::optional<CommandState> QueryEditCommand(const World& world, int id);
 
 // Carries out one of those commands after asking its state rule; a disabled command does
 // nothing. Mode commands set the mode and redraw without clearing; the lock toggles, queues a
-// repaint without erase and clears the marker box; the overlay toggle acts only in region mode
-// outside a run and redraws the marker; undo exchanges the snapshot and redraws.
+// repaint without erase and clears the marker box; the region click mode toggles only in region
+// mode outside a run and redraws the marker; undo exchanges the snapshot and redraws.
 // Returns whether the scene changed (only an undo that exchanged something); false for ids that
 // are not the editor's.
 bool RunEditCommand(World& world, Surface& surface, EditorHost& host, int id);

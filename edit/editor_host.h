@@ -14,7 +14,7 @@ struct StartDlgData {
 struct GoalDlgData {
     double m_radius = 0;
 };
-struct FieldDlgData {
+struct RegionDlgData {
     double m_strength = 0, m_radius = 0;
 };
 
@@ -27,7 +27,7 @@ class EditorHost {
     virtual bool DoModal(ChargeDlgData& data) = 0;
     virtual bool DoModal(StartDlgData& data) = 0;
     virtual bool DoModal(GoalDlgData& data) = 0;
-    virtual bool DoModal(FieldDlgData& data) = 0;
+    virtual bool DoModal(RegionDlgData& data) = 0;
     // Queue a repaint of the whole view without erasing it first.
     virtual void InvalidateWithoutErase() = 0;
 };

@@ -116,12 +116,12 @@ bool EditGoal(World& world, EditorHost& host, ClickPoint click) {
 
 bool EditRegion(World& world, EditorHost& host, ClickPoint click) {
     Scene& scene = world.scene;
-    FieldDlgData dlg;
-    dlg.m_strength = world.defaults.field_strength;
-    dlg.m_radius = world.defaults.field_radius;
+    RegionDlgData dlg;
+    dlg.m_strength = world.defaults.region_strength;
+    dlg.m_radius = world.defaults.region_radius;
     int target = FirstFreeRegion(scene);
-    // In overlay mode a click always prepares a new region, also inside existing ones.
-    if (world.overlay_mode == 0) {
+    // Otherwise a click always prepares a new region, also inside existing ones.
+    if (world.region_click_mode == REGION_CLICK_EDITS) {
         // With the table in descending order of radius the highest hit is the smallest region
         // around the point.
         const int hit = LastHit(scene.regions, click, Rim::Outside);
@@ -141,14 +141,14 @@ bool EditRegion(World& world, EditorHost& host, ClickPoint click) {
         r.y = click.y;
         r.strength = dlg.m_strength;
         r.radius = dlg.m_radius;
-        world.defaults.field_strength = dlg.m_strength;
-        world.defaults.field_radius = dlg.m_radius;
+        world.defaults.region_strength = dlg.m_strength;
+        world.defaults.region_radius = dlg.m_radius;
         if (r.strength != 0) r.color = RegionColor(r.strength);
         SortRegionsByRadius(scene, world.undo);
         changed = true;
     }
     // Also after a cancel or when no slot was free.
-    if (CountUsedRegions(scene) >= 2) world.overlay.Rebuild(scene);
+    if (CountUsedRegions(scene) >= 2) world.overlap_pixels.Rebuild(scene);
     return changed;
 }
 
@@ -158,7 +158,7 @@ bool DeleteRegion(World& world, ClickPoint click) {
     if (hit < 0) return false;
     SaveRegion(world.undo, scene, hit);
     FreeSlot(scene.regions[hit]);
-    if (CountUsedRegions(scene) >= 1) world.overlay.Rebuild(scene);
+    if (CountUsedRegions(scene) >= 1) world.overlap_pixels.Rebuild(scene);
     return true;
 }
 

@@ -10,10 +10,10 @@ namespace zeph {
 
 // Left button down at the field pixel (px, py): runs the flow of the current edit mode (hit
 // test, prefilled dialog through the host, undo snapshot and scene change on OK, for regions the
-// colour, re-ordering and overlay rebuild; for the start point the live position onto it), then
-// clears the field and redraws it whatever the outcome. Ignored entirely, with nothing drawn, while
-// editing is locked or a run is active. Returns true when the scene changed (the document is then
-// modified); a cancelled dialog or a click that opened none returns false.
+// colour, re-ordering and overlap pixels rebuild; for the start point the live position onto it),
+// then clears the field and redraws it whatever the outcome. Ignored entirely, with nothing drawn,
+// while editing is locked or a run is active. Returns true when the scene changed (the document is
+// then modified); a cancelled dialog or a click that opened none returns false.
 bool OnLButtonDown(World& world, EditorHost& host, Surface& surface, std::int32_t px,
                    std::int32_t py);
 

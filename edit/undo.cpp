@@ -63,7 +63,7 @@ bool OnEditUndo(World& world, Surface& surface) {
             if (ValidIndex(undo.index, MAX_REGIONS)) {
                 std::swap(undo.region, scene.regions[undo.index]);
                 exchanged = true;
-                if (CountUsedRegions(scene) >= 1) world.overlay.Rebuild(scene);
+                if (CountUsedRegions(scene) >= 1) world.overlap_pixels.Rebuild(scene);
             }
             break;
         default:

@@ -14,8 +14,8 @@ void SaveStart(UndoRecord& undo, const Scene& scene);  // the eight launch setti
 void SaveGoal(UndoRecord& undo, const Scene& scene);   // x, y and radius
 
 // Undo: exchanges the snapshot with the object it names, so a second undo redoes the edit; the
-// record's kind and index stay. A region exchange rebuilds the overlay while any region is in
-// use; a launch-settings exchange outside a run puts the live position on the start point it
+// record's kind and index stay. A region exchange rebuilds the overlap pixels while any region
+// is in use; a launch-settings exchange outside a run puts the live position on the start point it
 // brings back. Neither re-orders regions nor recomputes radii or colours. Always clears the field
 // and redraws. Returns whether anything was exchanged (the scene changed).
 bool OnEditUndo(World& world, Surface& surface);

@@ -102,7 +102,8 @@ inline void FreeSlot(MagneticRegion& r) {
     r.color = 0;
 }
 
-// The values the object dialogs were last confirmed with.
+// The values the object dialogs were last confirmed with. The magnetic-region dialog's two,
+// region_strength and region_radius, are also known as field_strength and field_radius.
 struct NewObjectDefaults {
     double charge = 1000;
     double start_vx = 0;
@@ -111,8 +112,8 @@ struct NewObjectDefaults {
     double thrust_ax = 12;
     double thrust_ay = 12;
     double goal_radius = 3;
-    double field_strength = 100;
-    double field_radius = 50;
+    double region_strength = 100;
+    double region_radius = 50;
     double drag = 0;  // fraction; shown x100
 };
 
@@ -121,5 +122,10 @@ inline constexpr std::int32_t MODE_CHARGE = 1;
 inline constexpr std::int32_t MODE_START = 2;
 inline constexpr std::int32_t MODE_GOAL = 3;
 inline constexpr std::int32_t MODE_REGION = 4;
+
+// Region click mode values: what a left click inside a region does in region mode. The edit-mode
+// marker names them "上書" (overwrite) and "重ね" (stack).
+inline constexpr std::int32_t REGION_CLICK_EDITS = 0;  // edits the smallest region around it
+inline constexpr std::int32_t REGION_CLICK_ADDS = 1;   // adds a new region, also inside others
 
 }  // namespace zeph

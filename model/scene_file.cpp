@@ -351,7 +351,7 @@ void ApplyLoadedLevel(World& world, const LoadedLevel& level) {
     p.vx = launch.start_vx;
     p.vy = launch.start_vy;
     world.trails.Reset(TrailPoint{TruncToInt32(launch.start_x), TruncToInt32(launch.start_y)});
-    world.overlay.Rebuild(scene);
+    world.overlap_pixels.Rebuild(scene);
     world.undo.kind = UNDO_NOTHING;
 }
 

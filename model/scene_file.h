@@ -100,7 +100,7 @@ OpenResult ReadLevelFile(const std::string& path);
 
 // Replaces what the level carries and runs the steps that follow a load: the particle's live
 // position and velocity to its start values, trails reset to the start point truncated to whole
-// pixels, overlay rebuilt, undo cleared. Region slots the file has no records for are freed
+// pixels, overlap pixels rebuilt, undo cleared. Region slots the file has no records for are freed
 // (strength, radius and colour 0; x and y kept). Nothing else in `world` changes; a level
 // without scene changes nothing at all.
 void ApplyLoadedLevel(World& world, const LoadedLevel& level);

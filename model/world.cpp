@@ -10,11 +10,11 @@ void NewDocumentReset(World& world) {
     scene.goal.radius = 0;
     for (PointCharge& c : scene.charges) FreeSlot(c);
     for (MagneticRegion& r : scene.regions) FreeSlot(r);
-    world.overlay.Rebuild(scene);
+    world.overlap_pixels.Rebuild(scene);
     world.undo.kind = UNDO_NOTHING;
-    world.overlay_mode = 0;
-    world.overlay.pixel_count = 0;
-    world.overlay.pixels.clear();
+    world.region_click_mode = REGION_CLICK_EDITS;
+    world.overlap_pixels.pixel_count = 0;
+    world.overlap_pixels.pixels.clear();
 }
 
 }  // namespace zeph

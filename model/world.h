@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 #include "model/run_state.h"
 #include "model/scene.h"
 #include "model/trail_buffers.h"
@@ -22,21 +22,23 @@ struct World {
     // EditLock: 1 editing prohibited, 0 allowed. An integer because the settings file may hold
     // any value and the rules test 1 and 0 apart: 5 allows clicks but greys the edit commands.
     std::int32_t edit_lock = 1;
-    std::int32_t overlay_mode = 0;  // OverlayMode: 0 overwrite, 1 overlay
+    // The overlay mode, one of REGION_CLICK_*. An integer toggled as 1 - value: only
+    // REGION_CLICK_EDITS runs the hit test and only REGION_CLICK_ADDS shows "重ね".
+    std::int32_t region_click_mode = REGION_CLICK_EDITS;
     RunFlags flags{};
     RunClock clock{};
     ThrustKeys keys{};
     TrailBuffers trails{};
-    FieldOverlay overlay{};
+    OverlapPixels overlap_pixels{};
     UndoRecord undo{};
 };
 
 std::unique_ptr<World> MakeWorld();
 
 // The document's New reset (after the platform's own New handling succeeded): particle to its
-// defaults, every charge and region slot freed (positions kept), goal radius 0, overlay rebuilt
-// and emptied, undo cleared, overlay mode 0. Leaves the edit mode and lock, the dialog defaults,
-// the run state, the keys and the trails alone.
+// defaults, every charge and region slot freed (positions kept), goal radius 0, overlap pixels
+// rebuilt and emptied, undo cleared, region click mode REGION_CLICK_EDITS. Leaves the edit mode
+// and lock, the dialog defaults, the run state, the keys and the trails alone.
 void NewDocumentReset(World& world);
 
 }  // namespace zeph

@@ -190,7 +190,7 @@ void DrawModeMarker(const World& world, Surface& surface) {
             ClearRect(surface, 955, 0, 1000, 20);
             surface.SetTransparentText();
             surface.FilledEllipse(960, 0, 980, 20, kLightGreen, kLightGreen);
-            surface.Text(955, 0, world.overlay_mode == 1 ? "重ね" : "上書");
+            surface.Text(955, 0, world.region_click_mode == REGION_CLICK_ADDS ? "重ね" : "上書");
             break;
         default:
             break;

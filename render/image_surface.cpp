@@ -95,9 +95,9 @@ void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, Color color) {
     Pixels()[y * stride_ + x] = ToQRgb(color);
 }
 
-void ImageSurface::SetPixels(std::span<const OverlayPixel> list) {
+void ImageSurface::SetPixels(std::span<const OverlapPixel> list) {
     std::uint32_t* pixels = Pixels();
-    for (const OverlayPixel& p : list) {
+    for (const OverlapPixel& p : list) {
         if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
         pixels[p.y * stride_ + p.x] = ToQRgb(p.color);
     }

@@ -27,7 +27,7 @@ class ImageSurface final : public Surface {
     void FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, Color outline, Color fill) override;
     void SetPixel(std::int32_t x, std::int32_t y, Color color) override;
-    void SetPixels(std::span<const OverlayPixel> pixels) override;
+    void SetPixels(std::span<const OverlapPixel> pixels) override;
     void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
               Color color) override;
     void Text(std::int32_t x, std::int32_t y, std::string_view utf8) override;

@@ -2,7 +2,7 @@
 
 #include "model/convert.h"
 #include "render/hud.h"
-#include "render/overlay_draw.h"
+#include "render/overlap_pixels_draw.h"
 #include "render/trails_draw.h"
 
 namespace zeph {
@@ -38,7 +38,7 @@ void DrawScene(const World& world, Surface& surface) {
         if (IsFree(region)) continue;
         FilledCircle(surface, region.x, region.y, region.radius, region.color, region.color);
     }
-    DrawOverlay(world.overlay, surface);
+    DrawOverlapPixels(world.overlap_pixels, surface);
     for (const PointCharge& charge : scene.charges) {
         if (IsFree(charge)) continue;
         FilledCircle(surface, charge.x, charge.y, charge.radius, BLACK,

@@ -27,7 +27,7 @@ void ClearRect(Surface& surface, std::int32_t left, std::int32_t top, std::int32
 // Clears the whole 1000 x 750 field.
 void ClearField(Surface& surface);
 
-// Regions, the field overlay, point charges, the goal.
+// Regions, the overlap pixels, point charges, the goal.
 void DrawScene(const World& world, Surface& surface);
 
 // Outside a run: the start marker and the black pixel on the truncated start point (where the

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/color.h"
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 
 namespace zeph {
 
@@ -33,8 +33,8 @@ class Surface {
 
     // Each listed pixel in its colour, in list order: the same as SetPixel one by one (which
     // this default does); a surface may do it in one go.
-    virtual void SetPixels(std::span<const OverlayPixel> pixels) {
-        for (const OverlayPixel& p : pixels) SetPixel(p.x, p.y, p.color);
+    virtual void SetPixels(std::span<const OverlapPixel> pixels) {
+        for (const OverlapPixel& p : pixels) SetPixel(p.x, p.y, p.color);
     }
 
     // Line from the first point up to but not including the second; nothing for equal points.

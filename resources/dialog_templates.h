@@ -25,7 +25,7 @@ struct DialogControl {
     ControlKind kind;
     int id;  // IDC_STATIC for labels and icons
     int x, y, cx, cy;
-    std::string_view text;  // UTF-8; empty for edit fields
+    std::string_view text;  // UTF-8; empty for inputs
 };
 
 struct DialogTemplate {
@@ -91,7 +91,7 @@ inline constexpr DialogControl GOAL_CONTROLS[] = {
     {K::Label, IDC_STATIC, 7, 7, 27, 8, "半径"},
 };
 
-inline constexpr DialogControl FIELD_CONTROLS[] = {
+inline constexpr DialogControl REGION_CONTROLS[] = {
     {K::Edit, 1003, 68, 7, 40, 14, ""},
     {K::Edit, 1000, 68, 33, 40, 14, ""},
     {K::DefaultButton, IDOK, 7, 64, 50, 14, "OK"},
@@ -116,7 +116,7 @@ inline constexpr DialogTemplate START_TEMPLATE = {IDD_START,
                                                   dialog_data::START_CONTROLS};
 inline constexpr DialogTemplate GOAL_TEMPLATE = {
     IDD_GOAL, "ゴール地点", 115, 57, DIALOG_FONT, DIALOG_FONT_POINTS, dialog_data::GOAL_CONTROLS};
-inline constexpr DialogTemplate FIELD_TEMPLATE = {
-    IDD_FIELD, "磁界領域", 115, 85, DIALOG_FONT, DIALOG_FONT_POINTS, dialog_data::FIELD_CONTROLS};
+inline constexpr DialogTemplate REGION_TEMPLATE = {
+    IDD_FIELD, "磁界領域", 115, 85, DIALOG_FONT, DIALOG_FONT_POINTS, dialog_data::REGION_CONTROLS};
 
 }  // namespace zeph

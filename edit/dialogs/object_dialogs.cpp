@@ -15,10 +15,10 @@ ObjectDialog::ObjectDialog(const DialogTemplate& tmpl, QWidget* parent)
 
 bool ObjectDialog::DoModal() {
     // No range test when filling: a value outside the range is shown as it is.
-    for (const BoundField& f : fields_) {
-        if (QLineEdit* edit = Edit(f.field_id)) {
+    for (const BoundInput& f : inputs_) {
+        if (QLineEdit* edit = Edit(f.input_id)) {
             edit->setText(QString::fromStdString(FormatDialogNumber(*f.member)));
-            // A number longer than its field shows its beginning.
+            // A number longer than its input shows its beginning.
             edit->setCursorPosition(0);
         }
     }
@@ -26,11 +26,11 @@ bool ObjectDialog::DoModal() {
 }
 
 void ObjectDialog::accept() {
-    for (const BoundField& f : fields_) {
-        QLineEdit* edit = Edit(f.field_id);
+    for (const BoundInput& f : inputs_) {
+        QLineEdit* edit = Edit(f.input_id);
         if (edit == nullptr) continue;
         const QByteArray text = edit->text().toUtf8();
-        const FieldCheck check = CheckDialogField(
+        const InputCheck check = CheckDialogInput(
             std::string_view(text.constData(), static_cast<std::size_t>(text.size())), f.minimum,
             f.maximum);
         if (!check.value) {
@@ -61,8 +61,8 @@ CGoalDlg::CGoalDlg(QWidget* parent) : ObjectDialog(GOAL_TEMPLATE, parent) {
     Bind<GoalDlgData>(GOAL_BINDINGS, *this);
 }
 
-CFieldDlg::CFieldDlg(QWidget* parent) : ObjectDialog(FIELD_TEMPLATE, parent) {
-    Bind<FieldDlgData>(FIELD_BINDINGS, *this);
+CFieldDlg::CFieldDlg(QWidget* parent) : ObjectDialog(REGION_TEMPLATE, parent) {
+    Bind<RegionDlgData>(REGION_BINDINGS, *this);
 }
 
 }  // namespace zeph

@@ -9,9 +9,9 @@
 
 namespace zeph {
 
-// A numeric data-entry dialog: each bound member is shown in its field when the dialog opens;
-// OK reads the fields back in binding order and stops at the first one that is not a number or
-// out of range, with a warning box and that field focused and selected. Cancel, Esc and the
+// A numeric data-entry dialog: each bound member is shown in its input when the dialog opens;
+// OK reads the inputs back in binding order and stops at the first one that is not a number or
+// out of range, with a warning box and that input focused and selected. Cancel, Esc and the
 // close box leave without reading anything.
 class ObjectDialog : public TemplateDialog {
     Q_OBJECT
@@ -19,7 +19,7 @@ class ObjectDialog : public TemplateDialog {
   public:
     ObjectDialog(const DialogTemplate& tmpl, QWidget* parent);
 
-    // Fills the fields from the members, runs the dialog; true on OK (members then hold the
+    // Fills the inputs from the members, runs the dialog; true on OK (members then hold the
     // validated values), false on cancel.
     bool DoModal();
 
@@ -27,20 +27,20 @@ class ObjectDialog : public TemplateDialog {
 
   protected:
     template <class Data>
-    void Bind(std::span<const FieldBinding<Data>> table, Data& data) {
-        for (const FieldBinding<Data>& b : table) {
-            fields_.push_back({b.field_id, &(data.*b.member), b.minimum, b.maximum});
+    void Bind(std::span<const InputBinding<Data>> table, Data& data) {
+        for (const InputBinding<Data>& b : table) {
+            inputs_.push_back({b.input_id, &(data.*b.member), b.minimum, b.maximum});
         }
     }
 
   private:
-    struct BoundField {
-        int field_id;
+    struct BoundInput {
+        int input_id;
         double* member;
         double minimum;
         double maximum;
     };
-    std::vector<BoundField> fields_;
+    std::vector<BoundInput> inputs_;
 };
 
 // The point-charge dialog (template 130).
@@ -68,7 +68,7 @@ class CGoalDlg final : public ObjectDialog, public GoalDlgData {
 };
 
 // The magnetic-region dialog (template 133).
-class CFieldDlg final : public ObjectDialog, public FieldDlgData {
+class CFieldDlg final : public ObjectDialog, public RegionDlgData {
     Q_OBJECT
 
   public:

@@ -25,7 +25,7 @@ QtEditorHost::QtEditorHost(QWidget* owner, std::function<void()> invalidate_with
 bool QtEditorHost::DoModal(ChargeDlgData& data) { return RunDialog<CChargeDlg>(owner_, data); }
 bool QtEditorHost::DoModal(StartDlgData& data) { return RunDialog<CStartDlg>(owner_, data); }
 bool QtEditorHost::DoModal(GoalDlgData& data) { return RunDialog<CGoalDlg>(owner_, data); }
-bool QtEditorHost::DoModal(FieldDlgData& data) { return RunDialog<CFieldDlg>(owner_, data); }
+bool QtEditorHost::DoModal(RegionDlgData& data) { return RunDialog<CFieldDlg>(owner_, data); }
 
 void QtEditorHost::InvalidateWithoutErase() {
     if (invalidate_without_erase_) invalidate_without_erase_();

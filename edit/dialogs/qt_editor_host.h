@@ -17,7 +17,7 @@ class QtEditorHost final : public EditorHost {
     bool DoModal(ChargeDlgData& data) override;
     bool DoModal(StartDlgData& data) override;
     bool DoModal(GoalDlgData& data) override;
-    bool DoModal(FieldDlgData& data) override;
+    bool DoModal(RegionDlgData& data) override;
     void InvalidateWithoutErase() override;
 
   private:

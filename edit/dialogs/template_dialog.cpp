@@ -156,7 +156,7 @@ void TemplateDialog::showEvent(QShowEvent* event) {
         first->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(first)) {
             // All of it, from the end back to the start, where the cursor stays: a text longer
-            // than the field shows its beginning.
+            // than the input shows its beginning.
             const int length = static_cast<int>(edit->text().size());
             edit->setSelection(length, -length);
         }

@@ -31,7 +31,7 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, in
 
 // A modal dialog laid out from a template: fixed client size, caption, close box, the template
 // font, every control at its converted place, tab order = template order, the first tab stop
-// focused on showing (an edit field then has all its text selected, the cursor at its start).
+// focused on showing (an input then has all its text selected, the cursor at its start).
 // Button IDOK calls accept(), IDCANCEL reject(); Esc and the close box reject. Centred over its
 // parent when shown.
 class TemplateDialog : public QDialog {

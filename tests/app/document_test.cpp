@@ -197,7 +197,7 @@ TEST_F(DocumentTest, YesSavesUnderTheChosenNameThenGoesOn) {
     script.Expect<QMessageBox>(ExpectQuestion(QString::fromUtf8("無題"), QMessageBox::Yes))
         .Expect<QFileDialog>([target](QFileDialog* dialog) {
             EXPECT_EQ(dialog->nameFilters().size(), 1);
-            // Typed into the name field, as a user would.
+            // Typed into the name input, as a user would.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(target);

@@ -114,13 +114,13 @@ TEST_F(KeysTest, F5StartsTheRunWithItsTimerAndEscStopsIt) {
     EXPECT_FALSE(view()->RunTimerActive());
 }
 
-TEST_F(KeysTest, SpaceTogglesTheOverlayInRegionMode) {
+TEST_F(KeysTest, SpaceTogglesTheRegionClickModeInRegionMode) {
     Start();
     world().edit_mode = MODE_REGION;
     Key(Qt::Key_Space);
-    EXPECT_EQ(world().overlay_mode, 1);
+    EXPECT_EQ(world().region_click_mode, REGION_CLICK_ADDS);
     Key(Qt::Key_Space);
-    EXPECT_EQ(world().overlay_mode, 0);
+    EXPECT_EQ(world().region_click_mode, REGION_CLICK_EDITS);
 }
 
 TEST_F(KeysTest, ArrowKeysSteerTheParticle) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 #include "model/scene_file.h"
 #include "render/hud.h"
 #include "render/image_surface.h"
@@ -183,7 +183,7 @@ TEST_F(Cli, TracePrintsEachStatusLineAsDrawn) {
     EXPECT_NE(shot_lines[shot_lines.size() - 2].find('\t'), std::string::npos);
 }
 
-TEST_F(Cli, RenderDrawsTheOverlayOfOverlappingRegions) {
+TEST_F(Cli, RenderDrawsTheOverlapPixelsOfOverlappingRegions) {
     Scene s;
     s.regions[0] = {300, 300, 100, 60, 0x00112233};
     s.regions[1] = {340, 300, -50, 60, 0x00445566};

@@ -26,8 +26,8 @@ FIELD = [
     (510, 450, STRONG, "first region alone"),
     (600, 360, STRONG, "first region alone, above"),
     (740, 450, NEGATIVE, "second region alone"),
-    (650, 450, LENS, "overlay lens"),
-    (630, 430, LENS, "overlay lens, above"),
+    (650, 450, LENS, "overlap lens"),
+    (630, 430, LENS, "overlap lens, above"),
     (850, 200, GREEN, "goal"),
     (850, 180, GREEN, "goal, inside"),
     (850, 170, WHITE, "beside the goal"),
@@ -120,13 +120,13 @@ def flow(h):
 
     # Two point charges in the charge mode the program starts in.
     app.click(300, 300)
-    app.dialog("点電荷", ["50000"], before=e2e.CHARGE_DIALOG_TO_FIELD)
+    app.dialog("点電荷", ["50000"], before=e2e.CHARGE_DIALOG_TO_INPUT)
     app.wait_probes("positive_charge", FIELD[0:3])
     app.click(450, 300)
-    app.dialog("点電荷", ["-30000"], before=e2e.CHARGE_DIALOG_TO_FIELD)
+    app.dialog("点電荷", ["-30000"], before=e2e.CHARGE_DIALOG_TO_INPUT)
     app.wait_probes("negative_charge", FIELD[3:6])
 
-    # Two regions; the second is placed inside the first in overlay mode (Space).
+    # Two regions; the second is placed inside the first with the region click mode set to add (Space).
     app.key("ctrl+m")
 
     def region_marker(shot):
@@ -138,14 +138,14 @@ def flow(h):
     app.dialog("磁界領域", ["100", "2500"])  # radius first on screen, then the strength
     app.wait_probes("first_region", [(600, 450, STRONG, "first region")])
     app.key("space")
-    app.wait_screen("overlay_mode", lambda s: marker_pixels(app, s) != overwrite,
-                    "the marker text to change with the overlay mode")
+    app.wait_screen("region_click_mode", lambda s: marker_pixels(app, s) != overwrite,
+                    "the marker text to change with the region click mode")
     app.click(680, 450)
     app.dialog("磁界領域", ["80", "-1000"])
     app.wait_probes("second_region", FIELD[6:11])
 
     # The start point with new launch settings: velocity, charge, thrust, then past OK and
-    # Cancel to the drag field.
+    # Cancel to the drag input.
     app.key("ctrl+s")
     app.click(100, 500)
     app.dialog("スタート地点", ["3", "-2", "20", "15", "14", None, None, "29"])

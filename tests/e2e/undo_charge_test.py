@@ -17,7 +17,7 @@ def flow(h):
     app.wait_probes("unlocked", [(970, 10, BLUE, "charge-mode marker")])
 
     app.click(400, 400)
-    app.dialog("点電荷", ["-60000"], before=e2e.CHARGE_DIALOG_TO_FIELD)
+    app.dialog("点電荷", ["-60000"], before=e2e.CHARGE_DIALOG_TO_INPUT)
     app.wait_probes("placed", CHARGE)
 
     app.key("ctrl+z")

@@ -41,8 +41,8 @@ MENU_TITLES = 7
 EDIT_ITEMS = ["undo", "charge", "region", "start", "goal", "lock"]
 FILE_ITEMS_BEFORE_RECENT = ["new", "open", "save", "save_as"]
 
-# The charge dialog opens with the focus on OK, which precedes the field in tab order.
-CHARGE_DIALOG_TO_FIELD = ["shift+Tab"]
+# The charge dialog opens with the focus on OK, which precedes the input in tab order.
+CHARGE_DIALOG_TO_INPUT = ["shift+Tab"]
 
 DEFAULT_TIMEOUT = 20.0
 
@@ -539,15 +539,15 @@ class App:
         xdotool("mousemove", x + w // 2, y + h // 2)
         xdotool("windowfocus", "--sync", window)
 
-    def dialog(self, caption, fields, before=()):
-        """Fills an object dialog and confirms it with Enter. `fields` lists, one per tab stop
-        from the focused one on, the text to type (replacing the field's text) or None to pass
+    def dialog(self, caption, inputs, before=()):
+        """Fills an object dialog and confirms it with Enter. `inputs` lists, one per tab stop
+        from the focused one on, the text to type (replacing the input's text) or None to pass
         the stop by; `before` are keys pressed first."""
         window = self.wait_window(caption)
         self.focus_window(window)
         for k in before:
             xdotool("key", k)
-        for i, text in enumerate(fields):
+        for i, text in enumerate(inputs):
             if i:
                 xdotool("key", "Tab")
             if text is not None:
@@ -559,7 +559,7 @@ class App:
             self.alive()
             if windows("^Zeph$"):
                 self.h.shot("rejected_input")
-                fail("the dialog %r rejected the input %r" % (caption, fields))
+                fail("the dialog %r rejected the input %r" % (caption, inputs))
             return window not in windows("")
 
         wait_for("the dialog %r to close" % caption, closed)
@@ -597,7 +597,7 @@ class App:
         self.focus()
 
     def file_dialog(self, caption, path):
-        """Qt's own file dialog: the path typed into its file-name field, then Enter."""
+        """Qt's own file dialog: the path typed into its file-name input, then Enter."""
         window = self.wait_window(caption)
         self.focus_window(window)
         xdotool("key", "ctrl+a")

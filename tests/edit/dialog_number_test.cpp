@@ -100,17 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                (c.value ? "_reads_" + test::SpelledName(test::Shortest(*c.value)) : "_refused");
     });
 
-TEST(CheckDialogFieldTest, RangesAreInclusiveAndMessagesNameTheBounds) {
-    EXPECT_EQ(CheckDialogField("100000", -100000, 100000).value, 100000);
-    EXPECT_EQ(CheckDialogField("-100000", -100000, 100000).value, -100000);
-    const FieldCheck over = CheckDialogField("100000.01", -100000, 100000);
+TEST(CheckDialogInputTest, RangesAreInclusiveAndMessagesNameTheBounds) {
+    EXPECT_EQ(CheckDialogInput("100000", -100000, 100000).value, 100000);
+    EXPECT_EQ(CheckDialogInput("-100000", -100000, 100000).value, -100000);
+    const InputCheck over = CheckDialogInput("100000.01", -100000, 100000);
     EXPECT_FALSE(over.value);
     EXPECT_EQ(over.message, "-100000 から 100000 までの数字を入力してください。");
-    const FieldCheck small = CheckDialogField("2.9", 3, 500);
+    const InputCheck small = CheckDialogInput("2.9", 3, 500);
     EXPECT_EQ(small.message, "3 から 500 までの数字を入力してください。");
-    const FieldCheck huge = CheckDialogField("1e999", 1, 1000);
+    const InputCheck huge = CheckDialogInput("1e999", 1, 1000);
     EXPECT_EQ(huge.message, "1 から 1000 までの数字を入力してください。");
-    const FieldCheck text = CheckDialogField("abc", 1, 1000);
+    const InputCheck text = CheckDialogInput("abc", 1, 1000);
     EXPECT_FALSE(text.value);
     EXPECT_EQ(text.message, "数字を入力してください。");
     EXPECT_EQ(RangeMessage(0.5, 1e-5), "0.5 から 1e-005 までの数字を入力してください。");

@@ -140,25 +140,25 @@ TEST_F(EditCommandsTest, SpaceTogglesOnlyInRegionModeOutsideARun) {
     for (std::int32_t mode : {MODE_CHARGE, MODE_START, MODE_GOAL}) {
         world->edit_mode = mode;
         EXPECT_FALSE(Run(ID_TOGGLE_OVERLAY));
-        EXPECT_EQ(world->overlay_mode, 0);
+        EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);
     }
     EXPECT_EQ(surface.calls, 0);
 
     world->edit_mode = MODE_REGION;
     Run(ID_TOGGLE_OVERLAY);
-    EXPECT_EQ(world->overlay_mode, 1);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_ADDS);
     ASSERT_EQ(surface.texts.size(), 1u);
     EXPECT_EQ(surface.texts[0], "重ね");
     EXPECT_EQ(surface.FieldClears(), 0);
     Run(ID_TOGGLE_OVERLAY);
-    EXPECT_EQ(world->overlay_mode, 0);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);
     EXPECT_EQ(surface.texts.back(), "上書");
 
     surface.Forget();
     world->flags.running = true;
     EXPECT_TRUE(Query(ID_TOGGLE_OVERLAY).enabled);
     Run(ID_TOGGLE_OVERLAY);
-    EXPECT_EQ(world->overlay_mode, 0);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);
     EXPECT_EQ(surface.calls, 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(EditCommandsTest, SpaceUnderTheLockChangesTheValueWithoutDrawing) {
     world->edit_mode = MODE_REGION;
     world->edit_lock = 1;
     Run(ID_TOGGLE_OVERLAY);
-    EXPECT_EQ(world->overlay_mode, 1);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_ADDS);
     EXPECT_EQ(surface.calls, 0);
     Run(ID_EDIT_LOCK);
     surface.Forget();

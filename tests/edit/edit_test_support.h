@@ -105,21 +105,21 @@ class ScriptedHost final : public EditorHost {
     DialogScript<ChargeDlgData> charge;
     DialogScript<StartDlgData> start;
     DialogScript<GoalDlgData> goal;
-    DialogScript<FieldDlgData> field;
+    DialogScript<RegionDlgData> region;
     int invalidations = 0;
 
     bool DoModal(ChargeDlgData& data) override { return charge.Run(data); }
     bool DoModal(StartDlgData& data) override { return start.Run(data); }
     bool DoModal(GoalDlgData& data) override { return goal.Run(data); }
-    bool DoModal(FieldDlgData& data) override { return field.Run(data); }
+    bool DoModal(RegionDlgData& data) override { return region.Run(data); }
     void InvalidateWithoutErase() override { ++invalidations; }
 
     std::size_t Showings() const {
-        return charge.shown.size() + start.shown.size() + goal.shown.size() + field.shown.size();
+        return charge.shown.size() + start.shown.size() + goal.shown.size() + region.shown.size();
     }
     bool AllAnswersUsed() const {
         return charge.answers.empty() && start.answers.empty() && goal.answers.empty() &&
-               field.answers.empty();
+               region.answers.empty();
     }
 };
 

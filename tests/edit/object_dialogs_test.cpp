@@ -59,7 +59,7 @@ struct Outcome {
     bool box_ok = false;  // caption, icon, single OK button, modal over the dialog
 };
 
-// Types the texts into their fields and presses OK. When `rejected`, expects one warning box,
+// Types the texts into their inputs and presses OK. When `rejected`, expects one warning box,
 // dismisses it, notes the focus and cancels.
 Outcome Submit(ObjectDialog& dlg, const std::map<int, QString>& texts, bool rejected) {
     Outcome out;
@@ -89,7 +89,7 @@ Outcome Submit(ObjectDialog& dlg, const std::map<int, QString>& texts, bool reje
     return out;
 }
 
-// Valid texts for every field of a dialog, to vary one at a time.
+// Valid texts for every input of a dialog, to vary one at a time.
 std::map<int, QString> ValidTexts(const ObjectDialog& dlg) {
     std::map<int, QString> texts;
     for (const DialogControl& c : dlg.Template().controls) {
@@ -98,7 +98,7 @@ std::map<int, QString> ValidTexts(const ObjectDialog& dlg) {
     return texts;
 }
 
-// Inputs in the point-charge field (-100000 to 100000).
+// Texts in the point-charge input (-100000 to 100000).
 struct InputCase {
     const char* text;
     std::optional<double> accepted;
@@ -154,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.accepted ? "_accepted" : "_rejected");
     });
 
-// Every field takes its bounds and refuses what lies just beyond them, naming the bounds.
-TEST(DialogBoundsTest, EveryFieldTakesItsBoundsAndRefusesBeyond) {
-    struct Field {
+// Every input takes its bounds and refuses what lies just beyond them, naming the bounds.
+TEST(DialogBoundsTest, EveryInputTakesItsBoundsAndRefusesBeyond) {
+    struct Input {
         int dialog;
         int id;
         double minimum, maximum;
     };
-    const Field fields[] = {
+    const Input inputs[] = {
         {IDD_CHARGE, 1000, -100000, 100000}, {IDD_START, 1000, -100, 100},
         {IDD_START, 1002, -100, 100},        {IDD_START, 1003, -1000, 1000},
         {IDD_START, 1004, 1, 1000},          {IDD_START, 1001, 1, 1000},
@@ -180,7 +180,7 @@ TEST(DialogBoundsTest, EveryFieldTakesItsBoundsAndRefusesBeyond) {
                 return std::make_unique<CFieldDlg>();
         }
     };
-    for (const Field& f : fields) {
+    for (const Input& f : inputs) {
         SCOPED_TRACE(testing::Message() << f.dialog << "/" << f.id);
         for (double v : {f.minimum, f.maximum}) {
             auto dlg = make(f.dialog);
@@ -206,7 +206,7 @@ TEST(DialogValidationTest, RegionRadiusBelowThree) {
     EXPECT_EQ(out.focused, dlg.Edit(1003));
 }
 
-TEST(DialogValidationTest, FirstFailingFieldInBindingOrderIsReported) {
+TEST(DialogValidationTest, FirstFailingInputInBindingOrderIsReported) {
     {
         CStartDlg dlg;
         auto texts = ValidTexts(dlg);
@@ -308,7 +308,7 @@ TEST(DialogFocusTest, ChargeDialogFocusesOkAndEnterConfirms) {
     EXPECT_EQ(dlg.m_charge, -1500);
 }
 
-TEST(DialogFocusTest, OtherDialogsFocusTheirFirstFieldWithItsTextSelected) {
+TEST(DialogFocusTest, OtherDialogsFocusTheirFirstInputWithItsTextSelected) {
     struct Case {
         std::unique_ptr<ObjectDialog> dlg;
         int first;
@@ -357,8 +357,8 @@ TEST(DialogPrefillTest, MembersAreShownLikePercentG15) {
     EXPECT_EQ(shown[IDD_GOAL * 10000 + 1003], "1e-005");
 }
 
-// A number longer than its field shows its beginning: every prefilled field has the cursor at
-// its start, the focused first field too, with all its text still selected.
+// A number longer than its input shows its beginning: every prefilled input has the cursor at
+// its start, the focused first input too, with all its text still selected.
 TEST(DialogPrefillTest, LongNumbersShowTheirBeginning) {
     constexpr double kLong = 999.123456789012;
     const QString shown = "999.123456789012";
@@ -368,14 +368,14 @@ TEST(DialogPrefillTest, LongNumbersShowTheirBeginning) {
     start.m_vx = start.m_vy = start.m_charge = start.m_ax = start.m_ay = start.m_drag = kLong;
     CGoalDlg goal;
     goal.m_radius = kLong;
-    CFieldDlg field;
-    field.m_strength = field.m_radius = kLong;
+    CFieldDlg region;
+    region.m_strength = region.m_radius = kLong;
     struct Case {
         ObjectDialog* dlg;
-        int focused;  // the field with the focus, 0 for none (OK has it)
+        int focused;  // the input with the focus, 0 for none (OK has it)
     };
     for (const Case& c :
-         {Case{&charge, 0}, Case{&start, 1000}, Case{&goal, 1003}, Case{&field, 1003}}) {
+         {Case{&charge, 0}, Case{&start, 1000}, Case{&goal, 1003}, Case{&region, 1003}}) {
         ModalDriver driver(3000);
         driver.OnDialog([&](QWidget*) {
             for (const DialogControl& control : c.dlg->Template().controls) {
@@ -389,7 +389,7 @@ TEST(DialogPrefillTest, LongNumbersShowTheirBeginning) {
                 if (control.id == c.focused) {
                     EXPECT_EQ(edit->selectedText(), shown);
                 }
-                // Drawn, the field scrolls to its cursor: the start stays in view.
+                // Drawn, the input scrolls to its cursor: the start stays in view.
                 edit->grab();
                 const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
                 EXPECT_LT(cursor.center().x(), edit->width() / 4);

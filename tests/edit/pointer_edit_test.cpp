@@ -9,7 +9,7 @@
 
 #include "edit/scene_slots.h"
 #include "edit_test_support.h"
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 
 namespace zeph {
 namespace {
@@ -36,7 +36,7 @@ class PointerEditTest : public ::testing::Test {
     // Places a region through the dialog, as a user would.
     void PlaceRegion(int x, int y, double strength, double radius) {
         world->edit_mode = MODE_REGION;
-        host.field.answers.push_back(Ok<FieldDlgData>([=](FieldDlgData& d) {
+        host.region.answers.push_back(Ok<RegionDlgData>([=](RegionDlgData& d) {
             d.m_strength = strength;
             d.m_radius = radius;
         }));
@@ -233,25 +233,26 @@ TEST_F(PointerEditTest, AllFifteenRegionsUsed) {
     world->edit_mode = MODE_REGION;
     for (int i = 0; i < MAX_REGIONS; ++i) SetRegion(i, 30 + 60 * i, 400, 100, 25);
     SetRegion(14, 30 + 60 * 13 + 20, 400, 100, 25);  // overlaps slot 13
-    world->overlay.pixels.clear();
-    world->overlay.pixel_count = 0;
+    world->overlap_pixels.pixels.clear();
+    world->overlap_pixels.pixel_count = 0;
     const Scene before = world->scene;
 
-    for (int overlay_mode : {0, 1}) {
-        world->overlay_mode = overlay_mode;
+    for (const std::int32_t mode : {REGION_CLICK_EDITS, REGION_CLICK_ADDS}) {
+        world->region_click_mode = mode;
         EXPECT_FALSE(Left(500, 700));
         EXPECT_EQ(host.Showings(), 0u);
         EXPECT_TRUE(test::SameScene(world->scene, before));
-        EXPECT_GT(world->overlay.pixel_count, 0) << "the overlay rule applies without a dialog";
+        EXPECT_GT(world->overlap_pixels.pixel_count, 0)
+            << "the rebuild rule applies without a dialog";
     }
     EXPECT_EQ(surface.FieldClears(), 2);
 
-    world->overlay_mode = 1;  // overlay mode never edits: no slot, no dialog
+    world->region_click_mode = REGION_CLICK_ADDS;  // adding never edits: no slot, no dialog
     EXPECT_FALSE(Left(30, 400));
-    world->overlay_mode = 0;
-    host.field.answers.push_back(Ok<FieldDlgData>());
+    world->region_click_mode = REGION_CLICK_EDITS;
+    host.region.answers.push_back(Ok<RegionDlgData>());
     EXPECT_TRUE(Left(30, 400));
-    EXPECT_EQ(host.field.shown.size(), 1u);
+    EXPECT_EQ(host.region.shown.size(), 1u);
 }
 
 // The start point is hit within 10 pixels, inclusive.
@@ -387,36 +388,36 @@ TEST_F(PointerEditTest, GoalHitPrefillsItsExactRadiusAndKeepsItsPlace) {
     EXPECT_EQ(world->scene.goal.radius, 1);
 }
 
-TEST_F(PointerEditTest, RegionHitShowsWholePartsOverlayModeAlwaysPreparesANewRegion) {
+TEST_F(PointerEditTest, RegionHitShowsWholePartsAddModeAlwaysPreparesANewRegion) {
     world->edit_mode = MODE_REGION;
     SetRegion(0, 300.7, 300.2, 150.9, 80.6);
-    host.field.answers.push_back(Ok<FieldDlgData>());
+    host.region.answers.push_back(Ok<RegionDlgData>());
     EXPECT_TRUE(Left(310, 310));
-    EXPECT_EQ(host.field.shown.back().m_strength, 150);
-    EXPECT_EQ(host.field.shown.back().m_radius, 80);
+    EXPECT_EQ(host.region.shown.back().m_strength, 150);
+    EXPECT_EQ(host.region.shown.back().m_radius, 80);
     EXPECT_EQ(world->scene.regions[0].x, 300);
     EXPECT_EQ(world->scene.regions[0].y, 300);
     EXPECT_EQ(world->scene.regions[0].radius, 80);
     EXPECT_EQ(world->scene.regions[0].color, RegionColor(150));
-    EXPECT_EQ(world->defaults.field_strength, 150);
+    EXPECT_EQ(world->defaults.region_strength, 150);
 
-    world->overlay_mode = 1;
-    host.field.answers.push_back(Ok<FieldDlgData>([](FieldDlgData& d) { d.m_radius = 20; }));
+    world->region_click_mode = REGION_CLICK_ADDS;
+    host.region.answers.push_back(Ok<RegionDlgData>([](RegionDlgData& d) { d.m_radius = 20; }));
     EXPECT_TRUE(Left(310, 310));
-    EXPECT_EQ(host.field.shown.back().m_strength, 150);  // last confirmed values
-    EXPECT_EQ(host.field.shown.back().m_radius, 80);
+    EXPECT_EQ(host.region.shown.back().m_strength, 150);  // last confirmed values
+    EXPECT_EQ(host.region.shown.back().m_radius, 80);
     EXPECT_EQ(world->scene.regions[1].x, 310);
     EXPECT_EQ(world->scene.regions[1].radius, 20);
     EXPECT_EQ(CountUsedRegions(world->scene), 2);
-    EXPECT_GT(world->overlay.pixel_count, 0);
+    EXPECT_GT(world->overlap_pixels.pixel_count, 0);
 }
 
 TEST_F(PointerEditTest, RegionRimIsOutside) {
     world->edit_mode = MODE_REGION;
     SetRegion(0, 300, 300, 100, 50);
-    host.field.answers.push_back(Ok<FieldDlgData>());
+    host.region.answers.push_back(Ok<RegionDlgData>());
     EXPECT_TRUE(Left(350, 300));
-    EXPECT_EQ(host.field.shown.back().m_radius, 50);  // the default, not the region's
+    EXPECT_EQ(host.region.shown.back().m_radius, 50);  // the default, not the region's
     EXPECT_EQ(CountUsedRegions(world->scene), 2);
     EXPECT_FALSE(Right(300, 250));  // on the first one's rim, outside the second
 }
@@ -432,9 +433,9 @@ TEST_F(PointerEditTest, RegionInsideARegionIsEditedAndDeleted) {
         int slot;
     };
     for (const Case c : {Case{525, 400, 1}, Case{450, 400, 0}}) {
-        host.field.answers.push_back(Ok<FieldDlgData>());
+        host.region.answers.push_back(Ok<RegionDlgData>());
         EXPECT_TRUE(Left(c.px, c.py));
-        EXPECT_EQ(host.field.shown.back().m_radius, c.slot == 1 ? 20 : 100);
+        EXPECT_EQ(host.region.shown.back().m_radius, c.slot == 1 ? 20 : 100);
     }
     for (const Case c : {Case{525, 400, 1}, Case{450, 400, 0}}) {
         auto copy = test::EditableWorld();
@@ -468,30 +469,31 @@ TEST_F(PointerEditTest, NewRegionIsSortedInAndUndoFollowsIt) {
 TEST_F(PointerEditTest, StrengthZeroLeavesTheSlotFreeAndItsColour) {
     world->edit_mode = MODE_REGION;
     world->scene.regions[0].color = 0x123456;
-    host.field.answers.push_back(Ok<FieldDlgData>([](FieldDlgData& d) { d.m_strength = 0; }));
+    host.region.answers.push_back(Ok<RegionDlgData>([](RegionDlgData& d) { d.m_strength = 0; }));
     EXPECT_TRUE(Left(400, 400));
     EXPECT_EQ(world->scene.regions[0].strength, 0);
     EXPECT_EQ(world->scene.regions[0].radius, 50);
     EXPECT_EQ(world->scene.regions[0].color, 0x123456u);
     EXPECT_EQ(CountUsedRegions(world->scene), 0);
-    EXPECT_EQ(world->defaults.field_strength, 0);
+    EXPECT_EQ(world->defaults.region_strength, 0);
 }
 
-TEST_F(PointerEditTest, CancelledRegionDialogStillRebuildsTheOverlay) {
+TEST_F(PointerEditTest, CancelledRegionDialogStillRebuildsTheOverlapPixels) {
     world->edit_mode = MODE_REGION;
     SetRegion(0, 300, 300, 100, 60);
-    const OverlayPixel stale{1, 1, 0x999999};
-    world->overlay.pixels = {stale};
-    world->overlay.pixel_count = 1;
-    host.field.answers.push_back(Cancel<FieldDlgData>());
+    const OverlapPixel stale{1, 1, 0x999999};
+    world->overlap_pixels.pixels = {stale};
+    world->overlap_pixels.pixel_count = 1;
+    host.region.answers.push_back(Cancel<RegionDlgData>());
     EXPECT_FALSE(Left(700, 700));
-    EXPECT_EQ(world->overlay.pixel_count, 1) << "one region in use: no rebuild";
+    EXPECT_EQ(world->overlap_pixels.pixel_count, 1) << "one region in use: no rebuild";
 
     SetRegion(1, 340, 300, 100, 60);
-    host.field.answers.push_back(Cancel<FieldDlgData>());
+    host.region.answers.push_back(Cancel<RegionDlgData>());
     EXPECT_FALSE(Left(310, 300));
-    EXPECT_GT(world->overlay.pixel_count, 1);
-    EXPECT_EQ(world->overlay.pixels.size(), static_cast<std::size_t>(world->overlay.pixel_count));
+    EXPECT_GT(world->overlap_pixels.pixel_count, 1);
+    EXPECT_EQ(world->overlap_pixels.pixels.size(),
+              static_cast<std::size_t>(world->overlap_pixels.pixel_count));
     EXPECT_EQ(world->undo.kind, UNDO_NOTHING);
     EXPECT_EQ(surface.FieldClears(), 2);
 }
@@ -500,22 +502,22 @@ TEST_F(PointerEditTest, DeletingOneOfTwoOverlappingRegionsRebuilds) {
     world->edit_mode = MODE_REGION;
     SetRegion(0, 300, 300, 100, 60);
     SetRegion(1, 340, 300, 100, 60);
-    world->overlay.Rebuild(world->scene);
-    ASSERT_GT(world->overlay.pixel_count, 0);
+    world->overlap_pixels.Rebuild(world->scene);
+    ASSERT_GT(world->overlap_pixels.pixel_count, 0);
 
     EXPECT_TRUE(Right(380, 300));  // only inside slot 1
     EXPECT_EQ(world->scene.regions[1].strength, 0);
     EXPECT_EQ(world->scene.regions[1].radius, 0);
     EXPECT_EQ(world->scene.regions[1].color, 0u);
     EXPECT_EQ(world->scene.regions[1].x, 340);
-    EXPECT_EQ(world->overlay.pixel_count, 0);
+    EXPECT_EQ(world->overlap_pixels.pixel_count, 0);
 
     // The very last region goes without a rebuild: the old list stays.
-    world->overlay.pixels = {OverlayPixel{1, 1, 0x999999}};
-    world->overlay.pixel_count = 1;
+    world->overlap_pixels.pixels = {OverlapPixel{1, 1, 0x999999}};
+    world->overlap_pixels.pixel_count = 1;
     EXPECT_TRUE(Right(300, 300));
     EXPECT_EQ(CountUsedRegions(world->scene), 0);
-    EXPECT_EQ(world->overlay.pixel_count, 1);
+    EXPECT_EQ(world->overlap_pixels.pixel_count, 1);
 }
 
 TEST_F(PointerEditTest, RightClickInStartAndGoalModesOnlyRedraws) {

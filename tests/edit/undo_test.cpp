@@ -42,7 +42,7 @@ class UndoTest : public ::testing::Test {
         s.goal = {900, 600, 0, 15};
         s.particle.launch.start_x = 50;
         s.particle.launch.start_y = 300;
-        world->overlay.Rebuild(s);
+        world->overlap_pixels.Rebuild(s);
     }
     void TearDown() override { EXPECT_TRUE(host.AllAnswersUsed()); }
 };
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                  UNDO_GOAL},
         EditCase{"EditRegion",
                  [](UndoTest& t) {
-                     t.host.field.answers.push_back(
-                         Ok<FieldDlgData>([](FieldDlgData& d) { d.m_strength = -5000; }));
+                     t.host.region.answers.push_back(
+                         Ok<RegionDlgData>([](RegionDlgData& d) { d.m_strength = -5000; }));
                      t.Left(MODE_REGION, 380, 400);
                  },
                  UNDO_REGION},
@@ -161,7 +161,7 @@ TEST_F(UndoTest, RegionReorderedUndoActsOnItsNewSlot) {
     s.regions[2] = {500, 100, 300, 30, RegionColor(300)};
     s.regions[3] = {};
     s.regions[4] = {};
-    host.field.answers.push_back(Ok<FieldDlgData>([](FieldDlgData& d) {
+    host.region.answers.push_back(Ok<RegionDlgData>([](RegionDlgData& d) {
         d.m_strength = 400;
         d.m_radius = 45;
     }));
@@ -177,19 +177,19 @@ TEST_F(UndoTest, RegionReorderedUndoActsOnItsNewSlot) {
     EXPECT_TRUE(test::SameRegion(s.regions[1], placed.regions[1]));
 }
 
-TEST_F(UndoTest, RegionUndoUpdatesTheOverlayButDoesNotReorder) {
-    const int lens = world->overlay.pixel_count;
+TEST_F(UndoTest, RegionUndoUpdatesTheOverlapPixelsButDoesNotReorder) {
+    const int lens = world->overlap_pixels.pixel_count;
     ASSERT_GT(lens, 0);
-    host.field.answers.push_back(Ok<FieldDlgData>([](FieldDlgData& d) { d.m_radius = 10; }));
+    host.region.answers.push_back(Ok<RegionDlgData>([](RegionDlgData& d) { d.m_radius = 10; }));
     Left(MODE_REGION, 380, 400);  // region 0 shrinks to 10 and is sorted behind region 1
     ASSERT_EQ(world->scene.regions[0].radius, 60);
     ASSERT_EQ(world->scene.regions[1].radius, 10);
-    EXPECT_LT(world->overlay.pixel_count, lens);
+    EXPECT_LT(world->overlap_pixels.pixel_count, lens);
 
     Undo();
     EXPECT_EQ(world->scene.regions[1].radius, 80) << "back in its new slot, not re-ordered";
     EXPECT_EQ(world->scene.regions[0].radius, 60);
-    EXPECT_EQ(world->overlay.pixel_count, lens);
+    EXPECT_EQ(world->overlap_pixels.pixel_count, lens);
 }
 
 TEST_F(UndoTest, OnlyTheSecondOfTwoEditsAlternates) {
@@ -212,7 +212,7 @@ TEST_F(UndoTest, CancelledDialogBetweenKeepsTheSnapshot) {
     Left(MODE_CHARGE, 101, 100);
     host.goal.answers.push_back(Cancel<GoalDlgData>());
     EXPECT_FALSE(Left(MODE_GOAL, 100, 600));
-    host.field.answers.push_back(Cancel<FieldDlgData>());
+    host.region.answers.push_back(Cancel<RegionDlgData>());
     EXPECT_FALSE(Left(MODE_REGION, 400, 400));
     EXPECT_TRUE(Undo());
     EXPECT_EQ(world->scene.charges[0].charge, 5000);

@@ -35,13 +35,13 @@ TEST(WorldTest, ProgramStartValues) {
     ExpectDefaultLaunch(world->undo.launch);
     EXPECT_EQ(world->edit_mode, 1);
     EXPECT_EQ(world->edit_lock, 1);
-    EXPECT_EQ(world->overlay_mode, 0);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);
     EXPECT_EQ(world->undo.kind, 0);
-    EXPECT_EQ(world->overlay.pixel_count, 0);
+    EXPECT_EQ(world->overlap_pixels.pixel_count, 0);
     EXPECT_EQ(world->defaults.charge, 1000);
     EXPECT_EQ(world->defaults.goal_radius, 3);
-    EXPECT_EQ(world->defaults.field_strength, 100);
-    EXPECT_EQ(world->defaults.field_radius, 50);
+    EXPECT_EQ(world->defaults.region_strength, 100);
+    EXPECT_EQ(world->defaults.region_radius, 50);
     for (const auto& c : world->scene.charges) EXPECT_TRUE(IsFree(c));
     for (const auto& r : world->scene.regions) EXPECT_TRUE(IsFree(r));
 }
@@ -64,10 +64,10 @@ std::unique_ptr<World> EditedWorld() {
     p.launch.drag = 0.05;
     p.x = 123;
     p.vx = 9;
-    world->overlay.Rebuild(s);
+    world->overlap_pixels.Rebuild(s);
     world->edit_mode = MODE_GOAL;
     world->edit_lock = 0;
-    world->overlay_mode = 1;
+    world->region_click_mode = REGION_CLICK_ADDS;
     world->defaults.charge = -42;
     world->undo.kind = UNDO_CHARGE;
     world->flags.running = true;
@@ -80,7 +80,7 @@ std::unique_ptr<World> EditedWorld() {
 
 TEST(NewDocumentResetTest, FreesEverySlotAndKeepsEditingState) {
     auto world = EditedWorld();
-    ASSERT_GT(world->overlay.pixel_count, 0);
+    ASSERT_GT(world->overlap_pixels.pixel_count, 0);
     NewDocumentReset(*world);
     const Scene& s = world->scene;
     for (const auto& c : s.charges) {
@@ -102,10 +102,10 @@ TEST(NewDocumentResetTest, FreesEverySlotAndKeepsEditingState) {
     EXPECT_EQ(s.goal.radius, 0);
     ExpectDefaultParticle(s.particle);
 
-    EXPECT_EQ(world->overlay.pixel_count, 0);
-    EXPECT_TRUE(world->overlay.pixels.empty());
+    EXPECT_EQ(world->overlap_pixels.pixel_count, 0);
+    EXPECT_TRUE(world->overlap_pixels.pixels.empty());
     EXPECT_EQ(world->undo.kind, 0);
-    EXPECT_EQ(world->overlay_mode, 0);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);
 
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);

@@ -140,7 +140,7 @@ TEST_F(HudTest, CursorReadout) {
 TEST_F(HudTest, ModeMarker) {
     constexpr Color kLightGreen = Rgb(192, 255, 192);
     struct Case {
-        std::int32_t mode, lock, overlay;
+        std::int32_t mode, lock, click_mode;
         std::vector<DrawCall> calls;
     };
     const DrawCall clear = Rectangle(955, 0, 1000, 20, WHITE, WHITE);
@@ -162,10 +162,10 @@ TEST_F(HudTest, ModeMarker) {
     for (const Case& c : cases) {
         world->edit_mode = c.mode;
         world->edit_lock = c.lock;
-        world->overlay_mode = c.overlay;
+        world->region_click_mode = c.click_mode;
         surface.calls.clear();
         DrawModeMarker(*world, surface);
-        EXPECT_EQ(surface.calls, c.calls) << c.mode << " " << c.lock << " " << c.overlay;
+        EXPECT_EQ(surface.calls, c.calls) << c.mode << " " << c.lock << " " << c.click_mode;
     }
 }
 

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {600, 300, BLACK},
                                  {595, 300, kBlue},
                                  {589, 300, WHITE}}},
-                      SceneCase{"HigherRegionSlotOnTopWithoutOverlay",
+                      SceneCase{"HigherRegionSlotOnTopWithoutOverlap",
                                 [](World& w) {
                                     w.scene.regions[2] = Region(280, 300, 100, 40, kRegionA);
                                     w.scene.regions[9] = Region(320, 300, 200, 40, kRegionB);
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](World& w) {
                                     w.scene.regions[2] = Region(280, 300, 100, 40, kRegionA);
                                     w.scene.regions[9] = Region(320, 300, 200, 40, kRegionB);
-                                    w.overlay.Rebuild(w.scene);
+                                    w.overlap_pixels.Rebuild(w.scene);
                                     w.scene.charges[0] = PointCharge{300, 320, 1, 6};
                                     w.scene.goal = GoalZone{300, 320, 0, 3};
                                     w.scene.particle.launch.start_x = 300;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](World& w) {
                                     w.edit_lock = 0;
                                     w.edit_mode = MODE_REGION;
-                                    w.overlay_mode = 1;
+                                    w.region_click_mode = REGION_CLICK_ADDS;
                                     w.scene.charges[0] = PointCharge{992, 14, 1, 8};
                                 },
                                 {{996, 14, WHITE},
@@ -320,7 +320,7 @@ TEST(OnDraw, DoesNotClearAndEndsWithTheModeMarker) {
     auto world = MakeWorld();
     world->edit_lock = 0;
     world->edit_mode = MODE_REGION;
-    world->overlay_mode = 1;
+    world->region_click_mode = REGION_CLICK_ADDS;
     world->scene.charges[0] = PointCharge{100, 100, 1, 10};
     ImageSurface surface;
     OnDraw(*world, surface);

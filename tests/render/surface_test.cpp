@@ -183,7 +183,7 @@ TEST(ImageSurface, PixelsAndColourPacking) {
     const QImage snapshot = s.Image();
     s.SetPixel(3, 4, BLACK);
     s.Line(0, 9, 5, 9, BLACK);
-    const OverlayPixel list[] = {{1, 1, kFill}, {-1, 2, kFill}, {2, 750, kFill}};
+    const OverlapPixel list[] = {{1, 1, kFill}, {-1, 2, kFill}, {2, 750, kFill}};
     s.SetPixels(list);
     EXPECT_EQ(QColor(snapshot.pixel(3, 4)), QColor(1, 2, 3));
     EXPECT_EQ(QColor(snapshot.pixel(1, 1)), QColor(255, 255, 255));

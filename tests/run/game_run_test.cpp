@@ -425,7 +425,7 @@ TEST_F(GameRunFixture, GoalThenCrashDrawBothEndingsInOrder) {
 // the repaint after the stop command brings it back.
 TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     world->edit_mode = MODE_REGION;
-    world->overlay_mode = 1;
+    world->region_click_mode = REGION_CLICK_ADDS;
     p().launch.start_vx = 30;
     const auto is_marker = [](const DrawCall& c) {
         return c == Rectangle(955, 0, 1000, 20, WHITE, WHITE) || c.kind == DrawCall::TRANSPARENT ||

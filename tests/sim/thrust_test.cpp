@@ -34,7 +34,7 @@ TEST_P(ThrustTableTest, FromHeldKeys) {
     EXPECT_EQ(p.thrust_y, GetParam().y);
 }
 
-// ThrustKeys fields: left, up, right, down.
+// ThrustKeys members: left, up, right, down.
 INSTANTIATE_TEST_SUITE_P(Cases, ThrustTableTest,
                          testing::Values(ThrustCase{{0, 0, 1, 0}, 12, 0},
                                          ThrustCase{{0, 1, 0, 0}, 0, -12},
@@ -55,7 +55,7 @@ TEST(ThrustTest, DiagonalExampleValue) {
     EXPECT_DOUBLE_EQ(p.thrust_y, -8.52);
 }
 
-TEST(ThrustTest, KeyHandlersSetFieldsAndRecompute) {
+TEST(ThrustTest, KeyHandlersSetHeldStatesAndRecompute) {
     ThrustKeys keys;
     Particle p;
     OnKeyDown(keys, p, VK_LEFT);

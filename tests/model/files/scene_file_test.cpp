@@ -471,7 +471,7 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->undo.kind = UNDO_REGION;
     world->edit_mode = MODE_GOAL;
     world->edit_lock = 0;
-    world->overlay_mode = 1;
+    world->region_click_mode = REGION_CLICK_ADDS;
     world->flags.running = true;
     world->clock.elapsed = 5;
 
@@ -494,10 +494,10 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     EXPECT_EQ(world->trails.ring_head, 0);
     EXPECT_EQ(world->trails.path[0], (TrailPoint{333, 444}));
     EXPECT_EQ(world->trails.ring[100], (TrailPoint{333, 444}));
-    FieldOverlay fresh;
+    OverlapPixels fresh;
     fresh.Rebuild(world->scene);
     EXPECT_GT(fresh.pixel_count, 0);
-    EXPECT_EQ(world->overlay.pixels, fresh.pixels);
+    EXPECT_EQ(world->overlap_pixels.pixels, fresh.pixels);
     EXPECT_EQ(world->undo.kind, UNDO_NOTHING);
     // What a level does not carry stays.
     EXPECT_EQ(p.ax, 5);
@@ -506,7 +506,7 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     EXPECT_EQ(world->scene.goal.unused, 7);
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
-    EXPECT_EQ(world->overlay_mode, 1);
+    EXPECT_EQ(world->region_click_mode, REGION_CLICK_ADDS);
     EXPECT_TRUE(world->flags.running);
     EXPECT_EQ(world->clock.elapsed, 5);
 }

@@ -8,18 +8,20 @@
 
 namespace zeph {
 
-struct OverlayPixel {
+// One pixel of the list, in its colour.
+struct OverlapPixel {
     std::int32_t x = 0;
     std::int32_t y = 0;
     Color color = 0;
-    bool operator==(const OverlayPixel&) const = default;
+    bool operator==(const OverlapPixel&) const = default;
 };
 
-// The field pixels inside two or more regions, in row-major order, each coloured by the sum of
-// the truncated strengths of the regions that contain it. Derived data: never stored.
-struct FieldOverlay {
+// The overlap pixel list (also called the field overlay): the field pixels inside two or more
+// regions, in row-major order, each coloured by the sum of the truncated strengths of the
+// regions that contain it. Derived data: never stored.
+struct OverlapPixels {
     std::int32_t pixel_count = 0;
-    std::vector<OverlayPixel> pixels;  // exactly pixel_count entries
+    std::vector<OverlapPixel> pixels;  // exactly pixel_count entries
 
     // Recomputes the list from all 15 region slots (free ones included), row by row from the
     // discs' spans: the same list as accumulating sum and count in a full raster. Centres and
@@ -29,7 +31,7 @@ struct FieldOverlay {
     void Rebuild(const Scene& scene);
 };
 
-// Colour of a non-zero signed field strength; components wrap around beyond +-10000.
+// Colour of a non-zero signed region strength; components wrap around beyond +-10000.
 Color RegionColor(double value);
 
 // Number of region slots whose strength is not 0.0.

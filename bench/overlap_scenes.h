@@ -5,7 +5,7 @@
 namespace zeph::bench {
 
 // Fifteen regions of radius 500 around the field's centre: nearly every pixel is listed.
-inline Scene WorstCaseOverlay() {
+inline Scene WorstCaseOverlap() {
     Scene s{};
     for (int k = 0; k < MAX_REGIONS; ++k) {
         MagneticRegion& r = s.regions[static_cast<std::size_t>(k)];
@@ -18,7 +18,7 @@ inline Scene WorstCaseOverlay() {
 }
 
 // Three regions of radius 50 overlapping in the middle of the field.
-inline Scene TypicalOverlay() {
+inline Scene TypicalOverlap() {
     Scene s{};
     s.regions[0] = MagneticRegion{400, 300, 100, 50, 0};
     s.regions[1] = MagneticRegion{440, 300, -300, 50, 0};

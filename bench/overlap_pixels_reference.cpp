@@ -1,4 +1,4 @@
-#include "bench/overlay_reference.h"
+#include "bench/overlap_pixels_reference.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 namespace zeph {
 
-void RebuildOverlayReference(FieldOverlay& overlay, const Scene& scene) {
+void RebuildOverlapPixelsReference(OverlapPixels& overlap, const Scene& scene) {
     struct Cell {
         std::int32_t sum = 0;
         std::int32_t count = 0;
@@ -18,8 +18,8 @@ void RebuildOverlayReference(FieldOverlay& overlay, const Scene& scene) {
     try {
         raster.assign(static_cast<std::size_t>(FIELD_WIDTH) * FIELD_HEIGHT, Cell{});
     } catch (const std::bad_alloc&) {
-        overlay.pixels.clear();
-        overlay.pixel_count = 0;
+        overlap.pixels.clear();
+        overlap.pixel_count = 0;
         return;
     }
     for (const MagneticRegion& region : scene.regions) {
@@ -48,12 +48,12 @@ void RebuildOverlayReference(FieldOverlay& overlay, const Scene& scene) {
     }
     std::size_t listed = 0;
     for (const Cell& c : raster) listed += c.count >= 2 ? 1 : 0;
-    overlay.pixels.clear();
-    overlay.pixel_count = 0;
+    overlap.pixels.clear();
+    overlap.pixel_count = 0;
     try {
-        overlay.pixels.reserve(listed);
+        overlap.pixels.reserve(listed);
     } catch (const std::bad_alloc&) {
-        overlay.pixels.shrink_to_fit();
+        overlap.pixels.shrink_to_fit();
         return;
     }
     for (int y = 0; y < FIELD_HEIGHT; ++y) {
@@ -62,10 +62,10 @@ void RebuildOverlayReference(FieldOverlay& overlay, const Scene& scene) {
             if (c.count < 2) continue;
             const std::uint32_t color =
                 c.sum == 0 ? 0x00FFFFFFu : RegionColor(static_cast<double>(c.sum));
-            overlay.pixels.push_back(OverlayPixel{x, y, color});
+            overlap.pixels.push_back(OverlapPixel{x, y, color});
         }
     }
-    overlay.pixel_count = static_cast<std::int32_t>(overlay.pixels.size());
+    overlap.pixel_count = static_cast<std::int32_t>(overlap.pixels.size());
 }
 
 }  // namespace zeph

@@ -1,3 +1,5 @@
+#include "model/overlap_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/overlay_reference.h"
-#include "model/field_overlay.h"
+#include "bench/overlap_pixels_reference.h"
 #include "model/scene.h"
 
 namespace zeph {
@@ -44,58 +45,58 @@ MagneticRegion Region(double x, double y, double strength, double radius) {
 }
 
 // The listed pixel at (x, y), if any.
-const OverlayPixel* Find(const FieldOverlay& o, int x, int y) {
-    const auto it = std::lower_bound(o.pixels.begin(), o.pixels.end(), OverlayPixel{x, y, 0},
-                                     [](const OverlayPixel& a, const OverlayPixel& b) {
+const OverlapPixel* Find(const OverlapPixels& o, int x, int y) {
+    const auto it = std::lower_bound(o.pixels.begin(), o.pixels.end(), OverlapPixel{x, y, 0},
+                                     [](const OverlapPixel& a, const OverlapPixel& b) {
                                          return a.y != b.y ? a.y < b.y : a.x < b.x;
                                      });
     return it != o.pixels.end() && it->x == x && it->y == y ? &*it : nullptr;
 }
 
 // Invariants of every list: count agrees, cells in the field, strictly row-major.
-void ExpectWellFormed(const FieldOverlay& o) {
+void ExpectWellFormed(const OverlapPixels& o) {
     ASSERT_EQ(static_cast<std::size_t>(o.pixel_count), o.pixels.size());
     for (std::size_t i = 0; i < o.pixels.size(); ++i) {
-        const OverlayPixel& p = o.pixels[i];
+        const OverlapPixel& p = o.pixels[i];
         ASSERT_TRUE(p.x >= 0 && p.x < FIELD_WIDTH && p.y >= 0 && p.y < FIELD_HEIGHT) << i;
         if (i > 0) {
-            const OverlayPixel& q = o.pixels[i - 1];
+            const OverlapPixel& q = o.pixels[i - 1];
             ASSERT_TRUE(q.y < p.y || (q.y == p.y && q.x < p.x)) << i;
         }
     }
 }
 
-class OverlayTest : public ::testing::Test {
+class OverlapPixelsTest : public ::testing::Test {
   protected:
     Scene scene{};
-    FieldOverlay overlay{};
+    OverlapPixels overlap{};
 
     void Rebuild() {
-        overlay.Rebuild(scene);
-        ExpectWellFormed(overlay);
-        FieldOverlay reference;
-        RebuildOverlayReference(reference, scene);
-        EXPECT_EQ(overlay.pixels, reference.pixels);
+        overlap.Rebuild(scene);
+        ExpectWellFormed(overlap);
+        OverlapPixels reference;
+        RebuildOverlapPixelsReference(reference, scene);
+        EXPECT_EQ(overlap.pixels, reference.pixels);
     }
     std::uint32_t ColorAt(int x, int y) {
-        const OverlayPixel* p = Find(overlay, x, y);
+        const OverlapPixel* p = Find(overlap, x, y);
         return p ? p->color : 0xFFFFFFFFu;  // not listed
     }
-    bool Listed(int x, int y) { return Find(overlay, x, y) != nullptr; }
+    bool Listed(int x, int y) { return Find(overlap, x, y) != nullptr; }
 };
 
-TEST_F(OverlayTest, SingleOrSeparateRegionsListNothing) {
+TEST_F(OverlapPixelsTest, SingleOrSeparateRegionsListNothing) {
     Rebuild();
-    EXPECT_EQ(overlay.pixel_count, 0);
+    EXPECT_EQ(overlap.pixel_count, 0);
     scene.regions[0] = Region(200, 200, 100, 50);
     Rebuild();
-    EXPECT_EQ(overlay.pixel_count, 0);
+    EXPECT_EQ(overlap.pixel_count, 0);
     scene.regions[1] = Region(300, 200, 100, 50);  // touching at distance 100: no common pixel
     Rebuild();
-    EXPECT_EQ(overlay.pixel_count, 0);
+    EXPECT_EQ(overlap.pixel_count, 0);
 }
 
-TEST_F(OverlayTest, LensColours) {
+TEST_F(OverlapPixelsTest, LensColours) {
     struct Case {
         double s0, s1;
         std::uint32_t lens;
@@ -110,8 +111,8 @@ TEST_F(OverlayTest, LensColours) {
         scene.regions[0] = Region(300, 300, c.s0, 50);
         scene.regions[1] = Region(340, 300, c.s1, 50);
         Rebuild();
-        ASSERT_GT(overlay.pixel_count, 0);
-        for (const OverlayPixel& p : overlay.pixels)
+        ASSERT_GT(overlap.pixel_count, 0);
+        for (const OverlapPixel& p : overlap.pixels)
             ASSERT_EQ(p.color, c.lens) << c.s0 << " " << c.s1;
         EXPECT_TRUE(Listed(320, 300));
         EXPECT_TRUE(Listed(291, 300));   // dx 49 from the right centre
@@ -120,7 +121,7 @@ TEST_F(OverlayTest, LensColours) {
     }
 }
 
-TEST_F(OverlayTest, ThreeRegions) {
+TEST_F(OverlapPixelsTest, ThreeRegions) {
     scene.regions[3] = Region(300, 300, 100, 50);
     scene.regions[7] = Region(340, 300, 200, 50);
     scene.regions[14] = Region(320, 330, 1000, 50);
@@ -131,12 +132,12 @@ TEST_F(OverlayTest, ThreeRegions) {
     EXPECT_FALSE(Listed(260, 300));
 }
 
-TEST_F(OverlayTest, CornerRegionAndRimPixels) {
+TEST_F(OverlapPixelsTest, CornerRegionAndRimPixels) {
     scene.regions[0] = Region(500, 375, 1, 1000);  // covers the whole field
     scene.regions[1] = Region(995, 745, 1, 50);
     Rebuild();
     int min_x = FIELD_WIDTH, min_y = FIELD_HEIGHT, max_x = -1, max_y = -1;
-    for (const OverlayPixel& p : overlay.pixels) {
+    for (const OverlapPixel& p : overlap.pixels) {
         min_x = std::min(min_x, p.x);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);
@@ -157,7 +158,7 @@ TEST_F(OverlayTest, CornerRegionAndRimPixels) {
     EXPECT_TRUE(Listed(529, 414));
 }
 
-TEST_F(OverlayTest, TruncatedCentreUntruncatedRadius) {
+TEST_F(OverlapPixelsTest, TruncatedCentreUntruncatedRadius) {
     scene.regions[0] = Region(500, 375, 1, 1000);
     scene.regions[1] = Region(300.9, 300.9, 1, 10.5);  // centre (300, 300), r2 = 110.25
     Rebuild();
@@ -167,7 +168,7 @@ TEST_F(OverlayTest, TruncatedCentreUntruncatedRadius) {
     EXPECT_FALSE(Listed(300, 289));
 }
 
-TEST_F(OverlayTest, HugeAndInvalidValuesStayInTheField) {
+TEST_F(OverlapPixelsTest, HugeAndInvalidValuesStayInTheField) {
     const double big = 2147483647.0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     scene.regions[0] = Region(500, 375, 5, big);  // these two cover every pixel of the field
@@ -180,7 +181,7 @@ TEST_F(OverlayTest, HugeAndInvalidValuesStayInTheField) {
     scene.regions[6] = Region(300, 300, 5, -40);
     scene.regions[7] = Region(4294967296.0 + 600, 400, 5, 20);  // centre wraps to (600, 400)
     Rebuild();
-    EXPECT_EQ(overlay.pixel_count, FIELD_WIDTH * FIELD_HEIGHT);
+    EXPECT_EQ(overlap.pixel_count, FIELD_WIDTH * FIELD_HEIGHT);
     EXPECT_EQ(ColorAt(900, 700), RegionColor(10));
     EXPECT_EQ(ColorAt(100, 100), RegionColor(15));
     EXPECT_EQ(ColorAt(101, 100), RegionColor(10));
@@ -189,7 +190,7 @@ TEST_F(OverlayTest, HugeAndInvalidValuesStayInTheField) {
     EXPECT_EQ(ColorAt(300, 300), RegionColor(10));
 }
 
-TEST_F(OverlayTest, MatchesReferenceOnRandomTables) {
+TEST_F(OverlapPixelsTest, MatchesReferenceOnRandomTables) {
     std::mt19937_64 rng(20240611);
     const double specials[] = {0.0,
                                -0.0,
@@ -233,9 +234,9 @@ TEST_F(OverlayTest, MatchesReferenceOnRandomTables) {
                          : pick == 2 ? uniform(-3e9, 3e9)
                                      : uniform(-20000, 20000);
         }
-        FieldOverlay fast, reference;
+        OverlapPixels fast, reference;
         fast.Rebuild(s);
-        RebuildOverlayReference(reference, s);
+        RebuildOverlapPixelsReference(reference, s);
         ExpectWellFormed(fast);
         ASSERT_EQ(fast.pixel_count, reference.pixel_count) << "table " << table;
         ASSERT_EQ(fast.pixels, reference.pixels) << "table " << table;
@@ -244,18 +245,18 @@ TEST_F(OverlayTest, MatchesReferenceOnRandomTables) {
     EXPECT_GT(with_overlap, 150);  // the tables do exercise overlaps
 }
 
-TEST_F(OverlayTest, RebuildReplacesTheWholeList) {
+TEST_F(OverlapPixelsTest, RebuildReplacesTheWholeList) {
     scene.regions[0] = Region(500, 375, 100, 500);
     scene.regions[1] = Region(500, 375, 100, 500);
     Rebuild();
-    EXPECT_GT(overlay.pixel_count, 600000);
+    EXPECT_GT(overlap.pixel_count, 600000);
     scene.regions[1] = Region(530, 375, 100, 50);
     Rebuild();
-    EXPECT_LT(overlay.pixel_count, 10000);
+    EXPECT_LT(overlap.pixel_count, 10000);
     scene.regions[1] = MagneticRegion{};
     Rebuild();
-    EXPECT_EQ(overlay.pixel_count, 0);
-    EXPECT_TRUE(overlay.pixels.empty());
+    EXPECT_EQ(overlap.pixel_count, 0);
+    EXPECT_TRUE(overlap.pixels.empty());
 }
 
 TEST(CountUsedRegions, CountsNonZeroStrengths) {

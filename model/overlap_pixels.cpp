@@ -1,4 +1,4 @@
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 
 #include <algorithm>
 #include <array>
@@ -223,8 +223,8 @@ void CollectRuns(const std::array<Disc, MAX_REGIONS>& all, std::vector<Run>& run
 
 // Writes the run's pixels, four at a time as three vectors of four 32-bit lanes
 // (x y c x+1 | y c x+2 y | c x+3 y c): the listing is most of a large rebuild's time.
-OverlayPixel* ListRun(const Run& run, OverlayPixel* out) {
-    static_assert(sizeof(OverlayPixel) == 3 * sizeof(std::uint32_t));
+OverlapPixel* ListRun(const Run& run, OverlapPixel* out) {
+    static_assert(sizeof(OverlapPixel) == 3 * sizeof(std::uint32_t));
     using U32x4 = std::uint32_t __attribute__((vector_size(16)));
     const auto y = static_cast<std::uint32_t>(run.y);
     const std::uint32_t c = run.color;
@@ -246,13 +246,13 @@ OverlayPixel* ListRun(const Run& run, OverlayPixel* out) {
             v2 += s2;
         }
     }
-    for (; x <= last; ++x) *out++ = OverlayPixel{x, static_cast<std::int32_t>(y), c};
+    for (; x <= last; ++x) *out++ = OverlapPixel{x, static_cast<std::int32_t>(y), c};
     return out;
 }
 
 }  // namespace
 
-void FieldOverlay::Rebuild(const Scene& scene) {
+void OverlapPixels::Rebuild(const Scene& scene) {
     std::array<Disc, MAX_REGIONS> discs{};
     for (std::size_t k = 0; k < discs.size(); ++k) {
         const MagneticRegion& region = scene.regions[k];
@@ -279,15 +279,15 @@ void FieldOverlay::Rebuild(const Scene& scene) {
         // Keep the old array when it is about the right size: the entries are all rewritten and
         // fresh pages of a multi-megabyte array cost more than the listing itself.
         if (pixels.capacity() < total || pixels.capacity() > 2 * total + 4096) {
-            std::vector<OverlayPixel>().swap(pixels);
+            std::vector<OverlapPixel>().swap(pixels);
         }
         pixel_count = 0;
         pixels.resize(total);
-        OverlayPixel* out = pixels.data();
+        OverlapPixel* out = pixels.data();
         for (const Run& run : runs) out = ListRun(run, out);
         pixel_count = static_cast<std::int32_t>(total);
     } catch (const std::bad_alloc&) {
-        std::vector<OverlayPixel>().swap(pixels);
+        std::vector<OverlapPixel>().swap(pixels);
         pixel_count = 0;
     }
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "bench/overlay_reference.h"
-#include "model/field_overlay.h"
+#include "bench/overlap_pixels_reference.h"
+#include "model/overlap_pixels.h"
 
 // Allocations of at least g_fail_from bytes fail while it is non-zero.
 namespace {
@@ -29,30 +29,30 @@ Scene Overlapping(double radius) {
     return s;
 }
 
-TEST(OverlayOutOfMemory, LeavesAnEmptyListThatAgreesWithItsCount) {
-    FieldOverlay overlay;
-    overlay.Rebuild(Overlapping(50));
-    ASSERT_GT(overlay.pixel_count, 0);
+TEST(OverlapPixelsOutOfMemory, LeavesAnEmptyListThatAgreesWithItsCount) {
+    OverlapPixels overlap;
+    overlap.Rebuild(Overlapping(50));
+    ASSERT_GT(overlap.pixel_count, 0);
 
     g_fail_from = 1 << 20;  // the list of the large overlap cannot be had
-    overlay.Rebuild(Overlapping(500));
+    overlap.Rebuild(Overlapping(500));
     g_fail_from = 0;
-    EXPECT_EQ(overlay.pixel_count, 0);
-    EXPECT_TRUE(overlay.pixels.empty());
+    EXPECT_EQ(overlap.pixel_count, 0);
+    EXPECT_TRUE(overlap.pixels.empty());
 
-    overlay.Rebuild(Overlapping(50));
+    overlap.Rebuild(Overlapping(50));
     g_fail_from = 1;  // nothing at all can be had
-    overlay.Rebuild(Overlapping(500));
+    overlap.Rebuild(Overlapping(500));
     g_fail_from = 0;
-    EXPECT_EQ(overlay.pixel_count, 0);
-    EXPECT_TRUE(overlay.pixels.empty());
+    EXPECT_EQ(overlap.pixel_count, 0);
+    EXPECT_TRUE(overlap.pixels.empty());
 
     // Later rebuilds work as usual.
-    overlay.Rebuild(Overlapping(500));
-    FieldOverlay reference;
-    RebuildOverlayReference(reference, Overlapping(500));
-    EXPECT_GT(overlay.pixel_count, 500000);
-    EXPECT_EQ(overlay.pixels, reference.pixels);
+    overlap.Rebuild(Overlapping(500));
+    OverlapPixels reference;
+    RebuildOverlapPixelsReference(reference, Overlapping(500));
+    EXPECT_GT(overlap.pixel_count, 500000);
+    EXPECT_EQ(overlap.pixels, reference.pixels);
 }
 
 }  // namespace

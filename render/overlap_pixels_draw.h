@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/field_overlay.h"
+#include "model/overlap_pixels.h"
 #include "render/surface.h"
 
 namespace zeph {
 
 // Sets every listed pixel to its colour, in list order.
-void DrawOverlay(const FieldOverlay& overlay, Surface& surface);
+void DrawOverlapPixels(const OverlapPixels& overlap, Surface& surface);
 
 }  // namespace zeph
