@@ -10,6 +10,8 @@ namespace zeph {
 
 namespace {
 
+// Levels of nested arrays and objects a document may have: the tree is freed recursively, so
+// its depth is bounded; a level document needs three.
 constexpr std::size_t MAX_DEPTH = 64;
 
 // nlohmann-json's exception id for a number literal beyond the range of a double.

@@ -27,6 +27,7 @@ namespace {
 
 using namespace zeph;
 
+// Exit status of every failure: a usage error, an unusable path or a refused file (0 is success).
 constexpr int EXIT_FAILED = 2;
 
 int Fail(const std::string& message) {
