@@ -524,17 +524,25 @@ TEST(WriteLevelFile, SavesALevelThatReadsBack) {
 }
 
 TEST(WriteLevelFile, ReplacesAnExistingFileKeepingItsModeAndLinks) {
-    TempDir dir;
-    WriteBytes(dir / "real", {1, 2, 3});
-    ASSERT_EQ(::chmod((dir / "real").c_str(), 0640), 0);
-    fs::create_symlink("real", dir / "link");
-    ASSERT_TRUE(WriteLevelFile((dir / "link").string(), DistinctScene(), {}).ok);
-    EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_EQ(ReadBytes(dir / "real"), *BuildLevelFile(DistinctScene(), {}));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "real").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link", "real"}));
+    // Under the usual umask, so that a mode passed through it (0666 -> 0644) would show.
+    struct UmaskGuard {
+        mode_t old;
+        ~UmaskGuard() { ::umask(old); }
+    } const guard{::umask(022)};
+    for (const mode_t mode : {mode_t{0640}, mode_t{0666}}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        WriteBytes(dir / "real", {1, 2, 3});
+        ASSERT_EQ(::chmod((dir / "real").c_str(), mode), 0);
+        fs::create_symlink("real", dir / "link");
+        ASSERT_TRUE(WriteLevelFile((dir / "link").string(), DistinctScene(), {}).ok);
+        EXPECT_TRUE(fs::is_symlink(dir / "link"));
+        EXPECT_EQ(ReadBytes(dir / "real"), *BuildLevelFile(DistinctScene(), {}));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "real").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link", "real"}));
+    }
 }
 
 // Writes fail past this many bytes while it lives; the signal that would end the process is
