@@ -1,10 +1,10 @@
 #include "model/compound_check.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "model/compound_file.h"
 #include "model/little_endian.h"
 
 namespace zeph {
@@ -117,12 +117,7 @@ class StructureChecker {
     }
 
     bool HeaderIsSound() const {
-        static constexpr std::uint8_t SIGNATURE[] = {0xD0, 0xCF, 0x11, 0xE0,
-                                                     0xA1, 0xB1, 0x1A, 0xE1};
-        if (bytes_.size() < HEADER_SIZE ||
-            !std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), bytes_.begin())) {
-            return false;
-        }
+        if (bytes_.size() < HEADER_SIZE || !HasCompoundSignature(bytes_)) return false;
         const unsigned shift = Le16(bytes_, AT_SECTOR_SHIFT);
         return (shift == 9 || shift == 12) && Le16(bytes_, AT_MINI_SECTOR_SHIFT) == 6 &&
                Le32(bytes_, AT_MINI_STREAM_CUTOFF) == MINI_STREAM_CUTOFF;
