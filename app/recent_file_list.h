@@ -29,7 +29,6 @@ class RecentFileList {
     void Remove(int index);
 
     const QStringList& Files() const { return files_; }
-    const QString& ProfilePath() const { return profile_path_; }
 
     // The menu text of entry `index`: "&<n> " and the path (only the name for a file in the
     // current directory, shortened to about 30 characters), with "&" doubled.
