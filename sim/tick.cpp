@@ -24,31 +24,39 @@ void SplitClock(RunClock& clock) {
     clock.millis = TruncToInt32(clock.elapsed * 1000 - clock.whole_seconds * 1000.0);
 }
 
-TickOutcome AdvanceTick(World& world) {
+TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock) {
     TickOutcome outcome;
-    Particle& p = world.scene.particle;
+    Particle& p = scene.particle;
     for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
-        AdvanceClock(world.clock);
-        ComputeAcceleration(world.scene, world.flags);
-        if (world.flags.crashed || world.flags.goal_reached) {
+        AdvanceClock(clock);
+        ComputeAcceleration(scene, flags);
+        if (flags.crashed || flags.goal_reached) {
             outcome.stopped_early = true;
-            world.flags.timer_active = false;
+            flags.timer_active = false;
             Integrate(p);
             break;
         }
         Integrate(p);
     }
 
+    SplitClock(clock);
+    outcome.refresh_due = clock.millis < REFRESH_BELOW_MILLIS;
+    outcome.scene_redraw_due =
+        outcome.refresh_due && clock.whole_seconds % SCENE_REDRAW_SECONDS == 0;
+
+    if (OutsideField(p)) flags.crashed = true;
+    outcome.goal_reached = flags.goal_reached;
+    outcome.crashed = flags.crashed;
+    return outcome;
+}
+
+TickOutcome AdvanceTick(World& world) {
+    const TickOutcome outcome = AdvanceTickPhysics(world.scene, world.flags, world.clock);
+    // The trail points depend on the position alone, which the clock split and the field test
+    // leave as it is.
+    const Particle& p = world.scene.particle;
     world.trails.PushRing(LivePoint(p));
     world.trails.PushPath(LivePoint(p));
-    SplitClock(world.clock);
-    outcome.refresh_due = world.clock.millis < REFRESH_BELOW_MILLIS;
-    outcome.scene_redraw_due =
-        outcome.refresh_due && world.clock.whole_seconds % SCENE_REDRAW_SECONDS == 0;
-
-    if (OutsideField(p)) world.flags.crashed = true;
-    outcome.goal_reached = world.flags.goal_reached;
-    outcome.crashed = world.flags.crashed;
     return outcome;
 }
 

@@ -25,6 +25,10 @@ inline constexpr std::int32_t SCENE_REDRAW_SECONDS = 16;
 // crashed.
 TickOutcome AdvanceTick(World& world);
 
+// AdvanceTick without the trail points, on the parts of the world a tick's physics reads and
+// writes: what a search that never draws steps, on copies far smaller than a World.
+TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock);
+
 // whole_seconds and millis from elapsed.
 void SplitClock(RunClock& clock);
 
