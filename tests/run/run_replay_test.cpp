@@ -2,13 +2,16 @@
 // (every status line among it), the same end boxes and the same state, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "model/runs_store.h"
 #include "run/game_run.h"
+#include "run/play_session.h"
 #include "sim/key_script.h"
 #include "sim/run_recorder.h"
 #include "sim/thrust.h"
@@ -52,14 +55,14 @@ std::string StateBytes(const World& w) {
 }
 
 // The window's side of a run: a timer flag, the end boxes (each with the state it found), and
-// the recorder where the window calls it.
+// the session told of each box as the window tells it.
 class WindowHost final : public RunHost {
   public:
-    WindowHost(const World& world, RunRecorder* recorder) : world_(world), recorder_(recorder) {}
+    WindowHost(const World& world, PlaySession& session) : world_(world), session_(session) {}
     void SetRunTimer() override { timer = true; }
     void KillRunTimer() override { timer = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
-        if (recorder_ != nullptr) recorder_->AddEndMessage(text);
+        session_.EndMessage(text);
         boxes.push_back(text);
         box_states.push_back(StateBytes(world_));
     }
@@ -69,7 +72,7 @@ class WindowHost final : public RunHost {
 
   private:
     const World& world_;
-    RunRecorder* recorder_;
+    PlaySession& session_;
 };
 
 struct Played {
@@ -77,7 +80,7 @@ struct Played {
     std::vector<std::string> boxes;
     std::vector<std::string> box_states;
     std::string final_state;
-    std::vector<KeyScript> recordings;  // one per run that ended
+    std::vector<FinishedRecording> recordings;  // one per run that ended
 };
 
 std::unique_ptr<World> TestLevel(double start_vx) {
@@ -94,16 +97,16 @@ std::unique_ptr<World> TestLevel(double start_vx) {
     return world;
 }
 
-// Plays `actions` as the window does, recording every run.
+// Plays `actions` through a session as the window does, recording every run.
 Played PlayInWindow(World& world, const std::vector<Action>& actions) {
     RecordingSurface surface;
-    RunRecorder recorder;
-    WindowHost host(world, &recorder);
+    PlaySession session;
+    WindowHost host(world, session);
     Played played;
     // What the window shows and holds when a run is over, later actions aside.
-    const auto finish_if_over = [&] {
-        if (recorder.recording() && world.flags.running == 0) {
-            played.recordings.push_back(recorder.Finish());
+    const auto keep_if_over = [&] {
+        if (auto finished = session.TakeFinished()) {
+            played.recordings.push_back(std::move(*finished));
             played.calls = surface.calls;
             played.boxes = host.boxes;
             played.box_states = host.box_states;
@@ -113,48 +116,55 @@ Played PlayInWindow(World& world, const std::vector<Action>& actions) {
     for (const Action& a : actions) {
         switch (a.kind) {
             case Action::KEY:
-                (a.down ? OnKeyDown : OnKeyUp)(world.keys, world.scene.particle, a.key);
-                recorder.KeyApplied(a.key, a.down);
+                session.Key(world, a.key, a.down);
                 break;
             case Action::F5:
                 surface.calls.clear();
                 host.boxes.clear();
                 host.box_states.clear();
-                OnGameStart(world, surface, host);
-                recorder.Start("level");
+                session.Start(world, surface, host);
                 break;
             case Action::TICKS:
                 for (int i = 0; i < a.count && host.timer; ++i) {
-                    recorder.TickDone();
-                    OnTimer(world, surface, host);
-                    finish_if_over();
+                    session.Tick(world, surface, host);
+                    keep_if_over();
                 }
                 break;
             case Action::ESC:
-                OnGameStop(world, surface, host);
-                finish_if_over();
+                session.Stop(world, surface, host);
+                keep_if_over();
                 break;
         }
     }
     return played;
 }
 
-// Replays a recording on a fresh copy of the level as the window's timer would.
+// Replays a key file on a fresh copy of the level as the window's timer does, with the watcher
+// pressing and letting go of arrow keys all along and pressing F5 once after a few ticks, which
+// starts the replay again.
 Played Replay(const Scene& level, const KeyScript& script) {
     auto world = MakeWorld();
     world->scene = level;
     RecordingSurface surface;
-    WindowHost host(*world, nullptr);
-    const RunReplayer replayer(script.events);
-    OnGameStart(*world, surface, host);
-    const long long ticks = script.notes.ticks.value_or(0);
-    for (long long tick = 1; tick <= ticks && host.timer; ++tick) {
-        replayer.ApplyBeforeTick(tick, world->keys, world->scene.particle);
-        OnTimer(*world, surface, host);
-    }
-    if (script.notes.stopped) {
-        replayer.ApplyBeforeTick(ticks + 1, world->keys, world->scene.particle);
-        OnGameStop(*world, surface, host);
+    PlaySession session;
+    WindowHost host(*world, session);
+    session.SetReplay(script);
+    session.Start(*world, surface, host);
+    bool restarted = false;
+    for (long long tick = 1; host.timer; ++tick) {
+        session.Key(*world, tick % 3 == 0 ? VK_UP : VK_LEFT, tick % 2 == 0);
+        if (tick == 5 && !restarted) {
+            restarted = true;
+            tick = 1;
+            surface.calls.clear();
+            session.Start(*world, surface, host);
+        }
+        session.Tick(*world, surface, host);
+        EXPECT_FALSE(session.TakeFinished()) << "a replay is not recorded";
+        if (tick > 100000) {
+            ADD_FAILURE() << "the replay does not end";
+            break;
+        }
     }
     Played played;
     played.calls = surface.calls;
@@ -198,7 +208,15 @@ TEST_P(RecordThenReplay, GivesTheSameDrawingBoxesAndState) {
     const Scene level = world->scene;
     const Played played = PlayInWindow(*world, c.actions);
     ASSERT_FALSE(played.recordings.empty());
-    const KeyScript& last = played.recordings.back();
+    const FinishedRecording& finished = played.recordings.back();
+    EXPECT_EQ(finished.level_id, LevelId(level));
+    std::string error;
+    const auto read = ReadKeyScript(finished.run.key_file_text, error);
+    ASSERT_TRUE(read) << error;
+    const KeyScript& last = *read;
+    const bool clear_box = std::any_of(last.notes.results.begin(), last.notes.results.end(),
+                                       [](const std::string& r) { return r.starts_with("Clear!"); });
+    EXPECT_EQ(finished.run.cleared, clear_box);
     std::string ends;
     for (const std::string& r : last.notes.results) ends += r.substr(0, r.find(' ')) + ";";
     if (last.notes.stopped) ends = "stopped";
@@ -207,11 +225,7 @@ TEST_P(RecordThenReplay, GivesTheSameDrawingBoxesAndState) {
     }
     EXPECT_EQ(last.notes.stopped, last.notes.results.empty());
 
-    // Through the key file's text, as a replay gets it.
-    std::string error;
-    const auto script = ReadKeyScript(WriteKeyScript(last), error);
-    ASSERT_TRUE(script) << error;
-    const Played replayed = Replay(level, *script);
+    const Played replayed = Replay(level, last);
     EXPECT_EQ(replayed.boxes, played.boxes);
     EXPECT_TRUE(replayed.box_states == played.box_states);
     EXPECT_TRUE(replayed.final_state == played.final_state);
@@ -249,6 +263,7 @@ std::vector<ReplayCase> Cases() {
          {kF5, Key(VK_UP, true), Ticks(30), Key(VK_LEFT, true), kF5, Ticks(4), Key(VK_DOWN, true),
           Ticks(6), Key(VK_DOWN, false), Ticks(400)},
          "Game;"},
+        {"StoppedBeforeTheFirstTick", 10, {kF5, Key(VK_UP, true), kEsc}, "stopped"},
         {"StoppedWithKeysAfterTheLastTick",
          10,
          {kF5, Key(VK_UP, true), Ticks(25), Key(VK_RIGHT, true), Key(VK_UP, false), kEsc},
@@ -266,6 +281,43 @@ std::string CaseName(const testing::TestParamInfo<ReplayCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RecordThenReplay, testing::ValuesIn(Cases()), CaseName);
+
+// What the session leaves out: Esc with no run, a run whose scene changed on the way (an undo), a
+// replay; another level attached ends the replay mode.
+TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
+    auto world = TestLevel(60);
+    RecordingSurface surface;
+    PlaySession session;
+    WindowHost host(*world, session);
+    const auto run_to_end = [&] {
+        for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
+        ASSERT_FALSE(host.timer);
+    };
+    session.Stop(*world, surface, host);
+    EXPECT_FALSE(session.TakeFinished());
+
+    session.Start(*world, surface, host);
+    session.Tick(*world, surface, host);
+    session.SceneChanged();
+    run_to_end();
+    EXPECT_FALSE(session.TakeFinished());
+
+    session.SetReplay(KeyScript{});
+    EXPECT_TRUE(session.replaying());
+    session.Start(*world, surface, host);
+    run_to_end();
+    EXPECT_FALSE(session.TakeFinished());
+
+    session.Reset();
+    EXPECT_FALSE(session.replaying());
+    session.Start(*world, surface, host);
+    run_to_end();
+    const auto finished = session.TakeFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(finished->run.cleared);
+    EXPECT_EQ(finished->run.simulated_time, world->clock.elapsed);
+    EXPECT_FALSE(session.TakeFinished());
+}
 
 // The recording itself: ticks counted from the last F5, events before the next tick.
 TEST(RunRecorder, StampsEachEventWithTheTickBeforeWhichItArrives) {

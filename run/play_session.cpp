@@ -1,0 +1,78 @@
+#include "run/play_session.h"
+
+#include <chrono>
+#include <utility>
+
+#include "sim/thrust.h"
+
+namespace zeph {
+
+void PlaySession::SetReplay(KeyScript script) {
+    recorder_.Finish();
+    replay_.emplace(Replay{RunReplayer(std::move(script.events)), std::move(script.notes)});
+    replay_ticks_ = 0;
+}
+
+void PlaySession::Reset() {
+    recorder_.Finish();
+    replay_.reset();
+    replay_ticks_ = 0;
+    finished_.reset();
+}
+
+void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
+    OnGameStart(world, surface, host);
+    if (replay_) {
+        replay_ticks_ = 0;
+        StopWhereTheRecordingStopped(world, surface, host);
+        return;
+    }
+    level_id_ = LevelId(world.scene);
+    recorder_.Start(level_id_);
+}
+
+void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {
+    OnGameStop(world, surface, host);
+    FinishIfOver(world);
+}
+
+void PlaySession::Key(World& world, std::uint32_t key, bool down) {
+    if (replay_) return;
+    (down ? OnKeyDown : OnKeyUp)(world.keys, world.scene.particle, key);
+    recorder_.KeyApplied(key, down);
+}
+
+void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
+    if (replay_) {
+        ++replay_ticks_;
+        replay_->replayer.ApplyBeforeTick(replay_ticks_, world.keys, world.scene.particle);
+    }
+    recorder_.TickDone();
+    OnTimer(world, surface, host);
+    if (replay_) StopWhereTheRecordingStopped(world, surface, host);
+    FinishIfOver(world);
+}
+
+void PlaySession::EndMessage(const std::string& text) { recorder_.AddEndMessage(text); }
+
+void PlaySession::SceneChanged() { recorder_.Finish(); }
+
+std::optional<FinishedRecording> PlaySession::TakeFinished() { return std::exchange(finished_, {}); }
+
+// A recording of Esc after its last tick: the events that came after that tick, then the stop.
+void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host) {
+    const KeyScriptNotes& notes = replay_->notes;
+    if (!world.flags.running || !notes.stopped || notes.ticks != replay_ticks_) return;
+    replay_->replayer.ApplyBeforeTick(replay_ticks_ + 1, world.keys, world.scene.particle);
+    OnGameStop(world, surface, host);
+}
+
+void PlaySession::FinishIfOver(const World& world) {
+    if (!recorder_.recording() || world.flags.running) return;
+    KeyScript script = recorder_.Finish();
+    FinishedRun run{WriteKeyScript(script), world.flags.goal_reached != 0, world.clock.elapsed,
+                    std::chrono::system_clock::now()};
+    finished_ = FinishedRecording{level_id_, std::move(run)};
+}
+
+}  // namespace zeph

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/runs_store.h"
+#include "model/world.h"
+#include "render/surface.h"
+#include "run/game_run.h"
+#include "sim/key_script.h"
+#include "sim/run_recorder.h"
+
+namespace zeph {
+
+// A run that ended and was recorded, ready for the runs store.
+struct FinishedRecording {
+    std::string level_id;  // of the scene at F5
+    FinishedRun run;
+};
+
+// The window's runs: F5, Esc, the arrow messages and the run timer pass through here on their way
+// to the run. By default every run is recorded; in replay mode F5 plays a key script instead:
+// its events reach the thrust handler before their ticks, the watcher's arrow keys are ignored,
+// a run recorded as stopped stops after its last tick as Esc did, and nothing is recorded.
+class PlaySession {
+  public:
+    // From the next F5 on, replays `script`.
+    void SetReplay(KeyScript script);
+    // Another level was attached: back to recording, and a run being recorded is dropped.
+    void Reset();
+    bool replaying() const { return replay_.has_value(); }
+
+    void Start(World& world, Surface& surface, RunHost& host);  // F5
+    void Stop(World& world, Surface& surface, RunHost& host);   // Esc
+    // An arrow key message (other keys too: the thrust handler ignores them).
+    void Key(World& world, std::uint32_t key, bool down);
+    void Tick(World& world, Surface& surface, RunHost& host);  // the run timer
+    // The text of an end box, as the host shows it.
+    void EndMessage(const std::string& text);
+    // The scene changed (an undo during a run): the recording no longer matches one level and is
+    // dropped.
+    void SceneChanged();
+
+    // The run that the last Start, Stop or Tick ended, once.
+    std::optional<FinishedRecording> TakeFinished();
+
+  private:
+    struct Replay {
+        RunReplayer replayer;
+        KeyScriptNotes notes;
+    };
+    void StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host);
+    void FinishIfOver(const World& world);
+
+    RunRecorder recorder_;
+    std::string level_id_;
+    std::optional<Replay> replay_;
+    long long replay_ticks_ = 0;  // timer ticks since the replay's F5
+    std::optional<FinishedRecording> finished_;
+};
+
+}  // namespace zeph
