@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
             return 0;
         case zeph::CZephApp::StartResult::ExitFailure:
             return 1;
+        case zeph::CZephApp::StartResult::ExitUsage:
+            return 2;
         case zeph::CZephApp::StartResult::Running:
             break;
     }

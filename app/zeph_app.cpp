@@ -7,6 +7,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStatusBar>
+#include <cstdlib>
+#include <iostream>
 
 #include "app/about_dlg.h"
 #include "app/app_icons.h"
@@ -14,8 +16,10 @@
 #include "app/keyboard_filter.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
+#include "app/replay_option.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
+#include "model/runs_store.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
@@ -56,6 +60,10 @@ QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
 
 }  // namespace
 
+std::optional<std::string> EnvironmentRunsStore() {
+    return DefaultRunsStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
 QString AllFilesFilter() {
     // The dialog shows the text before the last parenthesis and filters by the last one.
     return QString::fromUtf8(ALL_FILES_FILTER_NAME) + QStringLiteral(" (*)");
@@ -84,7 +92,26 @@ CZephApp::~CZephApp() {
 
 CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& args) {
     recent_.Load();
-    const CommandLineInfo info = ParseCommandLine(args);
+    std::string error;
+    const std::optional<ReplayRequest> request = TakeReplayOption(args, error);
+    if (!request) {
+        std::cerr << "zeph: " << error << '\n';
+        return StartResult::ExitUsage;
+    }
+    const CommandLineInfo info = ParseCommandLine(request->rest);
+    std::optional<KeyScript> replay;
+    if (request->key_file) {
+        if (info.shell_command != ShellCommand::FileOpen || info.run_embedded ||
+            info.run_automated) {
+            std::cerr << "zeph: --replay takes KEYFILE LEVEL\n";
+            return StartResult::ExitUsage;
+        }
+        replay = ReadReplayFile(*request->key_file, error);
+        if (!replay) {
+            std::cerr << "zeph: " << error << '\n';
+            return StartResult::ExitUsage;
+        }
+    }
     // There is no object system to serve and nothing registered, and the program prints
     // nothing: such starts end at once.
     if (info.run_embedded || info.run_automated) return StartResult::ExitSuccess;
@@ -111,7 +138,32 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     frame_->ApplyInitialGeometry();
     frame_->show();
     view_->setFocus(Qt::OtherFocusReason);
+    if (replay) StartReplay(*request->key_file, std::move(*replay));
     return StartResult::Running;
+}
+
+void CZephApp::StartReplay(const std::string& key_file, KeyScript script) {
+    const std::optional<std::string>& recorded_on = script.notes.level_id;
+    if (recorded_on && *recorded_on != LevelId(world_->scene)) {
+        std::cerr << "zeph: " << key_file
+                  << ": recorded on another level; it is played on this one anyway\n";
+    }
+    view_->session().SetReplay(std::move(script));
+    // F5 once the window is up, from the event loop as a key would come.
+    QTimer::singleShot(0, this, [this] { OnCommand(ID_GAME_START); });
+}
+
+void CZephApp::KeepRun(const FinishedRecording& finished) const {
+    // The player loses nothing when the store cannot be written: no box, one line for whoever
+    // reads the terminal.
+    if (!paths_.runs_store) {
+        std::cerr << "zeph: the run is not kept: neither XDG_DATA_HOME nor HOME names a folder\n";
+        return;
+    }
+    if (const auto failed =
+            RecordFinishedRun(*paths_.runs_store, finished.level_id, finished.run)) {
+        std::cerr << "zeph: the run is not kept: " << *failed << '\n';
+    }
 }
 
 void CZephApp::CreateFrame() {
@@ -123,6 +175,7 @@ void CZephApp::CreateFrame() {
     frame_->can_close = [this] { return SaveModified(); };
     view_->on_scene_changed = [this] { doc_->SetModifiedFlag(true); };
     view_->on_files_dropped = [this](const QStringList& files) { OnDropFiles(files); };
+    view_->on_run_finished = [this](const FinishedRecording& finished) { KeepRun(finished); };
     RefreshRecentMenu();
 
     keyboard_filter_ =

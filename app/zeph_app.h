@@ -14,6 +14,7 @@
 #include "edit/edit_commands.h"
 #include "model/settings_file.h"
 #include "model/world.h"
+#include "run/play_session.h"
 
 namespace zeph {
 
@@ -22,10 +23,15 @@ class CZephDoc;
 class CZephView;
 class KeyboardFilter;
 
+// The runs store of the environment: $XDG_DATA_HOME/zeph/runs or ~/.local/share/zeph/runs.
+std::optional<std::string> EnvironmentRunsStore();
+
 // Where the application keeps what outlives it.
 struct AppPaths {
     QString profile = RecentFileList::DefaultProfilePath();  // the recent-file list
     std::string settings = SETTINGS_FILE_NAME;               // the edit lock
+    // The runs store (model/runs_store.h) every ended run is kept in; nullopt keeps none.
+    std::optional<std::string> runs_store = EnvironmentRunsStore();
 };
 
 // The application: it owns the one World, the document, the main window with its view and the
@@ -42,9 +48,11 @@ class CZephApp final : public QObject {
         Running,      // the window is up; run the event loop
         ExitSuccess,  // nothing to show (an object-system or unregistration start)
         ExitFailure,  // the start failed (the named file could not be opened)
+        ExitUsage,    // a wrong replay request, told on stderr
     };
     // The start-up: profile, command line (the arguments after the program name), then the
-    // document, the window and an empty level or the named file.
+    // document, the window and an empty level or the named file. With "--replay KEYFILE" the
+    // named level then replays the key file as F5 does.
     StartResult InitInstance(const std::vector<std::string>& args);
 
     // The state rule of any command of the menus and accelerators; nullopt for a command that
@@ -85,6 +93,8 @@ class CZephApp final : public QObject {
     void OnRecentFile(int index);
     void OnAppAbout();
     void OnViewStatusBar();
+    void StartReplay(const std::string& key_file, KeyScript script);
+    void KeepRun(const FinishedRecording& finished) const;
 
     AppPaths paths_;
     QTranslator translator_;

@@ -18,7 +18,6 @@
 #include "render/hud.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
-#include "sim/thrust.h"
 
 namespace zeph {
 
@@ -56,17 +55,21 @@ bool CZephView::OnCommand(int id) {
     if (!state->enabled) return true;
     Surface& surface = BeginDraw();
     if (id == ID_GAME_START) {
-        OnGameStart(world_, surface, *this);
+        session_.Start(world_, surface, *this);
     } else if (id == ID_GAME_STOP) {
-        OnGameStop(world_, surface, *this);
+        session_.Stop(world_, surface, *this);
     } else {
         SceneChanged(RunEditCommand(world_, surface, editor_host_, id));
     }
     EndDraw();
+    PassOnFinishedRun();
     return true;
 }
 
-void CZephView::OnInitialUpdate() { RequestRepaint(true); }
+void CZephView::OnInitialUpdate() {
+    session_.Reset();
+    RequestRepaint(true);
+}
 
 void CZephView::RequestRepaint(bool erase) {
     repaint_erase_ = repaint_erase_ || erase;
@@ -93,7 +96,14 @@ Surface& CZephView::BeginDraw() {
 void CZephView::EndDraw() { update(); }
 
 void CZephView::SceneChanged(bool changed) {
-    if (changed && on_scene_changed) on_scene_changed();
+    if (!changed) return;
+    session_.SceneChanged();
+    if (on_scene_changed) on_scene_changed();
+}
+
+void CZephView::PassOnFinishedRun() {
+    std::optional<FinishedRecording> finished = session_.TakeFinished();
+    if (finished && on_run_finished) on_run_finished(*finished);
 }
 
 void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
@@ -101,6 +111,7 @@ void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
 void CZephView::KillRunTimer() { timer_.stop(); }
 
 void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
+    session_.EndMessage(text);
     // The box's own event loop paints what the run has drawn so far.
     update();
     ShowMessageBox(this, QString::fromStdString(text), icon);
@@ -147,7 +158,7 @@ void CZephView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    OnKeyDown(world_.keys, world_.scene.particle, VirtualKeyOf(event->key()));
+    session_.Key(world_, VirtualKeyOf(event->key()), true);
 }
 
 void CZephView::keyReleaseEvent(QKeyEvent* event) {
@@ -156,7 +167,7 @@ void CZephView::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
         return;
     }
-    OnKeyUp(world_.keys, world_.scene.particle, VirtualKeyOf(event->key()));
+    session_.Key(world_, VirtualKeyOf(event->key()), false);
 }
 
 void CZephView::timerEvent(QTimerEvent* event) {
@@ -165,8 +176,9 @@ void CZephView::timerEvent(QTimerEvent* event) {
         return;
     }
     Surface& surface = BeginDraw();
-    OnTimer(world_, surface, *this);
+    session_.Tick(world_, surface, *this);
     EndDraw();
+    PassOnFinishedRun();
 }
 
 void CZephView::dragEnterEvent(QDragEnterEvent* event) {

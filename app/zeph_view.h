@@ -11,6 +11,7 @@
 #include "model/world.h"
 #include "render/image_surface.h"
 #include "run/game_run.h"
+#include "run/play_session.h"
 
 namespace zeph {
 
@@ -29,7 +30,8 @@ class CZephView final : public QWidget, public RunHost {
     // Carries out one of the view's commands after asking its rule. False for other ids.
     bool OnCommand(int id);
 
-    // A document was attached (start-up, New, Open): repaint with the background erased.
+    // A document was attached (start-up, New, Open): repaint with the background erased; a run
+    // being recorded is dropped and a replay mode ends.
     void OnInitialUpdate();
 
     // Queues a repaint like the platform's: later, erase the picture to white if asked (requests
@@ -43,6 +45,12 @@ class CZephView final : public QWidget, public RunHost {
     std::function<void()> on_scene_changed;
     // Told (from the event loop, after the drop has completed) the local files dropped on the view.
     std::function<void(const QStringList&)> on_files_dropped;
+    // Told each recorded run once it has ended and its box is dismissed.
+    std::function<void(const FinishedRecording&)> on_run_finished;
+
+    // F5, Esc, the arrow keys and the run timer go through the session: it records every run,
+    // or in replay mode plays a key file.
+    PlaySession& session() { return session_; }
 
     // RunHost
     void SetRunTimer() override;
@@ -67,10 +75,12 @@ class CZephView final : public QWidget, public RunHost {
     void EndDraw();
     void ProcessRepaint();
     void SceneChanged(bool changed);
+    void PassOnFinishedRun();
 
     World& world_;
     ImageSurface surface_;
     QtEditorHost editor_host_;
+    PlaySession session_;
     QBasicTimer timer_;
     bool repaint_pending_ = false;
     bool repaint_erase_ = false;

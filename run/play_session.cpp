@@ -57,7 +57,9 @@ void PlaySession::EndMessage(const std::string& text) { recorder_.AddEndMessage(
 
 void PlaySession::SceneChanged() { recorder_.Finish(); }
 
-std::optional<FinishedRecording> PlaySession::TakeFinished() { return std::exchange(finished_, {}); }
+std::optional<FinishedRecording> PlaySession::TakeFinished() {
+    return std::exchange(finished_, {});
+}
 
 // A recording of Esc after its last tick: the events that came after that tick, then the stop.
 void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host) {

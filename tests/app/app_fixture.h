@@ -22,7 +22,7 @@
 namespace zeph::test {
 
 // A started application in a scratch folder: its own settings file (the edit lock given to
-// Start) and its own profile.
+// Start), its own profile and its own runs store.
 class AppFixture : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -44,6 +44,7 @@ class AppFixture : public ::testing::Test {
         AppPaths paths;
         paths.profile = Path("zeph.ini");
         paths.settings = LocalPath(Path("zenvironment.dat"));
+        paths.runs_store = LocalPath(Path("runs"));
         return paths;
     }
 

@@ -214,8 +214,9 @@ TEST_P(RecordThenReplay, GivesTheSameDrawingBoxesAndState) {
     const auto read = ReadKeyScript(finished.run.key_file_text, error);
     ASSERT_TRUE(read) << error;
     const KeyScript& last = *read;
-    const bool clear_box = std::any_of(last.notes.results.begin(), last.notes.results.end(),
-                                       [](const std::string& r) { return r.starts_with("Clear!"); });
+    const bool clear_box =
+        std::any_of(last.notes.results.begin(), last.notes.results.end(),
+                    [](const std::string& r) { return r.starts_with("Clear!"); });
     EXPECT_EQ(finished.run.cleared, clear_box);
     std::string ends;
     for (const std::string& r : last.notes.results) ends += r.substr(0, r.find(' ')) + ";";

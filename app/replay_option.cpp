@@ -1,0 +1,61 @@
+#include "app/replay_option.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zeph {
+
+namespace {
+
+constexpr const char* REPLAY_OPTION = "--replay";
+
+}  // namespace
+
+std::optional<ReplayRequest> TakeReplayOption(const std::vector<std::string>& args,
+                                              std::string& error) {
+    ReplayRequest request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != REPLAY_OPTION) {
+            request.rest.push_back(args[i]);
+            continue;
+        }
+        if (request.key_file) {
+            error = "--replay given twice";
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            error = "--replay takes KEYFILE LEVEL";
+            return std::nullopt;
+        }
+        request.key_file = args[++i];
+    }
+    return request;
+}
+
+std::optional<KeyScript> ReadReplayFile(const std::string& path, std::string& error) {
+    const QString name = QString::fromLocal8Bit(path.c_str());
+    const QFileInfo info(name);
+    const auto failure = [&](const std::string& why) {
+        error = path + ": cannot be read: " + why;
+        return std::nullopt;
+    };
+    if (!info.exists()) return failure("no such file");
+    if (info.isDir()) return failure("is a folder");
+    if (!info.isFile()) return failure("not a regular file");
+    if (info.size() > MAX_KEY_FILE_SIZE) {
+        return failure("larger than " + std::to_string(MAX_KEY_FILE_SIZE >> 20) + " MiB");
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return failure("permission denied");
+    const QByteArray bytes = file.read(MAX_KEY_FILE_SIZE + 1);
+    if (bytes.size() > MAX_KEY_FILE_SIZE) {
+        return failure("larger than " + std::to_string(MAX_KEY_FILE_SIZE >> 20) + " MiB");
+    }
+    std::string parse_error;
+    std::optional<KeyScript> script = ReadKeyScript(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), parse_error);
+    if (!script) error = path + ": " + parse_error;
+    return script;
+}
+
+}  // namespace zeph
