@@ -218,12 +218,16 @@ class Harness:
         self.scratch = tempfile.mkdtemp(prefix="zeph-e2e-")
         self.cwd = os.path.join(self.scratch, "work")
         self.config = os.path.join(self.scratch, "config")
+        self.data = os.path.join(self.scratch, "data")
         runtime = os.path.join(self.scratch, "runtime")
         os.mkdir(self.cwd)
         os.mkdir(self.config)
+        os.mkdir(self.data)
         os.mkdir(runtime, 0o700)
         self.env = dict(os.environ)
         self.env["XDG_CONFIG_HOME"] = self.config
+        # The runs store: every run that ends in a window is kept under it.
+        self.env["XDG_DATA_HOME"] = self.data
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.gui_env = dict(self.env)
@@ -272,6 +276,9 @@ class Harness:
     def export_level(self, path):
         return json.loads(run(self.cli, "export", path, env=self.env).stdout)
 
+    def cli_run_command(self, *args):
+        return run(self.cli, *args, env=self.env).stdout
+
     def cli_run(self, path, *options):
         return run(self.cli, "run", path, *options, env=self.env).stdout
 
@@ -282,10 +289,15 @@ class Harness:
         s.save(os.path.join(self.artifacts, "%02d_%s.png" % (self.shots, name)), box)
         return s
 
-    def start(self, *args):
-        """Starts zeph in the scratch folder and waits for its window."""
+    def runs_store(self):
+        return os.path.join(self.data, "zeph", "runs")
+
+    def start(self, *args, popen=None):
+        """Starts zeph in the scratch folder and waits for its window. popen: further arguments
+        of subprocess.Popen (another user, environment or folder)."""
         self.starts += 1
-        app = App(self, list(args), os.path.join(self.artifacts, "zeph_%d.log" % self.starts))
+        app = App(self, list(args), os.path.join(self.artifacts, "zeph_%d.log" % self.starts),
+                  popen or {})
         self.apps.append(app)
         app.wait_ready()
         return app
@@ -294,12 +306,14 @@ class Harness:
 class App:
     """A running zeph: its process and main window, and the field's place on the screen."""
 
-    def __init__(self, harness, args, log_path):
+    def __init__(self, harness, args, log_path, popen):
         self.h = harness
         self.log_path = log_path
         self.log = open(log_path, "w")
-        self.proc = subprocess.Popen([harness.zeph] + args, cwd=harness.cwd, env=harness.gui_env,
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+        options = dict(cwd=harness.cwd, env=harness.gui_env)
+        options.update(popen)
+        self.proc = subprocess.Popen([harness.zeph] + args, stdout=self.log,
+                                     stderr=subprocess.STDOUT, **options)
         self.main = None
         self.origin = None  # the screen point of field pixel (0, 0)
         self.titles = None
@@ -335,13 +349,14 @@ class App:
         if text.strip():
             fail("zeph wrote output (%s):\n%s" % (self.log_path, text[:2000]))
 
-    def quit(self):
-        """File > Exit; the program ends with exit code 0 and wrote nothing."""
+    def quit(self, quiet=True):
+        """File > Exit; the program ends with exit code 0 and (when quiet) wrote nothing."""
         self.choose(MENU_FILE, -1)
         rc = self.wait_exit()
         if rc != 0:
             fail("zeph exited with %d (log %s)" % (rc, self.log_path))
-        self.check_quiet_log()
+        if quiet:
+            self.check_quiet_log()
 
     # --- main window -----------------------------------------------------------------------
     def wait_ready(self):
