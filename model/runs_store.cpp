@@ -69,7 +69,12 @@ std::optional<std::string> Replace(const fs::path& path, const std::string& text
 }  // namespace
 
 std::string LevelId(const Scene& scene) {
-    const std::vector<std::uint8_t> contents = WriteContents(scene, {});
+    // The live thrust is written too, but it is the arrow keys of the moment, not the level: F5
+    // recomputes it from no keys, and a file saved with a key held holds the same level.
+    Scene level = scene;
+    level.particle.thrust_x = 0;
+    level.particle.thrust_y = 0;
+    const std::vector<std::uint8_t> contents = WriteContents(level, {});
     return ToHex(Sha256(std::span(contents).first(SCENE_BLOCK_SIZE)));
 }
 

@@ -10,8 +10,9 @@
 namespace zeph {
 
 // A level's id in the runs store: SHA-256 of its scene block (the first SCENE_BLOCK_SIZE bytes
-// of "Contents", model/scene_file.h) as the file format would write the scene now, in lower-case
-// hex. An edited, unsaved level has its own id.
+// of "Contents", model/scene_file.h) as the file format would write the scene now with no arrow
+// key held (live thrust 0, as every run starts), in lower-case hex. An edited, unsaved level has
+// its own id; the level file and the run started from it have the same one.
 std::string LevelId(const Scene& scene);
 
 // The runs store: a folder per level id, holding

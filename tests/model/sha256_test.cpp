@@ -57,6 +57,11 @@ TEST(LevelId, IsTheDigestOfTheSceneBlockAsWrittenNow) {
     running.particle.x = 500;
     running.particle.vx = 3;
     EXPECT_EQ(LevelId(running), LevelId(scene));
+    // Nor is the thrust of the keys held: the file written with a key down and the run started
+    // from it (no key, thrust 0) are one level.
+    running.particle.thrust_x = 12;
+    running.particle.thrust_y = -12;
+    EXPECT_EQ(LevelId(running), LevelId(scene));
 }
 
 }  // namespace
