@@ -1,0 +1,65 @@
+#include "model/course.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/runs_store.h"
+#include "model/scene_file.h"
+
+namespace zeph {
+
+namespace {
+
+std::string Trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<Course> ReadCourse(const std::string& folder, std::string& error) {
+    const std::filesystem::path list = std::filesystem::path(folder) / COURSE_LIST_NAME;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(list, ec)) {
+        error = list.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ifstream in(list);
+    if (!in) {
+        error = list.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    Course course;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string name = Trimmed(line);
+        if (name.empty() || name.front() == '#') continue;
+        if (name.find('/') != std::string::npos || name == "." || name == "..") {
+            error = list.string() + ": line " + std::to_string(number) + ": not a file name";
+            return std::nullopt;
+        }
+        course.levels.push_back((std::filesystem::path(folder) / name).string());
+    }
+    if (course.levels.empty()) {
+        error = list.string() + ": lists no level";
+        return std::nullopt;
+    }
+    return course;
+}
+
+std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::string>& store) {
+    if (!store) return 0;
+    for (std::size_t i = 0; i < course.levels.size(); ++i) {
+        const OpenResult opened = ReadLevelFile(course.levels[i]);
+        if (!opened.level) return i;
+        if (ListRuns(*store, LevelId(opened.level->scene)).empty()) return i;
+    }
+    return 0;
+}
+
+}  // namespace zeph
