@@ -18,11 +18,12 @@
 #include "app/zeph_view.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"
+#include "tests/support/wait_until.h"
 
 namespace zeph::test {
 
 // A started application in a scratch folder: its own settings file (the edit lock given to
-// Start), its own profile and its own runs store.
+// Start), its own profile, runs store and course folder.
 class AppFixture : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -45,6 +46,7 @@ class AppFixture : public ::testing::Test {
         paths.profile = Path("zeph.ini");
         paths.settings = LocalPath(Path("zenvironment.dat"));
         paths.runs_store = LocalPath(Path("runs"));
+        paths.levels = Path("levels");
         return paths;
     }
 

@@ -72,7 +72,7 @@ TEST_F(DocumentTest, DropOfThreeFilesWarnsThenOpensTheFirst) {
         box->accept();
     });
     Drop({first, second, third});
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 5000);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
     Settle();
     EXPECT_EQ(doc().PathName(), QFileInfo(first).absoluteFilePath());
     EXPECT_EQ(world().scene.charges[0].x, 111.0);
@@ -84,7 +84,9 @@ TEST_F(DocumentTest, DropOfOneFileOpensItWithoutWarning) {
     const QString level = WriteLevel("one", 150);
     ModalScript none;
     Drop({level});
-    QTRY_COMPARE_WITH_TIMEOUT(doc().PathName(), QFileInfo(level).absoluteFilePath(), 5000);
+    ASSERT_TRUE(
+        WaitUntil([&] { return doc().PathName() == QFileInfo(level).absoluteFilePath(); }, 5000))
+        << doc().PathName().toStdString();
     EXPECT_EQ(world().scene.charges[0].x, 150.0);
 }
 

@@ -106,7 +106,7 @@ TEST_F(KeysTest, F5StartsTheRunWithItsTimerAndEscStopsIt) {
     EXPECT_TRUE(world().flags.timer_active);
     EXPECT_TRUE(view()->RunTimerActive());
     // Ticks arrive every 50 ms and advance the clock.
-    QTRY_VERIFY_WITH_TIMEOUT(world().clock.elapsed > 0.0, 2000);
+    ASSERT_TRUE(WaitUntil([&] { return world().clock.elapsed > 0.0; }, 2000));
 
     Key(Qt::Key_Escape);
     EXPECT_FALSE(world().flags.running);
@@ -186,11 +186,16 @@ TEST_F(KeysTest, ScrollAndKanaLockPanesFollowTheirKeys) {
     Start();
     EXPECT_EQ(frame()->IndicatorPane(3)->text(), QString());
     LockKey(view(), Qt::Key_ScrollLock);
-    QTRY_COMPARE(frame()->IndicatorPane(3)->text(), QStringLiteral("SCRL"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return frame()->IndicatorPane(3)->text() == QStringLiteral("SCRL");
+    })) << frame()->IndicatorPane(3)->text().toStdString();
     LockKey(view(), Qt::Key_Kana_Lock);
-    QTRY_COMPARE(frame()->IndicatorPane(0)->text(), QString::fromUtf8("ｶﾅ"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return frame()->IndicatorPane(0)->text() == QString::fromUtf8("ｶﾅ");
+    })) << frame()->IndicatorPane(0)->text().toStdString();
     LockKey(view(), Qt::Key_ScrollLock);
-    QTRY_COMPARE(frame()->IndicatorPane(3)->text(), QString());
+    ASSERT_TRUE(WaitUntil([&] { return frame()->IndicatorPane(3)->text() == QString(); }))
+        << frame()->IndicatorPane(3)->text().toStdString();
     EXPECT_EQ(frame()->IndicatorPane(0)->text(), QString::fromUtf8("ｶﾅ"));
 }
 

@@ -35,7 +35,7 @@ TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
         box->accept();
     });
     Key(Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 5000);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
     Settle();
     EXPECT_FALSE(world().flags.running);
     // Cleared and redrawn in edit state: the status line is gone.
@@ -52,7 +52,7 @@ TEST_F(RunTest, StartInsideTheGoalShowsClearWithItsTime) {
         box->accept();
     });
     Key(Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 5000);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
     Settle();
     EXPECT_FALSE(world().flags.running);
 }
