@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -13,12 +14,13 @@
 #include "app/about_dlg.h"
 #include "app/app_icons.h"
 #include "app/command_line.h"
+#include "app/extra_options.h"
 #include "app/keyboard_filter.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
-#include "app/replay_option.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
+#include "model/course.h"
 #include "model/runs_store.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -45,9 +47,12 @@ bool SameFile(const QString& a, const QString& b) {
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// The open and save dialogs: every file listed, no extension added to a typed name.
-QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
+// The open and save dialogs: every file listed, no extension added to a typed name. `folder`, when
+// not empty, is where the dialog starts.
+QString PromptFileName(QWidget* parent, bool save, const QString& initial,
+                       const QString& folder = QString()) {
     QFileDialog dialog(parent, QString::fromUtf8(save ? "名前を付けて保存" : "開く"));
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(AllFilesFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -59,6 +64,13 @@ QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
 }
 
 }  // namespace
+
+QString InstalledLevelsFolder() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString installed = bin.absoluteFilePath(QStringLiteral("../share/zeph/levels"));
+    if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
+    return QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../levels")));
+}
 
 std::optional<std::string> EnvironmentRunsStore() {
     return DefaultRunsStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -93,24 +105,37 @@ CZephApp::~CZephApp() {
 CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& args) {
     recent_.Load();
     std::string error;
-    const std::optional<ReplayRequest> request = TakeReplayOption(args, error);
-    if (!request) {
+    const std::optional<ExtraOptions> options = TakeExtraOptions(args, error);
+    if (!options) {
         std::cerr << "zeph: " << error << '\n';
         return StartResult::ExitUsage;
     }
-    const CommandLineInfo info = ParseCommandLine(request->rest);
+    const CommandLineInfo info = ParseCommandLine(options->rest);
+    const bool plain_open = !info.run_embedded && !info.run_automated;
     std::optional<KeyScript> replay;
-    if (request->key_file) {
-        if (info.shell_command != ShellCommand::FileOpen || info.run_embedded ||
-            info.run_automated) {
+    if (options->replay_key_file) {
+        if (info.shell_command != ShellCommand::FileOpen || !plain_open) {
             std::cerr << "zeph: --replay takes KEYFILE LEVEL\n";
             return StartResult::ExitUsage;
         }
-        replay = ReadReplayFile(*request->key_file, error);
+        replay = ReadReplayFile(*options->replay_key_file, error);
         if (!replay) {
             std::cerr << "zeph: " << error << '\n';
             return StartResult::ExitUsage;
         }
+    }
+    std::string file_name = info.file_name;
+    if (options->course) {
+        if (info.shell_command != ShellCommand::FileNew || !plain_open) {
+            std::cerr << "zeph: --course takes no LEVEL\n";
+            return StartResult::ExitUsage;
+        }
+        course_ = ReadCourse(paths_.levels.toLocal8Bit().toStdString(), error);
+        if (!course_) {
+            std::cerr << "zeph: no course: " << error << '\n';
+            return StartResult::ExitUsage;
+        }
+        file_name = course_->levels[FirstUnclearedLevel(*course_, paths_.runs_store)];
     }
     // There is no object system to serve and nothing registered, and the program prints
     // nothing: such starts end at once.
@@ -123,10 +148,10 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
 
     doc_ = std::make_unique<CZephDoc>(*world_, paths_.settings);
     CreateFrame();
-    if (info.file_name.empty()) {
+    if (file_name.empty()) {
         doc_->OnNewDocument();
     } else {
-        const QString path = QString::fromLocal8Bit(info.file_name.c_str());
+        const QString path = QString::fromLocal8Bit(file_name.c_str());
         QString error;
         if (!doc_->OnOpenDocument(path, error)) {
             ShowMessageBox(nullptr, error, MessageIcon::Warning);
@@ -138,7 +163,7 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     frame_->ApplyInitialGeometry();
     frame_->show();
     view_->setFocus(Qt::OtherFocusReason);
-    if (replay) StartReplay(*request->key_file, std::move(*replay));
+    if (replay) StartReplay(*options->replay_key_file, std::move(*replay));
     return StartResult::Running;
 }
 
@@ -166,6 +191,18 @@ void CZephApp::KeepRun(const FinishedRecording& finished) const {
     }
 }
 
+void CZephApp::AdvanceCourse() {
+    if (!course_) return;
+    const std::vector<std::string>& levels = course_->levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!SameFile(QString::fromLocal8Bit(levels[i].c_str()), doc_->PathName())) continue;
+        const QString next = QString::fromLocal8Bit(levels[(i + 1) % levels.size()].c_str());
+        // From the event loop: the view's timer event that ended the run is still on the stack.
+        QTimer::singleShot(0, this, [this, next] { OpenDocumentFile(next); });
+        return;
+    }
+}
+
 void CZephApp::CreateFrame() {
     frame_ = std::make_unique<CMainFrame>();
     view_ = new CZephView(*world_, frame_.get());
@@ -175,7 +212,10 @@ void CZephApp::CreateFrame() {
     frame_->can_close = [this] { return SaveModified(); };
     view_->on_scene_changed = [this] { doc_->SetModifiedFlag(true); };
     view_->on_files_dropped = [this](const QStringList& files) { OnDropFiles(files); };
-    view_->on_run_finished = [this](const FinishedRecording& finished) { KeepRun(finished); };
+    view_->on_run_finished = [this](const FinishedRecording& finished) {
+        KeepRun(finished);
+        if (finished.run.cleared) AdvanceCourse();
+    };
     RefreshRecentMenu();
 
     keyboard_filter_ =
@@ -244,7 +284,10 @@ void CZephApp::OnFileNew() {
 }
 
 void CZephApp::OnFileOpen() {
-    const QString path = PromptFileName(frame_.get(), false, QString());
+    // The course's levels are where a new player finds something to open.
+    QString folder;
+    if (recent_.Files().isEmpty() && QFileInfo(paths_.levels).isDir()) folder = paths_.levels;
+    const QString path = PromptFileName(frame_.get(), false, QString(), folder);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/recent_file_list.h"
 #include "edit/edit_commands.h"
+#include "model/course.h"
 #include "model/settings_file.h"
 #include "model/world.h"
 #include "run/play_session.h"
@@ -26,12 +27,18 @@ class KeyboardFilter;
 // The runs store of the environment: $XDG_DATA_HOME/zeph/runs or ~/.local/share/zeph/runs.
 std::optional<std::string> EnvironmentRunsStore();
 
+// The course's folder: share/zeph/levels beside the program's bin folder as installed, else the
+// build's levels folder.
+QString InstalledLevelsFolder();
+
 // Where the application keeps what outlives it.
 struct AppPaths {
     QString profile = RecentFileList::DefaultProfilePath();  // the recent-file list
     std::string settings = SETTINGS_FILE_NAME;               // the edit lock
     // The runs store (model/runs_store.h) every ended run is kept in; nullopt keeps none.
     std::optional<std::string> runs_store = EnvironmentRunsStore();
+    // The course of levels (model/course.h): where the Open dialog starts for a new player.
+    QString levels = InstalledLevelsFolder();
 };
 
 // The application: it owns the one World, the document, the main window with its view and the
@@ -52,7 +59,8 @@ class CZephApp final : public QObject {
     };
     // The start-up: profile, command line (the arguments after the program name), then the
     // document, the window and an empty level or the named file. With "--replay KEYFILE" the
-    // named level then replays the key file as F5 does.
+    // named level then replays the key file as F5 does; with "--course" the first level of the
+    // course not cleared yet opens.
     StartResult InitInstance(const std::vector<std::string>& args);
 
     // The state rule of any command of the menus and accelerators; nullopt for a command that
@@ -95,6 +103,9 @@ class CZephApp final : public QObject {
     void OnViewStatusBar();
     void StartReplay(const std::string& key_file, KeyScript script);
     void KeepRun(const FinishedRecording& finished) const;
+    // After a clear in course mode: the next level of the course opens (after the last, the
+    // first), unless another file is open.
+    void AdvanceCourse();
 
     AppPaths paths_;
     QTranslator translator_;
@@ -106,6 +117,7 @@ class CZephApp final : public QObject {
     CZephView* view_ = nullptr;  // owned by the frame
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
     QTimer indicator_timer_;
+    std::optional<Course> course_;  // with --course
 };
 
 // "すべてのﾌｧｲﾙ (*.*)" as the one filter of the open and save dialogs; it lists every file,

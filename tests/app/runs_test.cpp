@@ -81,7 +81,7 @@ TEST_F(RunsTest, AClearIsKeptOnceItsBoxIsDismissed) {
         ModalScript script;
         ExpectBox(script, "Clear!", true);
         Key(Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 10000);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
     }
     Settle();
     const std::vector<std::string> names = FileNames(Store() / id);
@@ -103,7 +103,7 @@ TEST_F(RunsTest, AStoppedRunIsTheLastRunOnly) {
     MakeGoalLevel();
     world().scene.goal.radius = 0;
     Key(Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(world().clock.elapsed > 0.2, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return world().clock.elapsed > 0.2; }, 5000));
     QTest::keyPress(frame()->windowHandle(), Qt::Key_Up);
     Settle();
     QTest::keyRelease(frame()->windowHandle(), Qt::Key_Up);
@@ -131,7 +131,7 @@ TEST_F(RunsTest, AStoreThatCannotBeWrittenCostsOneLine) {
         ModalScript script;  // any box beyond the one end box fails the test
         ExpectBox(script, "Clear!", false);
         Key(Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 10000);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
         Settle();
     }
     EXPECT_FALSE(world().flags.running);
@@ -211,7 +211,7 @@ TEST_F(ReplayTest, PlaysTheKeyFileAndIgnoresTheWatcher) {
             Key(Qt::Key_F5);
         }
         QTest::keyPress(frame()->windowHandle(), Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 10000);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
         QTest::keyRelease(frame()->windowHandle(), Qt::Key_Down);
         Settle();
         EXPECT_EQ(world().scene.particle.vy, expected_.vy);
@@ -231,7 +231,7 @@ TEST_F(ReplayTest, AKeyFileOfAnotherLevelIsToldAndStillPlayed) {
         box->accept();
     });
     Start(0, ReplayArgs());
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 10000);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
     EXPECT_EQ(errors.text(), "zeph: " + LocalPath(Path("run.keys")) +
                                  ": recorded on another level; it is played on this one anyway\n");
 }
@@ -243,7 +243,7 @@ TEST_F(ReplayTest, OpeningAnotherLevelEndsTheReplayMode) {
         ModalScript script;
         script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
         Start(0, ReplayArgs());
-        QTRY_VERIFY_WITH_TIMEOUT(script.Done(), 10000);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
     }
     ASSERT_TRUE(view()->session().replaying());
     ASSERT_EQ(app_->OpenDocumentFile(WriteLevel("other.zph", 500)), CZephApp::OpenOutcome::Opened);

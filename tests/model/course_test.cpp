@@ -48,14 +48,14 @@ TEST_F(CourseTest, ListsTheLevelsInTheirOrderSkippingBlanksAndComments) {
     std::string error;
     const auto course = ReadCourse(root_.string(), error);
     ASSERT_TRUE(course) << error;
-    EXPECT_EQ(course->levels, (std::vector<std::string>{(root_ / "02-b").string(),
-                                                        (root_ / "01-a").string(),
-                                                        (root_ / "10-j").string()}));
+    EXPECT_EQ(course->levels,
+              (std::vector<std::string>{(root_ / "02-b").string(), (root_ / "01-a").string(),
+                                        (root_ / "10-j").string()}));
 }
 
 struct BadList {
     const char* name;
-    const char* text;  // nullptr: no list at all
+    const char* text;   // nullptr: no list at all
     const char* error;  // after the list's path
 };
 

@@ -1,4 +1,4 @@
-#include "app/replay_option.h"
+#include "app/extra_options.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,28 +8,39 @@ namespace zeph {
 namespace {
 
 constexpr const char* REPLAY_OPTION = "--replay";
+constexpr const char* COURSE_OPTION = "--course";
 
 }  // namespace
 
-std::optional<ReplayRequest> TakeReplayOption(const std::vector<std::string>& args,
-                                              std::string& error) {
-    ReplayRequest request;
+std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
+                                             std::string& error) {
+    ExtraOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != REPLAY_OPTION) {
-            request.rest.push_back(args[i]);
-            continue;
+        if (args[i] == COURSE_OPTION) {
+            if (options.course) {
+                error = "--course given twice";
+                return std::nullopt;
+            }
+            options.course = true;
+        } else if (args[i] == REPLAY_OPTION) {
+            if (options.replay_key_file) {
+                error = "--replay given twice";
+                return std::nullopt;
+            }
+            if (i + 1 == args.size()) {
+                error = "--replay takes KEYFILE LEVEL";
+                return std::nullopt;
+            }
+            options.replay_key_file = args[++i];
+        } else {
+            options.rest.push_back(args[i]);
         }
-        if (request.key_file) {
-            error = "--replay given twice";
-            return std::nullopt;
-        }
-        if (i + 1 == args.size()) {
-            error = "--replay takes KEYFILE LEVEL";
-            return std::nullopt;
-        }
-        request.key_file = args[++i];
     }
-    return request;
+    if (options.course && options.replay_key_file) {
+        error = "--course and --replay cannot be given together";
+        return std::nullopt;
+    }
+    return options;
 }
 
 std::optional<KeyScript> ReadReplayFile(const std::string& path, std::string& error) {

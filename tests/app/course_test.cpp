@@ -1,0 +1,172 @@
+// The course of levels in the window: zeph --course opens the first level not cleared, a clear
+// opens the next, after the last the first; the Open dialog starts in the course's folder for a
+// player who has opened nothing yet.
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "modal_script.h"
+
+namespace zeph::test {
+namespace {
+
+class CourseTest : public AppFixture {
+  protected:
+    // Three levels whose launch velocity reaches their goal within a second.
+    void WriteCourse() {
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("levels"));
+        std::ofstream list(LocalPath(Path("levels/course.txt")));
+        list << "# three\n";
+        for (int i = 0; i < 3; ++i) {
+            auto world = MakeWorld();
+            LaunchSettings& launch = world->scene.particle.launch;
+            launch.start_x = 100 + 10 * i;
+            launch.start_y = 375;
+            launch.start_vx = 200;
+            world->scene.goal = GoalZone{300, 375, 0, 10};
+            const std::string name = "0" + std::to_string(i + 1) + "-level";
+            ASSERT_TRUE(WriteLevelFile(LocalPath(Path("levels/" + QString::fromStdString(name))),
+                                       world->scene, {})
+                            .ok);
+            list << name << '\n';
+        }
+    }
+
+    QString Level(int number) const {
+        return QFileInfo(Path(QStringLiteral("levels/0%1-level").arg(number))).absoluteFilePath();
+    }
+
+    // F5, the Clear! box answered, then the next level open.
+    void ClearAndExpectNext(int next) {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) {
+            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Clear!")));
+            box->accept();
+        });
+        Key(Qt::Key_F5);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(next); }, 5000))
+            << doc().PathName().toStdString();
+        EXPECT_EQ(frame()->windowTitle(), QStringLiteral("0%1-level - Zeph").arg(next));
+    }
+};
+
+TEST_F(CourseTest, ClearsLeadThroughTheCourseAndARestartGoesOnWhereItStopped) {
+    WriteCourse();
+    Start(1, {"--course"});
+    EXPECT_EQ(doc().PathName(), Level(1));
+    ClearAndExpectNext(2);
+
+    app_.reset();
+    Start(1, {"--course"});
+    EXPECT_EQ(doc().PathName(), Level(2));
+    ClearAndExpectNext(3);
+    ClearAndExpectNext(1);  // after the last, the first again
+}
+
+// A stopped run and a Game Over leave the level open; so does a clear of a file outside the
+// course.
+TEST_F(CourseTest, OnlyAClearOfACourseLevelMovesOn) {
+    WriteCourse();
+    Start(1, {"--course"});
+    Key(Qt::Key_F5);
+    Key(Qt::Key_Escape);
+    world().scene.goal.radius = 0;
+    world().scene.particle.launch.start_vx = -400;  // out of the field
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        Key(Qt::Key_F5);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
+    }
+    Settle();
+    EXPECT_EQ(doc().PathName(), Level(1));
+
+    const QString other = WriteLevel("other", 500);
+    ASSERT_EQ(app_->OpenDocumentFile(other), CZephApp::OpenOutcome::Opened);
+    world().scene.goal = GoalZone{20, 200, 0, 5};
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        Key(Qt::Key_F5);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
+    }
+    Settle();
+    EXPECT_EQ(QFileInfo(doc().PathName()).fileName(), QStringLiteral("other"));
+}
+
+struct BadCourse {
+    const char* name;
+    std::vector<std::string> args;
+    bool write_course;
+    std::string error;  // after "zeph: "; COURSE stands for the course list's path
+};
+
+void PrintTo(const BadCourse& c, std::ostream* os) { *os << c.name; }
+
+class BadCourseTest : public CourseTest, public testing::WithParamInterface<BadCourse> {};
+
+TEST_P(BadCourseTest, EndsTheStartWithOneLine) {
+    if (GetParam().write_course) WriteCourse();
+    std::string expected = GetParam().error;
+    if (const auto at = expected.find("COURSE"); at != std::string::npos) {
+        expected.replace(at, 6, LocalPath(Path("levels/course.txt")));
+    }
+    WriteSettings(0);
+    ModalScript none;
+    std::ostringstream errors;
+    std::streambuf* old = std::cerr.rdbuf(errors.rdbuf());
+    app_ = std::make_unique<CZephApp>(Paths());
+    const CZephApp::StartResult result = app_->InitInstance(GetParam().args);
+    std::cerr.rdbuf(old);
+    EXPECT_EQ(result, CZephApp::StartResult::ExitUsage);
+    EXPECT_EQ(app_->frame(), nullptr);
+    EXPECT_EQ(errors.str(), "zeph: " + expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, BadCourseTest,
+    testing::Values(
+        BadCourse{"NoCourseList", {"--course"}, false, "no course: COURSE: cannot be read"},
+        BadCourse{"WithALevel", {"--course", "level"}, true, "--course takes no LEVEL"},
+        BadCourse{"Twice", {"--course", "--course"}, true, "--course given twice"},
+        BadCourse{"WithAReplay",
+                  {"--course", "--replay", "k"},
+                  true,
+                  "--course and --replay cannot be given together"}),
+    [](const testing::TestParamInfo<BadCourse>& info) { return std::string(info.param.name); });
+
+// Until the player has opened a file, File > Open starts in the course's folder; afterwards where
+// the dialog itself would.
+std::string OpenDialogFolder(CZephApp& app) {
+    std::string folder;
+    ModalScript script;
+    script.Expect<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath().toStdString();
+        dialog->reject();
+    });
+    app.OnCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(script.Done());
+    return folder;
+}
+
+TEST_F(CourseTest, TheOpenDialogStartsInTheCourseFolderUntilAFileIsOpened) {
+    WriteCourse();
+    Start(1);
+    const std::string levels = QDir(Path("levels")).absolutePath().toStdString();
+    ASSERT_EQ(app_->OpenDocumentFile(WriteLevel("opened", 300)), CZephApp::OpenOutcome::Opened);
+    EXPECT_NE(OpenDialogFolder(*app_), levels);
+}
+
+TEST_F(CourseTest, TheOpenDialogStartsInTheCourseFolderForANewPlayer) {
+    WriteCourse();
+    Start(1);
+    EXPECT_EQ(OpenDialogFolder(*app_), QDir(Path("levels")).absolutePath().toStdString());
+}
+
+}  // namespace
+}  // namespace zeph::test
