@@ -21,6 +21,15 @@ LEVELS_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIELD_W, FIELD_H = 1000, 750
 TOP, BOTTOM = 40, 700  # rows an object's box must stay within
 
+def corridor_middle(x):
+    """The middle row of level 14's corridor at column x: level, a bend, level again."""
+    if x <= 420:
+        return 380
+    if x >= 600:
+        return 560
+    return 380 + (x - 420) * 180 // 180
+
+
 # Each level: stem, what it teaches, the particle (start, velocity, charge, drag in hundredths),
 # the goal (x, y, radius), point charges (x, y, charge) and regions (x, y, strength, radius).
 LEVELS = [
@@ -45,9 +54,9 @@ LEVELS = [
     dict(stem="07-thick-air", teaches="drag eats the launch speed: keep thrusting",
          start=(100, 500), v=(120, 0), q=10, drag=20, goal=(880, 300, 40),
          charges=[], regions=[]),
-    dict(stem="08-long-way-round", teaches="a long flight round a red wall",
-         start=(100, 620), v=(60, 0), q=1, drag=0, goal=(120, 140, 40),
-         charges=[(x, 380, -4000) for x in range(12, 780, 24)], regions=[]),
+    dict(stem="08-long-way-round", teaches="a long flight round a red wall (a neutral particle: nothing pulls)",
+         start=(100, 620), v=(60, 0), q=0, drag=0, goal=(120, 140, 40),
+         charges=[(x, 380, -15000) for x in range(12, 790, 16)], regions=[]),
     dict(stem="09-the-gate", teaches="thread the gap between two red charges",
          start=(100, 200), v=(60, 0), q=2, drag=0, goal=(880, 560, 35),
          charges=[(520, 330, -15000), (520, 450, -15000)], regions=[]),
@@ -65,12 +74,12 @@ LEVELS = [
     dict(stem="13-syrup", teaches="drag and a red pull: thrust carries you, the pull can kill",
          start=(80, 380), v=(80, 0), q=10, drag=10, goal=(900, 380, 35),
          charges=[(500, 380, -20000), (500, 560, 15000), (500, 200, 15000)], regions=[]),
-    dict(stem="14-corridor", teaches="a long corridor between two rows of red charges",
-         start=(60, 380), v=(50, 0), q=1, drag=0, goal=(930, 380, 30),
-         charges=[(x, 320, -6000) for x in range(180, 840, 60)]
-         + [(x, 440, -6000) for x in range(180, 840, 60)], regions=[]),
+    dict(stem="14-corridor", teaches="a bending corridor between two rows of red charges",
+         start=(60, 380), v=(40, 0), q=1, drag=0, goal=(930, 560, 25),
+         charges=[(x, corridor_middle(x) + side, -6000)
+                  for x in range(180, 900, 60) for side in (-60, 60)], regions=[]),
     dict(stem="15-slingshot", teaches="swing round a heavy red charge to reach its far side",
-         start=(100, 620), v=(70, 0), q=25, drag=0, goal=(880, 150, 35),
+         start=(100, 620), v=(70, 0), q=15, drag=0, goal=(250, 200, 25),
          charges=[(560, 400, -60000), (760, 600, 30000)], regions=[]),
     dict(stem="16-field-maze", teaches="four regions, each turning its own way",
          start=(80, 650), v=(90, 0), q=1, drag=0, goal=(900, 100, 35),
@@ -81,13 +90,13 @@ LEVELS = [
          start=(80, 380), v=(70, 0), q=20, drag=0, goal=(900, 600, 30),
          charges=[(380, 250, -40000), (660, 500, -40000)], regions=[]),
     dict(stem="18-eye-of-the-needle", teaches="a gate inside a magnetic region",
-         start=(80, 150), v=(70, 0), q=2, drag=0, goal=(880, 150, 30),
+         start=(80, 410), v=(70, 0), q=2, drag=0, goal=(880, 410, 30),
          charges=[(500, 360, -10000), (500, 460, -10000), (500, 260, 8000), (500, 560, 8000)],
-         regions=[(500, 410, -600, 250)]),
+         regions=[(500, 410, -200, 250)]),
     dict(stem="19-crosswind", teaches="drag, fields and charges at once",
-         start=(80, 620), v=(100, 0), q=3, drag=5, goal=(880, 120, 30),
+         start=(80, 620), v=(100, 0), q=1, drag=5, goal=(880, 120, 30),
          charges=[(450, 300, -25000), (700, 500, 20000), (250, 300, 10000)],
-         regions=[(600, 250, 700, 160), (300, 520, -600, 140)]),
+         regions=[(600, 250, 700, 160), (300, 520, -300, 140)]),
     dict(stem="20-finale", teaches="everything, and a small goal",
          start=(60, 380), v=(60, 0), q=2, drag=3, goal=(940, 380, 18),
          charges=[(300, 300, -15000), (300, 460, -15000), (560, 200, 20000), (560, 560, 20000),
