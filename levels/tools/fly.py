@@ -210,7 +210,7 @@ def search(stem, holds, seed, rounds, start, width=4):
     print(out)
 
 
-def tolerance(stem, keyfile, reach=15):
+def tolerance(stem, keyfile, reach=8):
     """For each key message: the ticks it may move earlier and later (up to reach)."""
     level = build(stem)
     plan = read_plan(keyfile)
@@ -221,6 +221,9 @@ def tolerance(stem, keyfile, reach=15):
                 continue
             span = []
             for sign in (-1, 1):
+                if sign < 0 and plan[i][end] == 1:
+                    span.append(None)
+                    continue
                 ok = 0
                 for d in range(1, reach + 1):
                     h = list(plan[i])
@@ -234,8 +237,9 @@ def tolerance(stem, keyfile, reach=15):
                 span.append(ok)
             what = f"{key} {'down' if end == 1 else 'up'} at {plan[i][end]}"
             report.append((what, span[0], span[1]))
-            print(f"{what}: -{span[0]} +{span[1]}", flush=True)
-    tight = min((min(a, b) for _, a, b in report), default=reach)
+            print(f"{what}: -{'' if span[0] is None else span[0]} +{span[1]}", flush=True)
+    # A message at tick 1 cannot come earlier: only its later side counts.
+    tight = min((b if a is None else min(a, b) for _, a, b in report), default=reach)
     print(f"tightest: {tight} ticks either way")
     return tight
 
