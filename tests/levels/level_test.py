@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""One level of the course, as built: its par solution through zeph-cli run prints exactly the
+solution's "# result" lines (the par message); its forgiving plan, when the level has one,
+clears, and still clears with every key message moved on its own by up to its tolerance.
+
+usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys [--easy EASY.keys]"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def run(cli, level, keys_text):
+    with tempfile.NamedTemporaryFile("w", suffix=".keys", delete=False) as f:
+        f.write(keys_text)
+        path = f.name
+    try:
+        r = subprocess.run([cli, "run", level, "--keys", path], capture_output=True, text=True)
+    finally:
+        os.unlink(path)
+    if r.returncode != 0:
+        fail("zeph-cli run exited with %d: %s" % (r.returncode, r.stderr.strip()))
+    return r.stdout
+
+
+def results(text):
+    return [line[len("# result "):] for line in text.splitlines() if line.startswith("# result ")]
+
+
+def events(text):
+    out = []
+    for line in text.splitlines():
+        m = re.fullmatch(r"\s*(\d+)\s+(left|up|right|down)\s+(down|up)\s*", line)
+        if m:
+            out.append([int(m.group(1)), m.group(2), m.group(3)])
+    return out
+
+
+def write(evs):
+    return "".join("%d %s %s\n" % (t, k, d) for t, k, d in sorted(evs, key=lambda e: e[0]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--level", required=True)
+    parser.add_argument("--keys", required=True)
+    parser.add_argument("--easy")
+    args = parser.parse_args()
+
+    with open(args.keys) as f:
+        par = f.read()
+    expected = results(par)
+    if not expected or not expected[0].startswith("Clear! "):
+        fail("%s records no clear: %r" % (args.keys, expected))
+    out = run(args.cli, args.level, par)
+    if out != "".join(r + "\n" for r in expected):
+        fail("the par solution prints %r, expected %r" % (out, expected))
+
+    if args.easy:
+        with open(args.easy) as f:
+            easy = f.read()
+        m = re.search(r"^# tolerance (\d+)$", easy, re.M)
+        if not m:
+            fail("%s has no \"# tolerance k\" line" % args.easy)
+        k = int(m.group(1))
+        evs = events(easy)
+        if not run(args.cli, args.level, easy).startswith("Clear! "):
+            fail("the forgiving plan does not clear")
+        for i in range(len(evs)):
+            for shift in range(-k, k + 1):
+                moved = [list(e) for e in evs]
+                moved[i][0] = max(1, moved[i][0] + shift)
+                out = run(args.cli, args.level, write(moved))
+                if not out.startswith("Clear! "):
+                    fail("key message %d (%s) moved by %+d ticks: %r" %
+                         (i + 1, " ".join(map(str, evs[i])), shift, out))
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
