@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -93,7 +94,14 @@ Surface& CZephView::BeginDraw() {
     return surface_;
 }
 
-void CZephView::EndDraw() { update(); }
+void CZephView::EndDraw() { ShowDrawn(); }
+
+void CZephView::ShowDrawn() {
+    // Only what was drawn is repainted: a tick of a run changes a few pixels of the field.
+    QRegion region;
+    for (const QRect& r : surface_.TakeDrawnRects()) region += r;
+    if (!region.isEmpty()) update(region);
+}
 
 void CZephView::SceneChanged(bool changed) {
     if (!changed) return;
@@ -113,7 +121,7 @@ void CZephView::KillRunTimer() { timer_.stop(); }
 void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
     session_.EndMessage(text);
     // The box's own event loop paints what the run has drawn so far.
-    update();
+    ShowDrawn();
     ShowMessageBox(this, QString::fromStdString(text), icon);
 }
 

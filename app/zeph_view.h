@@ -73,6 +73,8 @@ class CZephView final : public QWidget, public RunHost {
     // Every handler draws on a fresh drawing context and shows what it drew.
     Surface& BeginDraw();
     void EndDraw();
+    // Queues the repaint of what was drawn since the last time.
+    void ShowDrawn();
     void ProcessRepaint();
     void SceneChanged(bool changed);
     void PassOnFinishedRun();

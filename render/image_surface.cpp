@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zeph {
 
@@ -72,7 +73,46 @@ ImageSurface::ImageSurface(int width, int height)
 
 std::uint32_t* ImageSurface::Pixels() { return reinterpret_cast<std::uint32_t*>(image_.bits()); }
 
-void ImageSurface::Fill(Color color) { image_.fill(ToQRgb(color)); }
+void ImageSurface::Fill(Color color) {
+    image_.fill(ToQRgb(color));
+    Touch(0, 0, width_, height_);
+}
+
+void ImageSurface::Touch(std::int64_t left, std::int64_t top, std::int64_t right,
+                         std::int64_t bottom) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, width_);
+    bottom = std::min<std::int64_t>(bottom, height_);
+    if (left >= right || top >= bottom) return;
+    const QRect box(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top));
+    for (QRect& r : drawn_) {
+        if (r.contains(box)) return;
+        if (r.intersects(box)) {
+            r = r.united(box);
+            return;
+        }
+    }
+    if (drawn_.size() < MAX_DRAWN_RECTS) {
+        drawn_.push_back(box);
+        return;
+    }
+    // Full: grow the rectangle that grows least.
+    const auto area = [](const QRect& r) { return std::int64_t{r.width()} * r.height(); };
+    QRect* best = &drawn_.front();
+    std::int64_t best_growth = area(best->united(box)) - area(*best);
+    for (QRect& r : drawn_) {
+        const std::int64_t growth = area(r.united(box)) - area(r);
+        if (growth < best_growth) {
+            best = &r;
+            best_growth = growth;
+        }
+    }
+    *best = best->united(box);
+}
+
+std::vector<QRect> ImageSurface::TakeDrawnRects() { return std::exchange(drawn_, {}); }
 
 Color ImageSurface::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return NO_PIXEL;
@@ -93,14 +133,21 @@ void ImageSurface::Span(std::uint32_t* pixels, std::int64_t y, std::int64_t x_fi
 void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Pixels()[y * stride_ + x] = ToQRgb(color);
+    Touch(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
 }
 
 void ImageSurface::SetPixels(std::span<const OverlapPixel> list) {
     std::uint32_t* pixels = Pixels();
+    std::int64_t left = width_, top = height_, right = 0, bottom = 0;
     for (const OverlapPixel& p : list) {
         if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
         pixels[p.y * stride_ + p.x] = ToQRgb(p.color);
+        left = std::min<std::int64_t>(left, p.x);
+        top = std::min<std::int64_t>(top, p.y);
+        right = std::max<std::int64_t>(right, std::int64_t{p.x} + 1);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t{p.y} + 1);
     }
+    Touch(left, top, right, bottom);
 }
 
 void ImageSurface::FilledRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -109,6 +156,7 @@ void ImageSurface::FilledRectangle(std::int32_t left, std::int32_t top, std::int
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
     const std::int64_t y1 = std::min<std::int64_t>(bottom, height_) - 1;
     if (y0 > y1) return;
+    Touch(left, top, right, bottom);
     std::uint32_t* pixels = Pixels();
     for (std::int64_t y = y0; y <= y1; ++y) {
         if (y == top || y == std::int64_t{bottom} - 1) {
@@ -129,6 +177,7 @@ void ImageSurface::FilledEllipse(std::int32_t left, std::int32_t top, std::int32
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
     const std::int64_t y1 = std::min<std::int64_t>(bottom, height_) - 1;
     if (y0 > y1) return;
+    Touch(left, top, right, bottom);
     std::uint32_t* pixels = Pixels();
     RowSpan above = EllipseRow(left, top, w, h, y0 - 1);
     RowSpan row = EllipseRow(left, top, w, h, y0);
@@ -171,6 +220,8 @@ void ImageSurface::Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
     t_first = std::max<std::int64_t>(t_first, 0);
     t_last = std::min(t_last, n - 1);
     if (t_first > t_last) return;
+    Touch(std::min<std::int64_t>(x0, x1), std::min<std::int64_t>(y0, y1),
+          std::max<std::int64_t>(x0, x1) + 1, std::max<std::int64_t>(y0, y1) + 1);
 
     const std::int64_t den = 2 * n;
     std::int64_t q, rem;
@@ -222,6 +273,8 @@ void ImageSurface::Text(std::int32_t x, std::int32_t y, std::string_view utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const QFont& font = TextFont();
     const QFontMetrics metrics(font);
+    // Glyphs may reach a little beyond their cells; the whole rest of the band counts.
+    Touch(std::int64_t{x} - 2, std::int64_t{y} - 2, width_, std::int64_t{y} + metrics.height() + 2);
     QPainter painter(&image_);
     painter.setFont(font);
     if (!transparent_text_) {

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "render/surface.h"
 
@@ -45,6 +47,12 @@ class ImageSurface final : public Surface {
     // Paints the whole image in one colour.
     void Fill(Color color);
 
+    // The parts of the image drawn on since the last call, for a window to show only those: at
+    // most MAX_DRAWN_RECTS rectangles (x, y, width, height) that together cover every pixel any
+    // drawing call may have changed; none when nothing was drawn.
+    static constexpr std::size_t MAX_DRAWN_RECTS = 4;
+    std::vector<QRect> TakeDrawnRects();
+
     // The font Text() uses (created on first use) and the height of its character cell.
     const QFont& TextFont();
     int TextCellHeight();
@@ -55,6 +63,8 @@ class ImageSurface final : public Surface {
     std::uint32_t* Pixels();
     void Span(std::uint32_t* pixels, std::int64_t y, std::int64_t x_first, std::int64_t x_last,
               Color color) const;
+    // Adds the box left <= x < right, top <= y < bottom, clipped to the image, to the drawn parts.
+    void Touch(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     QImage image_;
     int width_ = 0;
@@ -62,6 +72,7 @@ class ImageSurface final : public Surface {
     std::int64_t stride_ = 0;
     bool transparent_text_ = false;
     std::optional<QFont> font_;
+    std::vector<QRect> drawn_;
 };
 
 // Qt's 0xAARRGGBB from a packed 0x00BBGGRR colour, and back.
