@@ -1,56 +1,15 @@
 #include "sim/dynamics.h"
 
-#include <cmath>
+#include "sim/substep.h"
 
 namespace zeph {
 
 void AdvanceClock(RunClock& clock) { clock.elapsed = clock.elapsed + DT; }
 
 void ComputeAcceleration(Scene& scene, RunFlags& flags) {
-    Particle& p = scene.particle;
-    const double x = p.x;
-    const double y = p.y;
-    const double vx = p.vx;
-    const double vy = p.vy;
-    const double q = p.launch.charge;
-
-    double a_x = p.thrust_x;
-    double a_y = p.thrust_y;
-
-    for (const PointCharge& c : scene.charges) {
-        const double Q = c.charge;
-        if (Q == 0.0) continue;
-        const double dx = x - c.x;
-        const double dy = y - c.y;
-        const double r2 = dx * dx + dy * dy;
-        if (r2 < c.radius * c.radius && Q < 0) flags.crashed = true;
-        const double r = std::sqrt(r2);
-        const double ux = dx / r;
-        const double uy = dy / r;
-        const double f = (q * Q) / r2;
-        a_x = a_x + f * ux;
-        a_y = a_y + f * uy;
-    }
-
-    for (const MagneticRegion& region : scene.regions) {
-        const double B = region.strength;
-        if (B == 0.0) continue;
-        const double dx = x - region.x;
-        const double dy = y - region.y;
-        const double d2 = dx * dx + dy * dy;
-        if (region.radius * region.radius > d2) {
-            a_x = a_x - ((vy * B) * q) * MAGNETIC_FACTOR;
-            a_y = a_y + ((vx * B) * q) * MAGNETIC_FACTOR;
-        }
-    }
-
-    p.ax = a_x - p.launch.drag * vx;
-    p.ay = a_y - p.launch.drag * vy;
-
-    const GoalZone& g = scene.goal;
-    const double gdx = x - g.x;
-    const double gdy = y - g.y;
-    if (g.radius * g.radius >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
+    SubstepTables tables;
+    BuildSubstepTables(scene, tables);
+    ComputeAcceleration(tables, scene.particle, flags);
 }
 
 void Integrate(Particle& p) {

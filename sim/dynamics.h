@@ -21,7 +21,9 @@ void AdvanceClock(RunClock& clock);
 // the particle, and drag, in that order; raises flags.crashed inside a negative charge's radius
 // (strict) and flags.goal_reached inside or on the goal circle. Reads the position and velocity
 // as they stand; changes neither. Flags are only ever raised here. A particle exactly on a
-// charge's centre divides by zero and yields NaN, by IEEE rules.
+// charge's centre divides by zero and yields NaN, by IEEE rules. Builds the SubstepTables of
+// sim/substep.h on every call; a loop of sub-steps on one scene builds them once and calls the
+// overload there.
 void ComputeAcceleration(Scene& scene, RunFlags& flags);
 
 // Semi-implicit Euler: velocity first, then position with the new velocity.

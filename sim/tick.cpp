@@ -4,6 +4,7 @@
 
 #include "model/convert.h"
 #include "sim/dynamics.h"
+#include "sim/substep.h"
 
 namespace zeph {
 
@@ -27,9 +28,12 @@ void SplitClock(RunClock& clock) {
 TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock) {
     TickOutcome outcome;
     Particle& p = scene.particle;
+    // Nothing in a tick changes what the tables hold, so one build serves its 250 sub-steps.
+    SubstepTables tables;
+    BuildSubstepTables(scene, tables);
     for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
         AdvanceClock(clock);
-        ComputeAcceleration(scene, flags);
+        ComputeAcceleration(tables, p, flags);
         if (flags.crashed || flags.goal_reached) {
             outcome.stopped_early = true;
             flags.timer_active = false;

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "sim/dynamics.h"
 #include "sim/thrust.h"
+#include "tests/sim/substep_paths.h"
 
 namespace zeph {
 namespace {
 
 // A fixed level and key script advanced for 10,000 sub-steps; the final state is compared bit
-// for bit with values recorded from a checked run. Any change of operation order, contraction
-// into fused multiply-add or a different constant shows here.
+// for bit with values recorded from a checked run, on every sub-step path. Any change of
+// operation order, contraction into fused multiply-add or a different constant shows here.
 struct Final {
     std::uint64_t x, y, vx, vy, ax, ay;
 };
@@ -44,15 +45,17 @@ Final RunScript() {
         std::uint32_t key;
         bool down;
     };
-    const KeyEvent script[] = {{0, VK_RIGHT, true},   {1500, VK_UP, true},
+    const KeyEvent script[] = {{0, VK_RIGHT, true},     {1500, VK_UP, true},
                                {3000, VK_RIGHT, false}, {4200, VK_LEFT, true},
-                               {5000, VK_UP, false},  {6500, VK_DOWN, true},
-                               {8000, VK_LEFT, false}, {9000, VK_DOWN, false}};
+                               {5000, VK_UP, false},    {6500, VK_DOWN, true},
+                               {8000, VK_LEFT, false},  {9000, VK_DOWN, false}};
     std::size_t next = 0;
     for (int step = 0; step < 10000; ++step) {
         while (next < std::size(script) && script[next].at == step) {
-            if (script[next].down) OnKeyDown(keys, p, script[next].key);
-            else OnKeyUp(keys, p, script[next].key);
+            if (script[next].down)
+                OnKeyDown(keys, p, script[next].key);
+            else
+                OnKeyUp(keys, p, script[next].key);
             ++next;
         }
         AdvanceClock(clock);
@@ -66,7 +69,9 @@ Final RunScript() {
             std::bit_cast<std::uint64_t>(p.ax), std::bit_cast<std::uint64_t>(p.ay)};
 }
 
-TEST(DeterminismTest, TenThousandSubStepsBitForBit) {
+class DeterminismTest : public test::OnEverySubstepPath {};
+
+TEST_P(DeterminismTest, TenThousandSubStepsBitForBit) {
     const Final f = RunScript();
     EXPECT_EQ(f.x, std::bit_cast<std::uint64_t>(0x1.8233e2a444bcp+7));
     EXPECT_EQ(f.y, std::bit_cast<std::uint64_t>(0x1.1d8eba9bb92c4p+8));
@@ -75,6 +80,9 @@ TEST(DeterminismTest, TenThousandSubStepsBitForBit) {
     EXPECT_EQ(f.ax, std::bit_cast<std::uint64_t>(-0x1.5ff5b8c8a8df2p-1));
     EXPECT_EQ(f.ay, std::bit_cast<std::uint64_t>(0x1.a6bf5d853ab81p-2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, DeterminismTest, test::EVERY_SUBSTEP_PATH,
+                         test::SubstepPathTestName);
 
 }  // namespace
 }  // namespace zeph

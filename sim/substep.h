@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "model/run_state.h"
+#include "model/scene.h"
+
+namespace zeph {
+
+// How the charge terms of a sub-step are computed: one slot at a time, two at a time in SSE2
+// registers or four at a time in AVX2 registers. Every path gives the same bits: the terms are
+// formed by the same correctly rounded operations and summed one by one in slot order, with no
+// fused multiply-add.
+enum class SubstepPath { Scalar, Sse2, Avx2 };
+
+// "scalar", "sse2", "avx2".
+const char* SubstepPathName(SubstepPath path);
+
+// The paths this processor runs, in the order scalar, sse2, avx2; the last is the one selected
+// at start.
+std::vector<SubstepPath> AvailableSubstepPaths();
+
+// The path later builds of SubstepTables (every tick, every standalone ComputeAcceleration) use.
+// A process-wide choice, unlike the rest of the program's state, because it changes speed only,
+// never a result: tests and benchmarks force each path in turn. Returns false, changing nothing,
+// for a path the processor lacks.
+bool SetSubstepPath(SubstepPath path);
+SubstepPath ActiveSubstepPath();
+
+// Lanes the charge columns are padded to: the widest path reads four slots at a time.
+inline constexpr int SUBSTEP_LANES = 4;
+inline constexpr int PADDED_CHARGES =
+    (MAX_CHARGES + SUBSTEP_LANES - 1) / SUBSTEP_LANES * SUBSTEP_LANES;
+
+// What a sub-step reads of a scene besides the particle's live state: the used charge and region
+// slots (charge or strength not 0.0; NaN is used, -0.0 free) in ascending slot order, field by
+// field, with the products that stay the same for the whole of a tick formed once. Valid as long
+// as the charges, the regions, the goal and the particle's charge stay as they were when it was
+// built; position, velocity, thrust and drag are read from the particle at every sub-step.
+struct SubstepTables {
+    SubstepPath path = SubstepPath::Scalar;
+    double q = 0;  // the particle's charge
+
+    int charge_count = 0;
+    // Lanes from charge_count to the next multiple of SUBSTEP_LANES hold a charge that never
+    // crashes the particle; their terms are never added.
+    alignas(32) std::array<double, PADDED_CHARGES> charge_x;
+    alignas(32) std::array<double, PADDED_CHARGES> charge_y;
+    alignas(32) std::array<double, PADDED_CHARGES> charge_qq;  // q * Q
+    // radius * radius for a negative Q, else -infinity: r2 < crash_r2 is the crash test.
+    alignas(32) std::array<double, PADDED_CHARGES> charge_crash_r2;
+
+    int region_count = 0;
+    std::array<double, MAX_REGIONS> region_x;
+    std::array<double, MAX_REGIONS> region_y;
+    std::array<double, MAX_REGIONS> region_strength;
+    std::array<double, MAX_REGIONS> region_r2;  // radius * radius
+
+    double goal_x = 0;
+    double goal_y = 0;
+    double goal_r2 = 0;  // radius * radius
+};
+
+// Fills tables from scene for the active path.
+void BuildSubstepTables(const Scene& scene, SubstepTables& tables);
+
+// ComputeAcceleration on tables built from the scene that holds particle: the same acceleration
+// and flags, bit for bit.
+void ComputeAcceleration(const SubstepTables& tables, Particle& particle, RunFlags& flags);
+
+}  // namespace zeph
