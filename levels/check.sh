@@ -98,7 +98,7 @@ while IFS= read -r stem || [ -n "$stem" ]; do
     fi
     shifts=$(wc -l <"$built/$stem.shifts")
     # Each job prints nothing when the shifted plan clears, else the file and its end message.
-    misses=$(JOB_CLI=$cli JOB_LEVEL=$built/$stem xargs -P "${JOBS:-4}" -n 1 sh -c '
+    misses=$(JOB_CLI=$cli JOB_LEVEL=$built/$stem xargs -r -P "${JOBS:-4}" -n 1 sh -c '
         out=$("$JOB_CLI" run "$JOB_LEVEL" --keys "$1")
         case $out in Clear!*) ;; *) echo "$(basename "$1"): $out" | tr "\n" " "; echo ;; esac
     ' sh <"$built/$stem.shifts")
