@@ -30,6 +30,21 @@ def corridor_middle(x):
     return 380 + (x - 420) * 180 // 180
 
 
+def slalom_walls():
+    """Level 11's three walls of overlapping red discs, no gap a point slips through.
+
+    A wall's discs (-118000, radius 28) stand 50 apart; a blue charge on each disc but the one
+    at the field's edge cancels most of its pull, so a wall pulls about as hard as a thin row of
+    small charges while the uncancelled end disc makes the way round the edge of the field
+    deadly. Blue first: each red disc is drawn over its blue twin.
+    """
+    walls = [(300, [672 - 50 * i for i in range(7)]), (550, [68 + 50 * i for i in range(7)]),
+             (800, [672 - 50 * i for i in range(7)])]
+    blue = [(x, y, 111000) for x, ys in walls for y in ys[1:]]
+    red = [(x, y, -118000) for x, ys in walls for y in ys]
+    return blue + red
+
+
 # Each level: stem, what it teaches, the particle (start, velocity, charge, drag in hundredths),
 # the goal (x, y, radius), point charges (x, y, charge) and regions (x, y, strength, radius).
 LEVELS = [
@@ -64,18 +79,16 @@ LEVELS = [
          start=(100, 600), v=(50, -20), q=2, drag=0, goal=(860, 200, 25),
          charges=[(480, 440, 40000)], regions=[]),
     dict(stem="11-slalom", teaches="three red walls: weave through their open ends",
-         start=(80, 600), v=(40, 0), q=1, drag=0, goal=(920, 600, 35),
-         charges=[(300, y, -8000) for y in range(280, 700, 60)]
-         + [(550, y, -8000) for y in range(60, 480, 60)]
-         + [(800, y, -8000) for y in range(280, 700, 60)], regions=[]),
+         start=(80, 320), v=(40, 0), q=1, drag=0, goal=(920, 320, 45),
+         charges=slalom_walls(), regions=[]),
     dict(stem="12-u-turn", teaches="a strong region turns you right round",
          start=(100, 250), v=(100, 0), q=2, drag=0, goal=(100, 520, 35),
          charges=[(450, 385, -20000)], regions=[(700, 385, 900, 220)]),
     dict(stem="13-syrup", teaches="drag and a red pull: thrust carries you, the pull can kill",
-         start=(80, 380), v=(80, 0), q=10, drag=10, goal=(900, 380, 45),
-         charges=[(500, 380, -20000), (500, 560, 15000), (500, 200, 15000)], regions=[]),
+         start=(80, 380), v=(80, 0), q=10, drag=10, goal=(900, 380, 60),
+         charges=[(500, 380, -15000), (500, 560, 15000), (500, 200, 15000)], regions=[]),
     dict(stem="14-corridor", teaches="a bending corridor between two rows of red charges that push",
-         start=(60, 380), v=(40, 0), q=-1, drag=0, goal=(930, 560, 25),
+         start=(60, 380), v=(40, 0), q=-1, drag=0, goal=(930, 560, 40),
          charges=[(x, corridor_middle(x) + side, -20000)
                   for x in range(180, 900, 30) for side in (-60, 60)], regions=[]),
     dict(stem="15-slingshot", teaches="swing round a heavy red charge to reach its far side",
@@ -98,7 +111,7 @@ LEVELS = [
          charges=[(450, 300, -25000), (700, 500, 20000), (250, 300, 10000)],
          regions=[(600, 250, 700, 160), (300, 520, -300, 140)]),
     dict(stem="20-finale", teaches="everything, and a small goal",
-         start=(60, 380), v=(60, 0), q=2, drag=3, goal=(940, 380, 28),
+         start=(60, 380), v=(60, 0), q=2, drag=3, goal=(936, 380, 36),
          charges=[(300, 300, -15000), (300, 460, -15000), (560, 200, 20000), (560, 560, 20000),
                   (700, 380, -25000), (840, 300, -8000), (840, 460, -8000)],
          regions=[(560, 380, 800, 180), (440, 380, -800, 120)]),

@@ -13,7 +13,7 @@ K is 4 for levels 01-07, 3 for 08-14 and 2 from 15 on (a player's hand is not a 
                                           random changes of a plan that keep or lower its misses,
                                           written to build-levels/STEM.easy.keys
 
-W (environment) is the number of runs at a time (8). Messages before tick K + 1 cannot move K
+W (environment) is the number of runs at a time (8), OUT the file search writes. Messages before tick K + 1 cannot move K
 ticks earlier, so plans keep them later.
 """
 import concurrent.futures
@@ -156,7 +156,9 @@ def search(stem, start, rounds, seed, out):
         if not valid(cand, k): continue
         s = score(level, goal, cand, k)
         if s[0] <= bs[0]:
-            if s[0] < bs[0]: print(stem, r, s, flush=True)
+            if s[0] < bs[0]:
+                print(stem, r, s, flush=True)
+                with open(out, "w") as f: f.write(text_of(cand))
             best, bs = cand, s
     with open(out, "w") as f: f.write(text_of(best))
     print(stem, "final", bs, out, flush=True)
@@ -166,7 +168,8 @@ if __name__ == "__main__":
     if cmd == "search":
         stem, start = sys.argv[2], (sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] != "-" else None)
         rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 300
-        search(stem, start, rounds, int(os.environ.get("SEED", "1")), os.path.join(fly.ROOT, "build-levels", stem + ".easy.keys"))
+        out = os.environ.get("OUT") or os.path.join(fly.ROOT, "build-levels", stem + ".easy.keys")
+        search(stem, start, rounds, int(os.environ.get("SEED", "1")), out)
     elif cmd == "share":
         stem, kf = sys.argv[2], sys.argv[3]
         level = fly.build(stem); goal = fly.goal_of(stem)
