@@ -90,7 +90,7 @@ LEVELS = [
     dict(stem="14-corridor", teaches="a bending corridor between two rows of red charges that push",
          start=(60, 380), v=(40, 0), q=-1, drag=0, goal=(930, 560, 40),
          charges=[(x, corridor_middle(x) + side, -20000)
-                  for x in range(180, 900, 30) for side in (-60, 60)], regions=[]),
+                  for x in range(180, 900, 30) for side in (-70, 70)], regions=[]),
     dict(stem="15-slingshot", teaches="swing round a heavy red charge to reach its far side",
          start=(100, 620), v=(70, 0), q=15, drag=0, goal=(250, 200, 35),
          charges=[(560, 400, -60000), (760, 600, 30000)], regions=[]),
