@@ -30,6 +30,21 @@ def corridor_middle(x):
     return 380 + (x - 420) * 180 // 180
 
 
+def slalom_walls():
+    """Level 11's three walls of overlapping red discs, no gap a point slips through.
+
+    A wall's discs (-118000, radius 28) stand 50 apart; a blue charge on each disc but the one
+    at the field's edge cancels most of its pull, so a wall pulls about as hard as a thin row of
+    small charges while the uncancelled end disc makes the way round the edge of the field
+    deadly. Blue first: each red disc is drawn over its blue twin.
+    """
+    walls = [(300, [672 - 50 * i for i in range(7)]), (550, [68 + 50 * i for i in range(7)]),
+             (800, [672 - 50 * i for i in range(7)])]
+    blue = [(x, y, 111000) for x, ys in walls for y in ys[1:]]
+    red = [(x, y, -118000) for x, ys in walls for y in ys]
+    return blue + red
+
+
 # Each level: stem, what it teaches, the particle (start, velocity, charge, drag in hundredths),
 # the goal (x, y, radius), point charges (x, y, charge) and regions (x, y, strength, radius).
 LEVELS = [
@@ -43,7 +58,7 @@ LEVELS = [
          start=(100, 380), v=(80, 0), q=1, drag=0, goal=(850, 200, 45),
          charges=[(470, 460, 60000)], regions=[]),
     dict(stem="04-red-pulls", teaches="a negative (red) charge pulls; swing round, never touch",
-         start=(150, 620), v=(60, 0), q=20, drag=0, goal=(180, 230, 40),
+         start=(150, 620), v=(110, 0), q=20, drag=0, goal=(180, 230, 40),
          charges=[(520, 430, -60000)], regions=[]),
     dict(stem="05-magnetic-bend", teaches="a magnetic region bends the path sideways",
          start=(100, 620), v=(90, 0), q=1, drag=0, goal=(640, 150, 45),
@@ -61,25 +76,23 @@ LEVELS = [
          start=(100, 200), v=(60, 0), q=2, drag=0, goal=(880, 560, 35),
          charges=[(520, 330, -15000), (520, 450, -15000)], regions=[]),
     dict(stem="10-pinhole", teaches="a small goal behind a push: aim with short taps",
-         start=(100, 600), v=(50, -20), q=2, drag=0, goal=(860, 200, 15),
+         start=(100, 600), v=(50, -20), q=2, drag=0, goal=(860, 200, 25),
          charges=[(480, 440, 40000)], regions=[]),
     dict(stem="11-slalom", teaches="three red walls: weave through their open ends",
-         start=(80, 600), v=(40, 0), q=1, drag=0, goal=(920, 600, 35),
-         charges=[(300, y, -8000) for y in range(280, 700, 60)]
-         + [(550, y, -8000) for y in range(60, 480, 60)]
-         + [(800, y, -8000) for y in range(280, 700, 60)], regions=[]),
+         start=(80, 320), v=(40, 0), q=1, drag=0, goal=(920, 320, 45),
+         charges=slalom_walls(), regions=[]),
     dict(stem="12-u-turn", teaches="a strong region turns you right round",
          start=(100, 250), v=(100, 0), q=2, drag=0, goal=(100, 520, 35),
          charges=[(450, 385, -20000)], regions=[(700, 385, 900, 220)]),
     dict(stem="13-syrup", teaches="drag and a red pull: thrust carries you, the pull can kill",
-         start=(80, 380), v=(80, 0), q=10, drag=10, goal=(900, 380, 35),
-         charges=[(500, 380, -20000), (500, 560, 15000), (500, 200, 15000)], regions=[]),
-    dict(stem="14-corridor", teaches="a bending corridor between two rows of red charges",
-         start=(60, 380), v=(40, 0), q=1, drag=0, goal=(930, 560, 25),
-         charges=[(x, corridor_middle(x) + side, -6000)
-                  for x in range(180, 900, 60) for side in (-60, 60)], regions=[]),
+         start=(80, 380), v=(80, 0), q=10, drag=10, goal=(900, 380, 60),
+         charges=[(500, 380, -15000), (500, 560, 15000), (500, 200, 15000)], regions=[]),
+    dict(stem="14-corridor", teaches="a bending corridor between two rows of red charges that push",
+         start=(60, 380), v=(40, 0), q=-1, drag=0, goal=(930, 560, 40),
+         charges=[(x, corridor_middle(x) + side, -20000)
+                  for x in range(180, 900, 30) for side in (-70, 70)], regions=[]),
     dict(stem="15-slingshot", teaches="swing round a heavy red charge to reach its far side",
-         start=(100, 620), v=(70, 0), q=15, drag=0, goal=(250, 200, 25),
+         start=(100, 620), v=(70, 0), q=15, drag=0, goal=(250, 200, 35),
          charges=[(560, 400, -60000), (760, 600, 30000)], regions=[]),
     dict(stem="16-field-maze", teaches="four regions, each turning its own way",
          start=(80, 650), v=(90, 0), q=1, drag=0, goal=(900, 100, 35),
@@ -87,10 +100,10 @@ LEVELS = [
          regions=[(300, 520, -500, 150), (620, 560, 500, 140), (720, 280, -500, 150),
                   (380, 220, 400, 130)]),
     dict(stem="17-double-swing", teaches="two red charges, two swings, one path",
-         start=(80, 380), v=(70, 0), q=20, drag=0, goal=(900, 600, 30),
+         start=(80, 380), v=(70, 0), q=20, drag=0, goal=(900, 600, 40),
          charges=[(380, 250, -40000), (660, 500, -40000)], regions=[]),
     dict(stem="18-eye-of-the-needle", teaches="a gate inside a magnetic region",
-         start=(80, 410), v=(70, 0), q=2, drag=0, goal=(880, 410, 30),
+         start=(80, 410), v=(70, 0), q=2, drag=0, goal=(880, 410, 40),
          charges=[(500, 360, -10000), (500, 460, -10000), (500, 260, 8000), (500, 560, 8000)],
          regions=[(500, 410, -200, 250)]),
     dict(stem="19-crosswind", teaches="drag, fields and charges at once",
@@ -98,7 +111,7 @@ LEVELS = [
          charges=[(450, 300, -25000), (700, 500, 20000), (250, 300, 10000)],
          regions=[(600, 250, 700, 160), (300, 520, -300, 140)]),
     dict(stem="20-finale", teaches="everything, and a small goal",
-         start=(60, 380), v=(60, 0), q=2, drag=3, goal=(940, 380, 18),
+         start=(60, 380), v=(60, 0), q=2, drag=3, goal=(936, 380, 36),
          charges=[(300, 300, -15000), (300, 460, -15000), (560, 200, 20000), (560, 560, 20000),
                   (700, 380, -25000), (840, 300, -8000), (840, 460, -8000)],
          regions=[(560, 380, 800, 180), (440, 380, -800, 120)]),
