@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """One level of the course, as built: its par solution through zeph-cli run prints exactly the
-solution's "# result" lines (the par message); its forgiving plan, when the level has one,
-clears, and still clears with every key message moved on its own by up to its tolerance.
+solution's "# result" lines (the par message); its forgiving plan clears as its notes say, and
+still clears with every key message moved on its own by up to K ticks either way.
 
-usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys [--easy EASY.keys]"""
+usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys --easy EASY.keys
+                     --tolerance K"""
 
 import argparse
 import os
@@ -53,7 +54,8 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--level", required=True)
     parser.add_argument("--keys", required=True)
-    parser.add_argument("--easy")
+    parser.add_argument("--easy", required=True)
+    parser.add_argument("--tolerance", type=int, required=True)
     args = parser.parse_args()
 
     with open(args.keys) as f:
@@ -65,24 +67,26 @@ def main():
     if out != "".join(r + "\n" for r in expected):
         fail("the par solution prints %r, expected %r" % (out, expected))
 
-    if args.easy:
-        with open(args.easy) as f:
-            easy = f.read()
-        m = re.search(r"^# tolerance (\d+)$", easy, re.M)
-        if not m:
-            fail("%s has no \"# tolerance k\" line" % args.easy)
-        k = int(m.group(1))
-        evs = events(easy)
-        if not run(args.cli, args.level, easy).startswith("Clear! "):
-            fail("the forgiving plan does not clear")
-        for i in range(len(evs)):
-            for shift in range(-k, k + 1):
-                moved = [list(e) for e in evs]
-                moved[i][0] = max(1, moved[i][0] + shift)
-                out = run(args.cli, args.level, write(moved))
-                if not out.startswith("Clear! "):
-                    fail("key message %d (%s) moved by %+d ticks: %r" %
-                         (i + 1, " ".join(map(str, evs[i])), shift, out))
+    with open(args.easy) as f:
+        easy = f.read()
+    k = args.tolerance
+    evs = events(easy)
+    out = run(args.cli, args.level, easy)
+    if out != "".join(r + "\n" for r in results(easy)) or not out.startswith("Clear! "):
+        fail("the forgiving plan prints %r, its notes say %r" % (out, results(easy)))
+    for i in range(len(evs)):
+        for shift in range(-k, k + 1):
+            if shift == 0:
+                continue
+            moved = [list(e) for e in evs]
+            moved[i][0] += shift
+            if moved[i][0] < 1:
+                fail("key message %d (%s) cannot move by %+d ticks" %
+                     (i + 1, " ".join(map(str, evs[i])), shift))
+            out = run(args.cli, args.level, write(moved))
+            if not out.startswith("Clear! "):
+                fail("key message %d (%s) moved by %+d ticks: %r" %
+                     (i + 1, " ".join(map(str, evs[i])), shift, out))
     print("ok")
 
 
