@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Side by side under an X server of its own: the CPU that zeph and the X server spend during a
+run that never ends (the soak level), against a bare Qt window that sets one pixel of a
+1000 x 750 picture 20 times a second and repaints just that pixel (min_repaint). Prints the CPU
+of each process as a share of one core and the ratios.
+
+usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
+                      --seconds N"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import zeph_e2e as e2e  # noqa: E402
+from soak_gui import cpu_seconds  # noqa: E402
+from soak_level import LEVEL, PALE_GREEN  # noqa: E402
+
+
+def x_server_pid():
+    """The Xvfb of this display: the one started with this process's authority file."""
+    auth = os.environ["XAUTHORITY"]
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if argv and argv[0].endswith(b"Xvfb") and auth.encode() in argv:
+            return int(pid)
+    e2e.fail("no Xvfb with the authority file %s" % auth)
+
+
+def busy(pid):
+    user, system = cpu_seconds(pid)
+    return user + system
+
+
+def measure(pids, seconds):
+    """Seconds of CPU per second of wall time of each process over `seconds`."""
+    start = {name: busy(pid) for name, pid in pids.items()}
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - t0
+    return {name: (busy(pid) - start[name]) / wall for name, pid in pids.items()}
+
+
+def flow(h):
+    seconds = float(h.options["--seconds"])
+    server = x_server_pid()
+    level = h.import_level("soak", LEVEL)
+    app = h.start(level)
+    app.key("F5")
+    app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
+    time.sleep(1)
+    zeph = measure({"zeph": app.proc.pid, "X server": server}, seconds)
+    app.key("Escape")
+    app.quit()
+
+    bare = subprocess.Popen([h.options["--min-repaint"]], env=h.gui_env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        e2e.wait_for("the bare window", lambda: e2e.windows("^min-repaint$"), 30)
+        time.sleep(1)
+        yardstick = measure({"bare window": bare.pid, "X server": server}, seconds)
+    finally:
+        bare.terminate()
+        bare.wait()
+
+    print("%.0f s each, CPU as a share of one core:" % seconds)
+    print("  zeph %.2f %%, its X server %.2f %%" % (100 * zeph["zeph"], 100 * zeph["X server"]))
+    print("  bare window %.2f %%, its X server %.2f %%" %
+          (100 * yardstick["bare window"], 100 * yardstick["X server"]))
+    print("  ratio zeph / bare window %.2f, X server %.2f" %
+          (zeph["zeph"] / max(yardstick["bare window"], 1e-9),
+           zeph["X server"] / max(yardstick["X server"], 1e-9)))
+
+
+if __name__ == "__main__":
+    e2e.main(flow, extra_options=("--min-repaint", "--seconds"))
