@@ -4,14 +4,18 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/json.h"
@@ -19,6 +23,7 @@
 #include "cli/path_check.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "cli/solve_command.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "model/world.h"
@@ -29,6 +34,8 @@ using namespace zeph;
 
 // Exit status of every failure: a usage error, an unusable path or a refused file (0 is success).
 constexpr int EXIT_FAILED = 2;
+// Exit status of a search that found no plan within its budget.
+constexpr int EXIT_NOT_FOUND = 1;
 
 int Fail(const std::string& message) {
     std::cerr << "zeph-cli: " << message << '\n';
@@ -74,6 +81,22 @@ bool ReadWholeNumbers(const QCommandLineParser& parser, const char* name, long l
         const auto v = WholeNumber(ToBytes(text), min, max);
         if (!v) return false;
         value = *v;
+    }
+    return true;
+}
+
+// Every value given for the option `name` (the last one counts) as a number of seconds above 0
+// and at most `max`; false when one is not.
+bool ReadSeconds(const QCommandLineParser& parser, const char* name, double max, double& value) {
+    for (const QString& text : parser.values(name)) {
+        const std::string bytes = ToBytes(text);
+        double v = 0;
+        const auto r = std::from_chars(bytes.data(), bytes.data() + bytes.size(), v);
+        if (r.ec != std::errc() || r.ptr != bytes.data() + bytes.size() || !std::isfinite(v) ||
+            v <= 0 || v > max) {
+            return false;
+        }
+        value = v;
     }
     return true;
 }
@@ -276,6 +299,49 @@ int Render(const Invocation& in) {
     return 0;
 }
 
+// Seconds: the longest --budget, a bit over eleven days.
+constexpr double MAX_BUDGET_SECONDS = 1e6;
+// The most --jobs: far more threads than cores only share the cores.
+constexpr long long MAX_JOBS = 1024;
+
+int SolveLevelFile(const Invocation& in) {
+    SolveCommandOptions options;
+    SolveOptions& search = options.search;
+    search.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    long long jobs = search.jobs;
+    long long seed = static_cast<long long>(search.seed);
+    if (!ReadSeconds(in.parser, "budget", MAX_BUDGET_SECONDS, search.budget_seconds)) {
+        return Usage("--budget takes a number of seconds above 0");
+    }
+    if (!ReadWholeNumbers(in.parser, "jobs", 1, MAX_JOBS, jobs)) {
+        return Usage("--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS));
+    }
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 1, 1LL << 40, search.max_ticks)) {
+        return Usage("--max-ticks takes a whole number from 1");
+    }
+    if (!ReadWholeNumbers(in.parser, "seed", 0, std::numeric_limits<long long>::max(), seed)) {
+        return Usage("--seed takes a whole number");
+    }
+    search.jobs = static_cast<int>(jobs);
+    search.seed = static_cast<std::uint64_t>(seed);
+    search.fastest = in.parser.isSet("grade");
+    if (in.args.size() != 1) return Usage("solve takes one LEVEL");
+    const std::string& level = in.args[0];
+    const std::string out =
+        in.parser.isSet("out") ? ToBytes(in.parser.values("out").last()) : level + ".plan.keys";
+    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
+    std::string error;
+    auto opened = OpenLevel(level, error);
+    if (!opened) return Fail(error);
+    World& world = *opened->world;
+    options.level_id = LevelId(world.scene);
+    const SolveOutcome outcome = SolveLevel(world, options, std::cout);
+    if (!outcome.found) return EXIT_NOT_FOUND;
+    if (!outcome.cleared) return Fail(level + ": the plan found does not clear when played");
+    if (!WriteTextFile(out, outcome.key_file)) return Fail(out + ": cannot be written");
+    return 0;
+}
+
 struct Command {
     const char* name;
     const char* description;
@@ -299,6 +365,11 @@ constexpr Command COMMANDS[] = {
      "Plays the level as run does and prints CSV: tick,t,x,y,vx,vy,ax,ay after the start, "
      "every N ticks and after the last tick.",
      Trace},
+    {"solve",
+     "Searches a key plan that takes the run into the goal, plays it as run does and prints its "
+     "end message, then the plan's length and the search's effort, and writes the plan as a key "
+     "file. Exit status 1 when no plan is found within the budget.",
+     SolveLevelFile},
 };
 
 struct Argument {
@@ -316,6 +387,7 @@ constexpr Argument ARGUMENTS[] = {
     {"render", "OUT.png", "The image to write, 1000 x 750 pixels."},
     {"runs", "LEVEL", "The level file."},
     {"trace", "LEVEL", "The level file."},
+    {"solve", "LEVEL", "The level file."},
 };
 
 struct Option {
@@ -343,6 +415,15 @@ constexpr Option OPTIONS[] = {
     {"trace", "keys", "FILE", "The key file of the run."},
     {"trace", "every", "N", "A line every N ticks (1)."},
     {"trace", "max-ticks", "N", "Stops after N ticks without an outcome (72000)."},
+    {"solve", "budget", "SECONDS", "Gives up after this much wall time (60)."},
+    {"solve", "jobs", "N", "Searching threads (the number of cores)."},
+    {"solve", "max-ticks", "N", "The longest plan in ticks (6000, five simulated minutes)."},
+    {"solve", "seed", "S",
+     "Seed of the search (1). With --jobs 1 a seed always finds the same plan."},
+    {"solve", "out", "KEYFILE", "The key file to write (LEVEL.plan.keys)."},
+    {"solve", "grade", nullptr,
+     "Searches the whole budget for the plan that clears soonest, then prints the share of that "
+     "plan's copies with every key message moved by up to 1, 2 and 4 ticks that still clear."},
 };
 
 // Declares what `command` takes after its name, on a parser that has read the name.
@@ -406,7 +487,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption version({"v", "version"}, "Shows the version.");
     parser.addOptions({help, version});
     // First the command alone; what follows it is parsed once its options are declared.
-    parser.addPositionalArgument("COMMAND", "export, import, run, render, runs or trace.",
+    parser.addPositionalArgument("COMMAND", "export, import, run, render, runs, trace or solve.",
                                  "COMMAND [ARGUMENTS]");
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));

@@ -1,0 +1,359 @@
+#include "solve/search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "model/run_state.h"
+#include "sim/thrust.h"
+#include "sim/tick.h"
+#include "solve/archive.h"
+#include "solve/distance_map.h"
+#include "solve/plan.h"
+#include "solve/random.h"
+
+namespace zeph {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// The archive's cells: squares of CELL_PX pixels, each split by velocity into a slow bucket
+// (below SLOW_SPEED px/s, any direction) and, for each of SPEED_BANDS bands of speed, each
+// BAND_FACTOR times faster than the one before (the last open), eight directions.
+constexpr double CELL_PX = 20;
+constexpr int GRID_X = 50;  // FIELD_WIDTH / CELL_PX
+constexpr int GRID_Y = 38;  // FIELD_HEIGHT / CELL_PX, rounded up
+constexpr double SLOW_SPEED = 8;
+constexpr double BAND_FACTOR = 3;
+constexpr int SPEED_BANDS = 3;
+constexpr int VELOCITY_BUCKETS = 1 + 8 * SPEED_BANDS;
+constexpr int CELL_KEYS = GRID_X * GRID_Y * VELOCITY_BUCKETS;
+
+// A stretch from an archived state: 1 to MAX_STRETCH_STEPS steps, each holding one set of keys
+// for 1 to MAX_HOLD_TICKS ticks (2.5 s: at a thrust of 12 px/s^2 the velocity changes slowly),
+// its state looked at every VISIT_TICKS ticks and at its end.
+constexpr int MAX_STRETCH_STEPS = 12;
+constexpr int MAX_HOLD_TICKS = 50;
+constexpr int VISIT_TICKS = 10;
+// How a step's keys are chosen: the step before's kept, the pilot's, or any of the nine alike.
+constexpr double KEEP_SHARE = 0.5;
+constexpr double PILOT_SHARE = 0.25;
+// The cell to run from is the best of TOURNAMENT cells drawn alike: the least distance to the
+// goal (GoalDistanceMap) plus PICK_PENALTY_PX for each time it was picked before.
+constexpr int TOURNAMENT = 4;
+constexpr double PICK_PENALTY_PX = 10;
+// The archive stops growing at this many states (64 bytes each).
+constexpr std::size_t MAX_NODES = std::size_t{1} << 20;
+
+// The nine thrusts: no key, one of the four, or a diagonal of two.
+constexpr HeldKeys KEY_CHOICES[] = {
+    0,
+    HOLD_LEFT,
+    HOLD_RIGHT,
+    HOLD_UP,
+    HOLD_DOWN,
+    HOLD_LEFT | HOLD_UP,
+    HOLD_RIGHT | HOLD_UP,
+    HOLD_LEFT | HOLD_DOWN,
+    HOLD_RIGHT | HOLD_DOWN,
+};
+
+struct Cell {
+    std::int32_t node;
+    std::int32_t picked;
+};
+
+// What the jobs share: a stop flag, the tick limit a better plan must keep to, and the best plan
+// under a lock (taken once per plan found).
+class Shared {
+  public:
+    Shared(bool fastest, long long max_ticks) : fastest_(fastest), tick_limit_(max_ticks) {}
+
+    bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+    long long tick_limit() const { return tick_limit_.load(std::memory_order_relaxed); }
+
+    void Offer(FoundPlan plan) {
+        const std::lock_guard lock(mutex_);
+        if (!best_ || plan.elapsed < best_->elapsed) {
+            // A plan that ends in the same tick may still clear a sub-step sooner.
+            tick_limit_.store(plan.ticks, std::memory_order_relaxed);
+            best_ = std::move(plan);
+        }
+        if (!fastest_) stop_.store(true, std::memory_order_relaxed);
+    }
+
+    std::optional<FoundPlan> TakeBest() {
+        const std::lock_guard lock(mutex_);
+        return std::move(best_);
+    }
+
+  private:
+    const bool fastest_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> tick_limit_;
+    std::mutex mutex_;
+    std::optional<FoundPlan> best_;
+};
+
+// One job's search, on its own copy of the scene and its own archive.
+class Explorer {
+  public:
+    Explorer(const Scene& scene, const GoalDistanceMap& map, long long max_ticks, Shared& shared,
+             std::uint64_t seed, WallClock::time_point deadline)
+        : scene_(scene),
+          map_(map),
+          shared_(shared),
+          random_(seed),
+          deadline_(deadline),
+          max_ticks_(max_ticks),
+          cell_of_key_(CELL_KEYS, -1) {
+        ThrustKeys keys;
+        StartRun(scene_, flags_, clock_, keys);
+        const Particle& p = scene_.particle;
+        nodes_.push_back({p.x, p.y, p.vx, p.vy, clock_.elapsed, 0, -1, 0});
+        AddCell(CellKey(nodes_[0]), 0);
+        thrust_ = std::min(p.launch.thrust_ax, p.launch.thrust_ay);
+    }
+
+    void Run() {
+        while (!Over()) {
+            Cell& cell = cells_[PickCell()];
+            ++cell.picked;
+            Stretch(cell.node);
+        }
+    }
+
+    long long ticks() const { return ticks_; }
+
+  private:
+    bool Over() const { return shared_.stopped() || WallClock::now() >= deadline_; }
+
+    // The square of `cells` holding `v` pixels, clamped: a start off the field is archived too.
+    static int Square(double v, int cells) {
+        if (!(v > 0)) return 0;  // also NaN
+        return static_cast<int>(std::min(v / CELL_PX, cells - 1.0));
+    }
+
+    static int CellKey(const ArchiveNode& n) {
+        const int cx = Square(n.x, GRID_X);
+        const int cy = Square(n.y, GRID_Y);
+        const double speed = std::sqrt(n.vx * n.vx + n.vy * n.vy);
+        int bucket = 0;
+        if (speed >= SLOW_SPEED) {
+            int band = 0;
+            for (double top = SLOW_SPEED * BAND_FACTOR; band < SPEED_BANDS - 1 && speed >= top;
+                 top *= BAND_FACTOR) {
+                ++band;
+            }
+            const double turn = (std::atan2(n.vy, n.vx) + M_PI) / (2 * M_PI);
+            const int direction = std::clamp(static_cast<int>(turn * 8), 0, 7);
+            bucket = 1 + band * 8 + direction;
+        }
+        return (cy * GRID_X + cx) * VELOCITY_BUCKETS + bucket;
+    }
+
+    void AddCell(int key, std::int32_t node) {
+        cell_of_key_[key] = static_cast<std::int32_t>(cells_.size());
+        cells_.push_back({node, 0});
+    }
+
+    std::size_t PickCell() {
+        std::size_t best = 0;
+        double best_score = 0;
+        for (int i = 0; i < TOURNAMENT; ++i) {
+            const std::size_t c = random_.Below(static_cast<std::uint32_t>(cells_.size()));
+            const ArchiveNode& n = nodes_[cells_[c].node];
+            const double score = map_.At(n.x, n.y) + PICK_PENALTY_PX * cells_[c].picked;
+            if (i == 0 || score < best_score) {
+                best = c;
+                best_score = score;
+            }
+        }
+        return best;
+    }
+
+    // Downhill on the distance map at a speed from which the thrust can still brake before the
+    // goal, as the nearest of the eight directions to the change of velocity that takes.
+    HeldKeys PilotKeys() const {
+        const Particle& p = scene_.particle;
+        const double dx = scene_.goal.x - p.x;
+        const double dy = scene_.goal.y - p.y;
+        const double speed = std::sqrt(thrust_ * std::sqrt(dx * dx + dy * dy));
+        double ux = 0, uy = 0;
+        map_.Downhill(p.x, p.y, ux, uy);
+        const double ex = ux * speed - p.vx;
+        const double ey = uy * speed - p.vy;
+        if (ex * ex + ey * ey < 1) return 0;
+        constexpr double TAN_22_5 = 0.41421356;
+        HeldKeys keys = 0;
+        if (std::abs(ex) > TAN_22_5 * std::abs(ey)) keys |= ex > 0 ? HOLD_RIGHT : HOLD_LEFT;
+        if (std::abs(ey) > TAN_22_5 * std::abs(ex)) keys |= ey > 0 ? HOLD_DOWN : HOLD_UP;
+        return keys;
+    }
+
+    HeldKeys NextKeys(HeldKeys keys) {
+        const double r = random_.Unit();
+        if (r < KEEP_SHARE) return keys;
+        if (r < KEEP_SHARE + PILOT_SHARE) return PilotKeys();
+        return KEY_CHOICES[random_.Below(std::size(KEY_CHOICES))];
+    }
+
+    void SetKeys(HeldKeys keys) { UpdateThrust(ThrustKeysHolding(keys), scene_.particle); }
+
+    void Restore(const ArchiveNode& n) {
+        Particle& p = scene_.particle;
+        p.x = n.x;
+        p.y = n.y;
+        p.vx = n.vx;
+        p.vy = n.vy;
+        clock_.elapsed = n.elapsed;
+        flags_.goal_reached = false;
+        flags_.crashed = false;
+        flags_.timer_active = true;
+        SetKeys(n.keys);
+    }
+
+    // A stretch of random steps from archived state `from`, until a crash, the goal, the tick
+    // limit or the stretch's end.
+    void Stretch(std::int32_t from) {
+        Restore(nodes_[from]);
+        pending_.clear();
+        HeldKeys keys = nodes_[from].keys;
+        long long tick = nodes_[from].tick;
+        const int steps = 1 + static_cast<int>(random_.Below(MAX_STRETCH_STEPS));
+        for (int s = 0; s < steps; ++s) {
+            const long long limit = std::min(max_ticks_, shared_.tick_limit());
+            if (tick >= limit || Over()) return;
+            keys = NextKeys(keys);
+            SetKeys(keys);
+            const long long start = tick;
+            const long long end = std::min(limit, tick + random_.Between(1, MAX_HOLD_TICKS));
+            while (tick < end) {
+                const TickOutcome outcome = AdvanceTickPhysics(scene_, flags_, clock_);
+                ++tick;
+                ++ticks_;
+                if (outcome.crashed) return;
+                if (outcome.goal_reached) {
+                    Found(from, keys, tick);
+                    return;
+                }
+                if (tick == end || (tick - start) % VISIT_TICKS == 0) {
+                    from = Visit(from, keys, tick);
+                }
+            }
+        }
+    }
+
+    // The state after tick `tick`, reached with `keys`, joins the pending states after archived
+    // state `from`; they are all archived when it is the first in its cell or reached it sooner
+    // than the cell's state. Returns the state the pending ones now follow.
+    std::int32_t Visit(std::int32_t from, HeldKeys keys, long long tick) {
+        const Particle& p = scene_.particle;
+        pending_.push_back({p.x, p.y, p.vx, p.vy, clock_.elapsed, tick, -1, keys});
+        if (nodes_.size() + pending_.size() > MAX_NODES) return from;
+        const int key = CellKey(pending_.back());
+        const std::int32_t c = cell_of_key_[key];
+        if (c < 0) {
+            from = Commit(from);
+            AddCell(key, from);
+        } else if (clock_.elapsed < nodes_[cells_[c].node].elapsed) {
+            from = Commit(from);
+            cells_[c].node = from;
+        }
+        return from;
+    }
+
+    // Archives the pending states after `from`; returns the last one's index.
+    std::int32_t Commit(std::int32_t from) {
+        for (ArchiveNode& n : pending_) {
+            n.parent = from;
+            from = static_cast<std::int32_t>(nodes_.size());
+            nodes_.push_back(n);
+        }
+        pending_.clear();
+        return from;
+    }
+
+    // The plan to archived state `from`, through the pending states, then `keys` until the
+    // goal at tick `tick`.
+    void Found(std::int32_t from, HeldKeys keys, long long tick) {
+        const std::vector<PlanStep> steps = StepsThrough(nodes_, from, pending_, keys);
+        shared_.Offer({EventsFromSteps(steps), tick, clock_.elapsed});
+    }
+
+    Scene scene_;
+    const GoalDistanceMap& map_;
+    RunFlags flags_;
+    RunClock clock_;
+    Shared& shared_;
+    Random random_;
+    const WallClock::time_point deadline_;
+    const long long max_ticks_;
+    double thrust_ = 0;
+    std::vector<ArchiveNode> nodes_;
+    std::vector<ArchiveNode> pending_;
+    std::vector<Cell> cells_;
+    std::vector<std::int32_t> cell_of_key_;
+    long long ticks_ = 0;
+};
+
+// The run without keys, as far as max_ticks, the deadline, or a tick that changes nothing (a
+// particle at rest where no force acts stays there).
+std::optional<FoundPlan> Coast(const Scene& scene, long long max_ticks,
+                               WallClock::time_point deadline, long long& ticks) {
+    Scene run = scene;
+    RunFlags flags;
+    RunClock clock;
+    ThrustKeys keys;
+    StartRun(run, flags, clock, keys);
+    const Particle& p = run.particle;
+    for (long long tick = 1; tick <= max_ticks; ++tick) {
+        const double before[] = {p.x, p.y, p.vx, p.vy};
+        const TickOutcome outcome = AdvanceTickPhysics(run, flags, clock);
+        ++ticks;
+        if (outcome.crashed) return std::nullopt;
+        if (outcome.goal_reached) return FoundPlan{{}, tick, clock.elapsed};
+        if (before[0] == p.x && before[1] == p.y && before[2] == p.vx && before[3] == p.vy) {
+            return std::nullopt;
+        }
+        if (tick % 64 == 0 && WallClock::now() >= deadline) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SolveResult Solve(const Scene& scene, const SolveOptions& options) {
+    const auto started = WallClock::now();
+    const auto deadline = started + std::chrono::duration_cast<WallClock::duration>(
+                                        std::chrono::duration<double>(options.budget_seconds));
+    SolveResult result;
+    result.jobs = std::max(1, options.jobs);
+    result.plan = Coast(scene, options.max_ticks, deadline, result.ticks_simulated);
+    if (!result.plan || options.fastest) {
+        Shared shared(options.fastest, options.max_ticks);
+        if (result.plan) shared.Offer(*result.plan);
+        const GoalDistanceMap map(scene);
+        std::vector<std::unique_ptr<Explorer>> explorers;
+        for (int job = 0; job < result.jobs; ++job) {
+            explorers.push_back(std::make_unique<Explorer>(scene, map, options.max_ticks, shared,
+                                                           Random::Derive(options.seed, job),
+                                                           deadline));
+        }
+        {
+            std::vector<std::jthread> threads;
+            for (auto& e : explorers) threads.emplace_back([&e] { e->Run(); });
+        }
+        for (const auto& e : explorers) result.ticks_simulated += e->ticks();
+        result.plan = shared.TakeBest();
+    }
+    result.seconds = std::chrono::duration<double>(WallClock::now() - started).count();
+    return result;
+}
+
+}  // namespace zeph

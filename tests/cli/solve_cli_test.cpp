@@ -1,0 +1,230 @@
+// zeph-cli solve as a user runs it: plans for the table of levels with known answers, each
+// played back through zeph-cli run, the plan file, reproducible searches, the grade and errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bench/solve_levels.h"
+#include "model/runs_store.h"
+#include "model/scene_file.h"
+#include "sim/key_script.h"
+#include "tests/cli/cli_runner.h"
+
+namespace zeph {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+using test::ReadText;
+using test::TempDir;
+
+// Seconds: an upper bound for the levels with a plan (it ends the search early), generous for
+// the slow sanitizer builds; the levels without one spend the whole of the short one.
+const std::string kFindBudget = "30";
+const std::string kNoPlanBudget = "1.5";
+const std::string kClearPrefix = "Clear! おめでとう  ﾀｲﾑ : ";
+
+// "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J jobs)"
+struct PlanLine {
+    long long ticks = -1, events = -1, searched = -1, jobs = -1;
+};
+
+PlanLine ParsePlanLine(const std::string& line) {
+    static const std::regex form(
+        R"(plan: (\d+) ticks?, (\d+) key events?; searched (\d+) ticks in \d+\.\d\d s \(\d+ ticks/s, (\d+) jobs?\))");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) {
+        ADD_FAILURE() << "not a plan line: " << line;
+        return {};
+    }
+    return {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
+}
+
+class SolveCli : public testing::Test {
+  protected:
+    std::string Level(const std::string& name, const Scene& scene) {
+        const std::string path = dir_ / name;
+        EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok);
+        return path;
+    }
+    static std::string IdOf(const std::string& level) {
+        const OpenResult opened = ReadLevelFile(level);
+        EXPECT_TRUE(opened.level);
+        return opened.level ? LevelId(opened.level->scene) : "";
+    }
+
+    TempDir dir_;
+};
+
+std::vector<bench::SolveLevel> QuickLevels() {
+    std::vector<bench::SolveLevel> quick;
+    for (bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.quick) quick.push_back(std::move(l));
+    }
+    return quick;
+}
+
+class SolveCliTable : public SolveCli, public testing::WithParamInterface<bench::SolveLevel> {};
+
+TEST_P(SolveCliTable, PrintsTheEndOfAPlanThatRunPlaysTheSame) {
+    const bench::SolveLevel& l = GetParam();
+    const std::string level = Level(l.name, l.scene);
+    const std::string plan = level + ".plan.keys";
+    const CliResult r = test::RunCli(
+        {"solve", level, "--jobs", "4", "--budget", l.solvable ? kFindBudget : kNoPlanBudget});
+    EXPECT_EQ(r.err, "");
+    if (!l.solvable) {
+        EXPECT_EQ(r.status, 1) << r.Describe();
+        EXPECT_TRUE(std::regex_match(
+            r.out, std::regex("no plan found in 1\\.5 s \\([1-9][0-9]* ticks simulated\\)\n")))
+            << r.out;
+        EXPECT_FALSE(fs::exists(plan));
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    const auto lines = r.Lines();
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0].rfind(kClearPrefix, 0), 0u) << lines[0];
+    const PlanLine figures = ParsePlanLine(lines[1]);
+    EXPECT_EQ(figures.jobs, 4);
+    EXPECT_GE(figures.searched, figures.ticks);
+
+    std::string error;
+    const auto script = ReadKeyScript(ReadText(plan), error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->notes.level_id, IdOf(level));
+    EXPECT_EQ(script->notes.results, std::vector<std::string>{lines[0]});
+    EXPECT_EQ(script->notes.ticks, figures.ticks);
+    EXPECT_EQ(static_cast<long long>(script->events.size()), figures.events);
+
+    // The plan through the same code path as a run from the command line.
+    const CliResult run = test::RunCli({"run", level, "--keys", plan});
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    EXPECT_EQ(run.out, lines[0] + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolveCliTable, testing::ValuesIn(QuickLevels()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
+    Scene coast;
+    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.name == "coast") coast = l.scene;
+    }
+    const std::string level = Level("coast", coast);
+    const std::string out = dir_ / "coast.keys";
+    const CliResult r = test::RunCli({"solve", level, "--out", out, "--jobs", "2"});
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    const auto lines = r.Lines();
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], kClearPrefix + "9.5004秒");
+    EXPECT_EQ(lines[1].rfind("plan: 191 ticks, 0 key events; searched 191 ticks in ", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(ReadText(out),
+              "# level " + IdOf(level) + "\n# result " + lines[0] + "\n# ticks 191\n");
+    EXPECT_FALSE(fs::exists(level + ".plan.keys"));
+}
+
+TEST_F(SolveCli, OneJobAndASeedGiveTheSamePlanAgain) {
+    Scene around;
+    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.name == "magnetic") around = l.scene;
+    }
+    const std::string level = Level("magnetic", around);
+    std::vector<std::string> plans, searched;
+    for (const char* name : {"first.keys", "second.keys"}) {
+        const std::string out = dir_ / name;
+        const CliResult r = test::RunCli(
+            {"solve", level, "--jobs", "1", "--seed", "7", "--budget", kFindBudget, "--out", out});
+        ASSERT_EQ(r.status, 0) << r.Describe();
+        ASSERT_EQ(r.Lines().size(), 2u) << r.out;
+        EXPECT_EQ(ParsePlanLine(r.Lines()[1]).jobs, 1);
+        plans.push_back(ReadText(out));
+        searched.push_back(std::to_string(ParsePlanLine(r.Lines()[1]).searched));
+    }
+    EXPECT_NE(plans[0], "");
+    EXPECT_EQ(plans[0], plans[1]);
+    EXPECT_EQ(searched[0], searched[1]);
+}
+
+TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
+    // A wide goal close by with nothing in the way: every moved plan still gets there.
+    Scene roomy;
+    roomy.particle.launch.start_x = 100;
+    roomy.particle.launch.start_y = 375;
+    roomy.goal = {300, 375, 0, 60};
+    const std::string level = Level("roomy", roomy);
+    const CliResult r = test::RunCli({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    const auto lines = r.Lines();
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    ParsePlanLine(lines[1]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        lines[2], m,
+        std::regex(
+            R"(grade: 1\.00 within 1 tick, 1\.00 within 2, 1\.00 within 4; fastest (\S+) s)")))
+        << lines[2];
+    // The fastest time is the written plan's.
+    ASSERT_EQ(lines[0].rfind(kClearPrefix, 0), 0u);
+    const double clear = std::stod(lines[0].substr(kClearPrefix.size()));
+    EXPECT_NEAR(std::stod(m[1]), clear, 1e-4);
+    EXPECT_EQ(test::RunCli({"run", level, "--keys", level + ".plan.keys"}).out, lines[0] + "\n");
+}
+
+TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
+    Scene one_key;
+    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.name == "one_key") one_key = l.scene;
+    }
+    const std::string level = Level("one_key", one_key);
+    const std::string missing = dir_ / "missing";
+    const std::string no_folder = dir_ / "no/plan.keys";
+    struct ErrorCase {
+        std::vector<std::string> args;
+        std::string first_line;
+        bool usage;  // the synopsis follows
+    };
+    const ErrorCase cases[] = {
+        {{"solve"}, "solve takes one LEVEL", true},
+        {{"solve", level, level}, "solve takes one LEVEL", true},
+        {{"solve", level, "--jobs", "0"}, "--jobs takes a whole number from 1 to 1024", true},
+        {{"solve", level, "--jobs", "four"}, "--jobs takes a whole number from 1 to 1024", true},
+        {{"solve", level, "--jobs", "1025"}, "--jobs takes a whole number from 1 to 1024", true},
+        {{"solve", level, "--budget", "0"}, "--budget takes a number of seconds above 0", true},
+        {{"solve", level, "--budget", "-3"}, "--budget takes a number of seconds above 0", true},
+        {{"solve", level, "--budget", "nan"}, "--budget takes a number of seconds above 0", true},
+        {{"solve", level, "--max-ticks", "0"}, "--max-ticks takes a whole number from 1", true},
+        {{"solve", level, "--seed", "-1"}, "--seed takes a whole number", true},
+        {{"solve", level, "--keys", level}, "Unknown option 'keys'.", true},
+        {{"solve", missing}, missing + ": cannot be read: no such file", false},
+        {{"solve", level, "--out", no_folder},
+         no_folder + ": cannot be written: no such folder",
+         false},
+        {{"solve", missing, "--out", dir_ / "x.keys"},
+         missing + ": cannot be read: no such file",
+         false},
+    };
+    for (const ErrorCase& c : cases) {
+        const CliResult r = test::RunCli(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first, "zeph-cli: " + c.first_line + "\n") << shown;
+        if (c.usage) {
+            EXPECT_NE(r.err.find("usage: zeph-cli export LEVEL\n"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(r.err, first) << shown;
+        }
+    }
+    EXPECT_FALSE(fs::exists(level + ".plan.keys"));
+    EXPECT_FALSE(fs::exists(dir_ / "x.keys"));
+}
+
+}  // namespace
+}  // namespace zeph

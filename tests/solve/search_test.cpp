@@ -1,0 +1,147 @@
+// The search on the table of levels with known answers: plans where there are some, each
+// replaying to the goal, and none where there are none.
+#include "solve/search.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "bench/solve_levels.h"
+#include "sim/thrust.h"
+#include "solve/plan.h"
+
+namespace zeph {
+namespace {
+
+// Seconds: upper bounds (a plan ends the search), so generous for the slow sanitizer builds;
+// levels without a plan spend their whole budget.
+constexpr double FIND_BUDGET = 30;
+constexpr double NO_PLAN_BUDGET = 1;
+
+std::vector<bench::SolveLevel> QuickLevels() {
+    std::vector<bench::SolveLevel> quick;
+    for (bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.quick) quick.push_back(std::move(l));
+    }
+    return quick;
+}
+
+Scene Level(const std::string& name) {
+    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+        if (l.name == name) return l.scene;
+    }
+    ADD_FAILURE() << "no level " << name;
+    return {};
+}
+
+// Each key goes down, up, down ... from tick 1 on, by tick.
+void ExpectRealisable(const std::vector<KeyEvent>& events) {
+    std::map<std::uint32_t, bool> held;
+    long long tick = 1;
+    for (const KeyEvent& e : events) {
+        EXPECT_GE(e.tick, tick);
+        tick = e.tick;
+        EXPECT_TRUE(e.key == VK_LEFT || e.key == VK_UP || e.key == VK_RIGHT || e.key == VK_DOWN);
+        EXPECT_NE(held[e.key], e.down) << "tick " << e.tick << " key " << e.key;
+        held[e.key] = e.down;
+    }
+}
+
+class SolveTable : public testing::TestWithParam<bench::SolveLevel> {};
+
+TEST_P(SolveTable, FindsAPlanThatClearsWhenThereIsOne) {
+    const bench::SolveLevel& level = GetParam();
+    SolveOptions options;
+    options.jobs = 2;
+    options.budget_seconds = level.solvable ? FIND_BUDGET : NO_PLAN_BUDGET;
+    const SolveResult r = Solve(level.scene, options);
+    ASSERT_EQ(r.plan.has_value(), level.solvable) << r.ticks_simulated << " ticks";
+    EXPECT_EQ(r.jobs, 2);
+    EXPECT_GT(r.ticks_simulated, 0);
+    if (!r.plan) {
+        EXPECT_GE(r.seconds, NO_PLAN_BUDGET);
+        return;
+    }
+    ExpectRealisable(r.plan->events);
+    const PlanOutcome played = PlayPlan(level.scene, r.plan->events, options.max_ticks);
+    EXPECT_TRUE(played.cleared());
+    EXPECT_EQ(played.ticks, r.plan->ticks);
+    EXPECT_EQ(played.elapsed, r.plan->elapsed);
+    EXPECT_LE(r.plan->ticks, options.max_ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolveTable, testing::ValuesIn(QuickLevels()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Solve, ALaunchThatReachesTheGoalGivesTheEmptyPlanAtOnce) {
+    SolveOptions options;
+    options.jobs = 4;
+    const SolveResult r = Solve(Level("coast"), options);
+    ASSERT_TRUE(r.plan);
+    EXPECT_TRUE(r.plan->events.empty());
+    EXPECT_EQ(r.plan->ticks, 191);
+    // Only the run without keys was simulated.
+    EXPECT_EQ(r.ticks_simulated, 191);
+}
+
+TEST(Solve, MaxTicksBoundsThePlan) {
+    // Holding right from the start clears one_key after 138 ticks at the soonest.
+    SolveOptions options;
+    options.jobs = 2;
+    options.max_ticks = 130;
+    options.budget_seconds = NO_PLAN_BUDGET;
+    EXPECT_FALSE(Solve(Level("one_key"), options).plan);
+
+    // The launch alone takes 191 ticks; thrust gets there sooner.
+    options.jobs = 4;
+    options.max_ticks = 170;
+    options.budget_seconds = FIND_BUDGET;
+    const SolveResult r = Solve(Level("coast"), options);
+    ASSERT_TRUE(r.plan);
+    EXPECT_FALSE(r.plan->events.empty());
+    EXPECT_LE(r.plan->ticks, 170);
+    EXPECT_TRUE(PlayPlan(Level("coast"), r.plan->events, 170).cleared());
+}
+
+TEST(Solve, OneJobRepeatsItsSearchForTheSameSeed) {
+    SolveOptions options;
+    options.seed = 5;
+    options.budget_seconds = FIND_BUDGET;
+    const Scene scene = Level("magnetic");
+    const SolveResult first = Solve(scene, options);
+    const SolveResult second = Solve(scene, options);
+    ASSERT_TRUE(first.plan && second.plan);
+    EXPECT_EQ(first.ticks_simulated, second.ticks_simulated);
+    EXPECT_EQ(first.plan->ticks, second.plan->ticks);
+    EXPECT_EQ(first.plan->elapsed, second.plan->elapsed);
+    ASSERT_EQ(first.plan->events.size(), second.plan->events.size());
+    for (std::size_t i = 0; i < first.plan->events.size(); ++i) {
+        EXPECT_EQ(first.plan->events[i].tick, second.plan->events[i].tick);
+        EXPECT_EQ(first.plan->events[i].key, second.plan->events[i].key);
+        EXPECT_EQ(first.plan->events[i].down, second.plan->events[i].down);
+    }
+    options.seed = 6;
+    EXPECT_NE(Solve(scene, options).ticks_simulated, first.ticks_simulated);
+}
+
+TEST(Solve, FastestSearchesOnForAPlanThatClearsSooner) {
+    SolveOptions options;
+    options.seed = 3;
+    options.budget_seconds = FIND_BUDGET;
+    const Scene scene = Level("one_key");
+    const SolveResult first = Solve(scene, options);
+    ASSERT_TRUE(first.plan);
+    options.fastest = true;
+    options.budget_seconds = 2;
+    const SolveResult fastest = Solve(scene, options);
+    ASSERT_TRUE(fastest.plan);
+    EXPECT_LT(fastest.plan->elapsed, first.plan->elapsed);
+    EXPECT_GE(fastest.seconds, options.budget_seconds);
+    const PlanOutcome played = PlayPlan(scene, fastest.plan->events, options.max_ticks);
+    EXPECT_TRUE(played.cleared());
+    EXPECT_EQ(played.elapsed, fastest.plan->elapsed);
+}
+
+}  // namespace
+}  // namespace zeph
