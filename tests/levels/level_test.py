@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """One level of the course, as built: its par solution through zeph-cli run prints exactly the
 solution's "# result" lines (the par message); its forgiving plan clears as its notes say, and
-still clears with every key message moved on its own by up to K ticks either way.
+still clears with every key message moved on its own by up to K ticks either way; and
+zeph-cli solve finds a plan of its own within its budget, which zeph-cli run plays to the same
+end.
 
 usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys --easy EASY.keys
-                     --tolerance K"""
+                     --tolerance K --solve-budget SECONDS"""
 
 import argparse
 import os
@@ -56,6 +58,7 @@ def main():
     parser.add_argument("--keys", required=True)
     parser.add_argument("--easy", required=True)
     parser.add_argument("--tolerance", type=int, required=True)
+    parser.add_argument("--solve-budget", required=True)
     args = parser.parse_args()
 
     with open(args.keys) as f:
@@ -87,6 +90,20 @@ def main():
             if not out.startswith("Clear! "):
                 fail("key message %d (%s) moved by %+d ticks: %r" %
                      (i + 1, " ".join(map(str, evs[i])), shift, out))
+    with tempfile.TemporaryDirectory(prefix="zeph-level-") as tmp:
+        plan = os.path.join(tmp, "plan.keys")
+        r = subprocess.run([args.cli, "solve", args.level, "--jobs", "2", "--budget",
+                            args.solve_budget, "--out", plan], capture_output=True, text=True)
+        if r.returncode != 0:
+            fail("zeph-cli solve exited with %d: %s%s" % (r.returncode, r.stdout, r.stderr))
+        lines = r.stdout.splitlines()
+        if len(lines) != 2 or not lines[0].startswith("Clear! ") or \
+                not lines[1].startswith("plan: "):
+            fail("zeph-cli solve printed %r" % r.stdout)
+        with open(plan) as f:
+            replayed = run(args.cli, args.level, f.read())
+        if replayed != lines[0] + "\n":
+            fail("the solver's plan plays to %r, solve printed %r" % (replayed, lines[0]))
     print("ok")
 
 
