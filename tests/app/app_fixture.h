@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdint>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,26 @@
 #include "app/zeph_app.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
+#include "modal_script.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"
 #include "tests/support/wait_until.h"
 
 namespace zeph::test {
+
+// std::cerr into a string while it lives.
+class CapturedErrors {
+  public:
+    CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(old_); }
+    CapturedErrors(const CapturedErrors&) = delete;
+    CapturedErrors& operator=(const CapturedErrors&) = delete;
+    std::string text() const { return text_.str(); }
+
+  private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
 
 // A started application in a scratch folder: its own settings file (the edit lock given to
 // Start), its own profile, runs store and course folder.
@@ -39,6 +56,17 @@ class AppFixture : public ::testing::Test {
         ASSERT_EQ(app_->InitInstance(args), CZephApp::StartResult::Running);
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
         Settle();
+    }
+
+    // A start refused for a wrong request: no window and no box; what it wrote on stderr.
+    std::string StartRefused(const std::vector<std::string>& args) {
+        WriteSettings(0);
+        ModalScript none;
+        CapturedErrors errors;
+        app_ = std::make_unique<CZephApp>(Paths());
+        EXPECT_EQ(app_->InitInstance(args), CZephApp::StartResult::ExitUsage);
+        EXPECT_EQ(app_->frame(), nullptr);
+        return errors.text();
     }
 
     AppPaths Paths() const {

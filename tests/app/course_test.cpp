@@ -116,16 +116,7 @@ TEST_P(BadCourseTest, EndsTheStartWithOneLine) {
     if (const auto at = expected.find("COURSE"); at != std::string::npos) {
         expected.replace(at, 6, LocalPath(Path("levels/course.txt")));
     }
-    WriteSettings(0);
-    ModalScript none;
-    std::ostringstream errors;
-    std::streambuf* old = std::cerr.rdbuf(errors.rdbuf());
-    app_ = std::make_unique<CZephApp>(Paths());
-    const CZephApp::StartResult result = app_->InitInstance(GetParam().args);
-    std::cerr.rdbuf(old);
-    EXPECT_EQ(result, CZephApp::StartResult::ExitUsage);
-    EXPECT_EQ(app_->frame(), nullptr);
-    EXPECT_EQ(errors.str(), "zeph: " + expected + "\n");
+    EXPECT_EQ(StartRefused(GetParam().args), "zeph: " + expected + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

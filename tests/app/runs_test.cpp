@@ -20,18 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// std::cerr into a string while it lives.
-class CapturedErrors {
-  public:
-    CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~CapturedErrors() { std::cerr.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-  private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
-
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -286,13 +274,7 @@ TEST_P(BadReplayTest, EndsTheStartWithOneLine) {
     if (const auto at = expected.find("KEYS"); at != std::string::npos) {
         expected.replace(at, 4, keys);
     }
-    WriteSettings(0);
-    ModalScript none;
-    CapturedErrors errors;
-    app_ = std::make_unique<CZephApp>(Paths());
-    EXPECT_EQ(app_->InitInstance(args), CZephApp::StartResult::ExitUsage);
-    EXPECT_EQ(app_->frame(), nullptr);
-    EXPECT_EQ(errors.text(), "zeph: " + expected + "\n");
+    EXPECT_EQ(StartRefused(args), "zeph: " + expected + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
