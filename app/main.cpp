@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "app/font_preload.h"
 #include "app/zeph_app.h"
 
 int main(int argc, char** argv) {
+    zeph::FontConfigPreload fonts;
     QApplication qt(argc, argv);
+    fonts.Wait();
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
