@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRadialGradient>
 
 namespace zeph {
@@ -68,14 +67,6 @@ QImage RenderRegionIcon(int size) {
     }
     painter.end();
     return image;
-}
-
-QIcon AppIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(RenderAppIcon(size)));
-    }
-    return icon;
 }
 
 }  // namespace zeph
