@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Start-up time side by side under an X server of its own: from exec to the first map of the
-window, for zeph (no argument: the empty untitled level) and for a bare Qt Widgets window of the
-same size, in many alternating runs. Prints the medians and their ratio.
+window, for zeph (no argument: the empty untitled level), for a bare Qt Widgets window of the
+same size, and for that window with zeph's menu bar and status bar texts and nothing else of zeph
+(what Qt itself spends on those texts: its fonts and the Japanese fallback fonts), in many
+alternating runs. Prints the medians and zeph's ratios to both.
 
 usage: startup_time.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --bare BARE_WINDOW
                        --map-time MAP_TIME --runs N"""
@@ -16,7 +18,7 @@ import zeph_e2e as e2e  # noqa: E402
 
 
 def time_to_map(h, map_time, program):
-    r = subprocess.run([map_time, program], capture_output=True, text=True, env=h.gui_env,
+    r = subprocess.run([map_time] + program, capture_output=True, text=True, env=h.gui_env,
                        cwd=h.cwd, timeout=60)
     if r.returncode != 0:
         e2e.fail("map_time %s: %s" % (program, r.stderr))
@@ -28,19 +30,22 @@ def flow(h):
     map_time = os.path.abspath(h.options["--map-time"])
     bare = os.path.abspath(h.options["--bare"])
     h.write_lock(1)
-    times = {"zeph": [], "bare": []}
+    programs = {"zeph": [h.zeph], "bare window": [bare],
+                "bare window with zeph's texts": [bare, "--texts"]}
+    times = {name: [] for name in programs}
     # A first start of each warms the file cache; it is not counted.
-    time_to_map(h, map_time, h.zeph)
-    time_to_map(h, map_time, bare)
+    for program in programs.values():
+        time_to_map(h, map_time, program)
     for _ in range(runs):
-        times["zeph"].append(time_to_map(h, map_time, h.zeph))
-        times["bare"].append(time_to_map(h, map_time, bare))
-    zeph = statistics.median(times["zeph"])
-    bare = statistics.median(times["bare"])  # from here on the median
+        for name, program in programs.items():
+            times[name].append(time_to_map(h, map_time, program))
+    medians = {name: statistics.median(values) for name, values in times.items()}
     print("%d alternating starts each, exec to first map, median (min-max):" % runs)
-    print("  zeph %.1f ms (%.1f-%.1f)" % (zeph, min(times["zeph"]), max(times["zeph"])))
-    print("  bare window %.1f ms (%.1f-%.1f)" % (bare, min(times["bare"]), max(times["bare"])))
-    print("  ratio %.2f" % (zeph / bare))
+    for name, values in times.items():
+        print("  %s %.1f ms (%.1f-%.1f)" % (name, medians[name], min(values), max(values)))
+    print("  ratio to the bare window %.2f" % (medians["zeph"] / medians["bare window"]))
+    print("  ratio to the bare window with zeph's texts %.2f"
+          % (medians["zeph"] / medians["bare window with zeph's texts"]))
 
 
 if __name__ == "__main__":
