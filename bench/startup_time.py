@@ -3,7 +3,8 @@
 window, for zeph (no argument: the empty untitled level), for a bare Qt Widgets window of the
 same size, and for that window with zeph's menu bar and status bar texts and nothing else of zeph
 (what Qt itself spends on those texts: its fonts and the Japanese fallback fonts), in many
-alternating runs. Prints the medians and zeph's ratios to both.
+alternating runs; also from exec to the window's first paint. Prints the medians and zeph's ratios
+to both.
 
 usage: startup_time.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --bare BARE_WINDOW
                        --map-time MAP_TIME --runs N"""
@@ -18,11 +19,13 @@ import zeph_e2e as e2e  # noqa: E402
 
 
 def time_to_map(h, map_time, program):
-    r = subprocess.run([map_time] + program, capture_output=True, text=True, env=h.gui_env,
+    """(milliseconds to the first map, to the first paint)"""
+    r = subprocess.run([map_time, "--paint"] + program, capture_output=True, text=True, env=h.gui_env,
                        cwd=h.cwd, timeout=60)
     if r.returncode != 0:
         e2e.fail("map_time %s: %s" % (program, r.stderr))
-    return float(r.stdout)
+    mapped, painted = r.stdout.split()
+    return float(mapped), float(painted)
 
 
 def flow(h):
@@ -39,13 +42,15 @@ def flow(h):
     for _ in range(runs):
         for name, program in programs.items():
             times[name].append(time_to_map(h, map_time, program))
-    medians = {name: statistics.median(values) for name, values in times.items()}
-    print("%d alternating starts each, exec to first map, median (min-max):" % runs)
-    for name, values in times.items():
-        print("  %s %.1f ms (%.1f-%.1f)" % (name, medians[name], min(values), max(values)))
-    print("  ratio to the bare window %.2f" % (medians["zeph"] / medians["bare window"]))
-    print("  ratio to the bare window with zeph's texts %.2f"
-          % (medians["zeph"] / medians["bare window with zeph's texts"]))
+    for which, label in ((0, "first map"), (1, "first paint")):
+        values = {name: [t[which] for t in ts] for name, ts in times.items()}
+        medians = {name: statistics.median(v) for name, v in values.items()}
+        print("%d alternating starts each, exec to %s, median (min-max):" % (runs, label))
+        for name, v in values.items():
+            print("  %s %.1f ms (%.1f-%.1f)" % (name, medians[name], min(v), max(v)))
+        print("  ratio to the bare window %.2f" % (medians["zeph"] / medians["bare window"]))
+        print("  ratio to the bare window with zeph's texts %.2f"
+              % (medians["zeph"] / medians["bare window with zeph's texts"]))
 
 
 if __name__ == "__main__":
