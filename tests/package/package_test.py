@@ -2,7 +2,8 @@
 """The Debian package as a user gets it: the desktop entry and the AppStream file validate, the
 manual pages render without warnings, cpack makes the .deb with the files it should hold and
 the dependencies dpkg-shlibdeps found, and the package unpacked into a scratch folder plays a
-level of its course to "Clear!" with zeph-cli and the level's solution.
+level of its course to "Clear!" with zeph-cli and the level's solution, and its zeph starts on its
+own course (the levels found beside its bin folder as installed).
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
@@ -12,6 +13,9 @@ import os
 import subprocess
 import sys
 import tempfile
+
+# How long the packaged window must keep running to count as started.
+START_SECONDS = 3
 
 
 def fail(message):
@@ -85,7 +89,26 @@ def main():
                   os.path.join(root, "usr", "share", "zeph", "levels", stem), "--keys", keys).stdout
         if out != "".join(p + "\n" for p in par) or not out.startswith("Clear! "):
             fail("the packaged zeph-cli plays %s to %r, expected %r" % (stem, out, par))
+        start_course(root, tmp)
     print("ok")
+
+
+def start_course(root, tmp):
+    """The packaged zeph --course, on Qt's offscreen platform with a home of its own: a course it
+    cannot find ends it at once with "zeph: no course: ..."; one it finds opens a level and runs."""
+    home = os.path.join(tmp, "home")
+    os.makedirs(home)
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen")
+    with subprocess.Popen([os.path.join(root, "usr", "bin", "zeph"), "--course"], cwd=home,
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True) as window:
+        try:
+            out, err = window.communicate(timeout=START_SECONDS)
+            fail("the packaged zeph --course ended with %d:\n%s%s" % (window.returncode, out, err))
+        except subprocess.TimeoutExpired:
+            window.terminate()
+            window.communicate()
 
 
 if __name__ == "__main__":
