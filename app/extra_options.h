@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/key_script.h"
+#include "model/key_script.h"
 
 namespace zeph {
 

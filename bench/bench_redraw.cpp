@@ -28,8 +28,8 @@ std::unique_ptr<World> RunningWorld() {
         c.radius = 8;
     }
     world->scene.goal = GoalZone{900, 650, 0, 20};
-    world->flags.running = true;
-    world->flags.timer_active = true;
+    world->run.flags.running = true;
+    world->run.flags.timer_active = true;
     world->trails.Reset({500, 375});
     for (int t = 1; t <= TrailBuffers::PATH_LIMIT; ++t) {
         const TrailPoint p{TruncToInt32(500 + 450 * std::sin(t * 0.0011)),
@@ -62,8 +62,8 @@ BENCHMARK(BM_FullRedrawDuringRun)
 // The same scene between runs: start marker and the region-mode marker with its text.
 void BM_FullRedrawEditing(benchmark::State& state) {
     auto world = RunningWorld();
-    world->flags.running = false;
-    world->flags.timer_active = false;
+    world->run.flags.running = false;
+    world->run.flags.timer_active = false;
     world->edit_lock = 0;
     world->edit_mode = MODE_REGION;
     ImageSurface surface;

@@ -126,8 +126,8 @@ template <typename Step>
 void RunTick(benchmark::State& state, Level level, Step step) {
     auto world = MakeWorld();
     SetUpLevel(world->scene, level);
-    world->flags.running = true;
-    world->flags.timer_active = true;
+    world->run.flags.running = true;
+    world->run.flags.timer_active = true;
     const Particle start = world->scene.particle;
     // Every iteration steps the first tick of the run again from the same particle and clock: all
     // 250 sub-steps, no end reached. The trail points pile up until the path is full.
@@ -137,7 +137,7 @@ void RunTick(benchmark::State& state, Level level, Step step) {
     }
     for (auto _ : state) {
         world->scene.particle = start;
-        world->clock = RunClock{};
+        world->run.clock = RunClock{};
         benchmark::DoNotOptimize(step(*world));
         benchmark::DoNotOptimize(world->scene.particle.x);
     }
@@ -152,7 +152,7 @@ void Tick(benchmark::State& state, Level level, SubstepPath path) {
 void TickScalarReference(benchmark::State& state, Level level) {
     RunTick(state, level, [](World& world) {
         const TickOutcome outcome =
-            AdvanceTickPhysicsReference(world.scene, world.flags, world.clock);
+            AdvanceTickPhysicsReference(world.scene, world.run.flags, world.run.clock);
         const Particle& p = world.scene.particle;
         world.trails.PushRing({TruncToInt32(p.x), TruncToInt32(p.y)});
         world.trails.PushPath({TruncToInt32(p.x), TruncToInt32(p.y)});

@@ -217,7 +217,7 @@ int Run(const Invocation& in) {
     const std::string text = WriteKeyScript(summary.recorded);
     if (record && !WriteTextFile(*record, text)) return Fail(*record + ": cannot be written");
     if (save && summary.outcome) {
-        const FinishedRun run{text, world.flags.goal_reached == 1, world.clock.elapsed,
+        const FinishedRun run{text, world.run.flags.goal_reached == 1, world.run.clock.elapsed,
                               std::chrono::system_clock::now()};
         if (const auto failed = RecordFinishedRun(*store, options.level_id, run)) {
             return Fail(*failed);

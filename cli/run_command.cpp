@@ -55,7 +55,7 @@ class CsvTrace final : public RunObserver {
     void TickAdvanced(const World& world, long long tick) override {
         std::string row = std::to_string(tick);
         const Particle& p = world.scene.particle;
-        for (const double v : {world.clock.elapsed, p.x, p.y, p.vx, p.vy, p.ax, p.ay}) {
+        for (const double v : {world.run.clock.elapsed, p.x, p.y, p.vx, p.vy, p.ax, p.ay}) {
             row += ',' + ShortestNumber(v);
         }
         row += '\n';
@@ -98,8 +98,8 @@ RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, st
     RunSummary summary;
     for (long long tick = 1; tick <= options.max_ticks; ++tick) {
         for (const KeyEvent& e : replayer.EventsBeforeTick(tick)) {
-            ApplyKeyEvent(e, world.keys, world.scene.particle);
-            recorder.KeyApplied(e.key, e.down);
+            ApplyKeyEvent(e, world.run.held, world.scene.particle);
+            recorder.KeyApplied(e.arrow, e.down);
         }
         recorder.TickDone();
         const TickOutcome outcome = AdvanceTick(world);

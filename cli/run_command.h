@@ -6,7 +6,7 @@
 
 #include "model/world.h"
 #include "render/surface.h"
-#include "sim/key_script.h"
+#include "model/key_script.h"
 
 namespace zeph {
 

@@ -51,7 +51,7 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
     run.max_ticks = options.search.max_ticks;
     std::ostringstream messages;
     const RunSummary summary = RunLevel(world, run, messages);
-    outcome.cleared = summary.outcome && world.flags.goal_reached && !world.flags.crashed;
+    outcome.cleared = summary.outcome && world.run.flags.goal_reached && !world.run.flags.crashed;
     if (!outcome.cleared) return outcome;
     outcome.key_file = WriteKeyScript(summary.recorded);
 

@@ -30,7 +30,7 @@ const ModeCommand* FindModeCommand(int id) {
     return nullptr;
 }
 
-bool EditingAvailable(const World& world) { return !world.flags.running && world.edit_lock == 0; }
+bool EditingAvailable(const World& world) { return !world.run.flags.running && world.edit_lock == 0; }
 
 void ToggleLock(World& world, Surface& surface, EditorHost& host) {
     world.edit_lock = 1 - world.edit_lock;
@@ -40,7 +40,7 @@ void ToggleLock(World& world, Surface& surface, EditorHost& host) {
 }
 
 void ToggleRegionClickMode(World& world, Surface& surface) {
-    if (world.edit_mode != MODE_REGION || world.flags.running) return;
+    if (world.edit_mode != MODE_REGION || world.run.flags.running) return;
     world.region_click_mode = 1 - world.region_click_mode;
     DrawModeMarker(world, surface);
 }

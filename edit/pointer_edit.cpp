@@ -40,7 +40,7 @@ int LastHit(const std::array<Slot, N>& slots, ClickPoint click, Rim rim) {
 
 double WholePart(double value) { return static_cast<double>(TruncToInt32(value)); }
 
-bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.flags.running; }
+bool EditingBlocked(const World& world) { return world.edit_lock == 1 || world.run.flags.running; }
 
 bool EditCharge(World& world, EditorHost& host, ClickPoint click) {
     Scene& scene = world.scene;

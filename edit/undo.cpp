@@ -50,7 +50,7 @@ bool OnEditUndo(World& world, Surface& surface) {
         case UNDO_START:
             std::swap(undo.launch, scene.particle.launch);
             // During a run the live position is the run's.
-            if (!world.flags.running) MoveToStart(scene.particle);
+            if (!world.run.flags.running) MoveToStart(scene.particle);
             exchanged = true;
             break;
         case UNDO_GOAL:

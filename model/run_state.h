@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace zeph {
@@ -28,12 +29,51 @@ struct TickOutcome {
     bool scene_redraw_due = false;  // with refresh_due: the scene and the path first (every 16 s)
 };
 
-// Held state of the arrow keys.
-struct ThrustKeys {
-    bool left = false;
-    bool up = false;
-    bool right = false;
-    bool down = false;
+// One of the four arrow keys that steer the particle. Platform key codes become arrows only in
+// the view's key handler (sim/thrust.h), key-file names only in the key-file reader.
+enum class Arrow : std::uint8_t { Left, Up, Right, Down };
+
+// Every arrow, in the order all tables of them keep (messages, key files, plans).
+inline constexpr std::array<Arrow, 4> ALL_ARROWS{Arrow::Left, Arrow::Up, Arrow::Right, Arrow::Down};
+
+// A set of arrow keys: those held down, or those a plan holds.
+class Arrows {
+  public:
+    constexpr Arrows() = default;
+    constexpr Arrows(Arrow a) : bits_(Bit(a)) {}  // NOLINT: one arrow is a set of one
+
+    constexpr bool Has(Arrow a) const { return (bits_ & Bit(a)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr void Set(Arrow a, bool held) {
+        bits_ = held ? static_cast<std::uint8_t>(bits_ | Bit(a))
+                     : static_cast<std::uint8_t>(bits_ & ~Bit(a));
+    }
+    constexpr Arrows operator|(Arrows other) const { return FromBits(bits_ | other.bits_); }
+    constexpr bool operator==(const Arrows&) const = default;
+
+    // Bit i for ALL_ARROWS[i]: a compact form for tables.
+    constexpr std::uint8_t bits() const { return bits_; }
+    static constexpr Arrows FromBits(unsigned bits) {
+        Arrows a;
+        a.bits_ = static_cast<std::uint8_t>(bits & 0xF);
+        return a;
+    }
+
+  private:
+    static constexpr std::uint8_t Bit(Arrow a) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(a));
+    }
+    std::uint8_t bits_ = 0;
+};
+
+constexpr Arrows operator|(Arrow a, Arrow b) { return Arrows(a) | Arrows(b); }
+
+// The state of a run that the tick, the start and the key handler change: the flags, the clock
+// and the arrows held. With the scene's particle it is all a run's next tick depends on.
+struct RunState {
+    RunFlags flags{};
+    RunClock clock{};
+    Arrows held{};
 };
 
 }  // namespace zeph

@@ -25,9 +25,7 @@ struct World {
     // The overlay mode, one of REGION_CLICK_*. An integer toggled as 1 - value: only
     // REGION_CLICK_EDITS runs the hit test and only REGION_CLICK_ADDS shows "重ね".
     std::int32_t region_click_mode = REGION_CLICK_EDITS;
-    RunFlags flags{};
-    RunClock clock{};
-    ThrustKeys keys{};
+    RunState run{};
     TrailBuffers trails{};
     OverlapPixels overlap_pixels{};
     UndoRecord undo{};

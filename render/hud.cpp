@@ -141,7 +141,7 @@ StatusTexts MakeStatusTexts(const World& world) {
     const auto pair = [](double a, double b) {
         return "(" + FormatNumber(a) + "," + FormatNumber(b) + ")";
     };
-    return StatusTexts{FormatRightAligned(world.clock.whole_seconds, 8), pair(p.x, p.y),
+    return StatusTexts{FormatRightAligned(world.run.clock.whole_seconds, 8), pair(p.x, p.y),
                        pair(p.vx, p.vy), pair(p.ax, p.ay)};
 }
 
@@ -155,7 +155,7 @@ void DrawStatus(const World& world, Surface& surface) {
 }
 
 bool DrawCursorReadout(const World& world, Surface& surface, std::int32_t x, std::int32_t y) {
-    if (world.flags.timer_active) return false;
+    if (world.run.flags.timer_active) return false;
     ClearRect(surface, 0, 0, 300, 20);
     if (world.edit_lock == 0) {
         std::array<char, 16> bx{}, by{};

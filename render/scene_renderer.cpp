@@ -49,7 +49,7 @@ void DrawScene(const World& world, Surface& surface) {
 
 void DrawParticle(const World& world, Surface& surface) {
     const Particle& p = world.scene.particle;
-    if (!world.flags.running) {
+    if (!world.run.flags.running) {
         const std::int32_t sx = TruncToInt32(p.launch.start_x);
         const std::int32_t sy = TruncToInt32(p.launch.start_y);
         // The marker's box is built from the truncated centre, unlike every other circle.
@@ -69,7 +69,7 @@ void DrawParticle(const World& world, Surface& surface) {
 void OnDraw(const World& world, Surface& surface) {
     DrawScene(world, surface);
     DrawParticle(world, surface);
-    if (world.flags.running) {
+    if (world.run.flags.running) {
         DrawPath(world.trails, surface);
         DrawRing(world.trails, surface);
     } else {

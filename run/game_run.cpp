@@ -5,7 +5,6 @@
 #include "render/scene_renderer.h"
 #include "render/tick_draw.h"
 #include "render/trails_draw.h"
-#include "sim/thrust.h"
 #include "sim/tick.h"
 
 namespace zeph {
@@ -15,28 +14,14 @@ std::string ClearMessageText(double elapsed) {
 }
 
 void OnGameStart(World& world, Surface& surface, RunHost& host) {
-    if (!world.flags.timer_active) {
-        host.SetRunTimer();
-        world.flags.timer_active = true;
-    }
+    if (!world.run.flags.timer_active) host.SetRunTimer();
     ClearField(surface);
-    Particle& p = world.scene.particle;
-    MoveToStart(p);
-    p.vx = p.launch.start_vx;
-    p.vy = p.launch.start_vy;
-    p.ax = 0;
-    p.ay = 0;
-    world.keys = ThrustKeys{};
-    world.flags.goal_reached = false;
-    world.flags.crashed = false;
-    UpdateThrust(world.keys, p);
+    StartRun(world.scene, world.run);
+    const Particle& p = world.scene.particle;
     world.trails.Reset({TruncToInt32(p.x), TruncToInt32(p.y)});
-    world.flags.running = true;
     DrawScene(world, surface);
     DrawPath(world.trails, surface);
     DrawRing(world.trails, surface);
-    world.clock.millis = 0;
-    world.clock.elapsed = 0.0;
 }
 
 void OnTimer(World& world, Surface& surface, RunHost& host) {
@@ -53,10 +38,10 @@ void OnGameStop(World& world, Surface& surface, RunHost& host) {
 void EndRun(World& world, Surface& surface, RunHost& host,
             const std::optional<RunEndMessage>& message) {
     host.KillRunTimer();
-    world.flags.timer_active = false;
+    world.run.flags.timer_active = false;
     DrawStatusAndTail(world, surface);
     if (message) host.ShowMessage(message->text, message->icon);
-    world.flags.running = false;
+    world.run.flags.running = false;
     MoveToStart(world.scene.particle);
     ClearAndRedraw(world, surface);
 }
@@ -64,7 +49,7 @@ void EndRun(World& world, Surface& surface, RunHost& host,
 void EndRunOnOutcome(World& world, const TickOutcome& outcome, Surface& surface, RunHost& host) {
     if (outcome.goal_reached) {
         EndRun(world, surface, host,
-               RunEndMessage{ClearMessageText(world.clock.elapsed), MessageIcon::Information});
+               RunEndMessage{ClearMessageText(world.run.clock.elapsed), MessageIcon::Information});
     }
     if (outcome.crashed) {
         EndRun(world, surface, host, RunEndMessage{GAME_OVER_TEXT, MessageIcon::Warning});

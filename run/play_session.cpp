@@ -38,14 +38,14 @@ void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {
 
 void PlaySession::Key(World& world, std::uint32_t key, bool down) {
     if (replay_) return;
-    (down ? OnKeyDown : OnKeyUp)(world.keys, world.scene.particle, key);
-    recorder_.KeyApplied(key, down);
+    (down ? OnKeyDown : OnKeyUp)(world.run.held, world.scene.particle, key);
+    if (const auto arrow = ArrowOfVirtualKey(key)) recorder_.KeyApplied(*arrow, down);
 }
 
 void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
     if (replay_) {
         ++replay_ticks_;
-        replay_->replayer.ApplyBeforeTick(replay_ticks_, world.keys, world.scene.particle);
+        replay_->replayer.ApplyBeforeTick(replay_ticks_, world.run.held, world.scene.particle);
     }
     recorder_.TickDone();
     OnTimer(world, surface, host);
@@ -64,16 +64,16 @@ std::optional<FinishedRecording> PlaySession::TakeFinished() {
 // A recording of Esc after its last tick: the events that came after that tick, then the stop.
 void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host) {
     const KeyScriptNotes& notes = replay_->notes;
-    if (!world.flags.running || !notes.stopped || notes.ticks != replay_ticks_) return;
-    replay_->replayer.ApplyBeforeTick(replay_ticks_ + 1, world.keys, world.scene.particle);
+    if (!world.run.flags.running || !notes.stopped || notes.ticks != replay_ticks_) return;
+    replay_->replayer.ApplyBeforeTick(replay_ticks_ + 1, world.run.held, world.scene.particle);
     OnGameStop(world, surface, host);
 }
 
 void PlaySession::FinishIfOver(const World& world) {
-    if (!recorder_.recording() || world.flags.running) return;
+    if (!recorder_.recording() || world.run.flags.running) return;
     KeyScript script = recorder_.Finish();
-    FinishedRun run{WriteKeyScript(script), world.flags.goal_reached != 0, world.clock.elapsed,
-                    std::chrono::system_clock::now()};
+    FinishedRun run{WriteKeyScript(script), world.run.flags.goal_reached != 0,
+                    world.run.clock.elapsed, std::chrono::system_clock::now()};
     finished_ = FinishedRecording{level_id_, std::move(run)};
 }
 

@@ -8,7 +8,7 @@
 #include "model/world.h"
 #include "render/surface.h"
 #include "run/game_run.h"
-#include "sim/key_script.h"
+#include "model/key_script.h"
 #include "sim/run_recorder.h"
 
 namespace zeph {

@@ -13,9 +13,9 @@ void RunRecorder::Start(std::string level_id) {
     script_.notes.level_id = std::move(level_id);
 }
 
-void RunRecorder::KeyApplied(std::uint32_t key, bool down) {
-    if (!recording_ || !KeyName(key)) return;
-    script_.events.push_back(KeyEvent{ticks_done_ + 1, key, down});
+void RunRecorder::KeyApplied(Arrow arrow, bool down) {
+    if (!recording_) return;
+    script_.events.push_back(KeyEvent{ticks_done_ + 1, arrow, down});
 }
 
 void RunRecorder::TickDone() {
@@ -49,18 +49,14 @@ std::span<const KeyEvent> RunReplayer::EventsBeforeTick(long long tick) const {
     return {first, last};
 }
 
-void RunReplayer::ApplyBeforeTick(long long tick, ThrustKeys& keys, Particle& particle) const {
-    for (const KeyEvent& e : EventsBeforeTick(tick)) ApplyKeyEvent(e, keys, particle);
+void RunReplayer::ApplyBeforeTick(long long tick, Arrows& held, Particle& particle) const {
+    for (const KeyEvent& e : EventsBeforeTick(tick)) ApplyKeyEvent(e, held, particle);
 }
 
 long long RunReplayer::last_event_tick() const { return events_.empty() ? 0 : events_.back().tick; }
 
-void ApplyKeyEvent(const KeyEvent& event, ThrustKeys& keys, Particle& particle) {
-    if (event.down) {
-        OnKeyDown(keys, particle, event.key);
-    } else {
-        OnKeyUp(keys, particle, event.key);
-    }
+void ApplyKeyEvent(const KeyEvent& event, Arrows& held, Particle& particle) {
+    SetArrow(held, particle, event.arrow, event.down);
 }
 
 }  // namespace zeph

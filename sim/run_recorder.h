@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/run_state.h"
 #include "model/scene.h"
-#include "sim/key_script.h"
 
 namespace zeph {
 
@@ -23,7 +23,7 @@ class RunRecorder {
   public:
     // A new recording (a second F5 during a run drops the first) with "# level <level_id>".
     void Start(std::string level_id);
-    void KeyApplied(std::uint32_t key, bool down);
+    void KeyApplied(Arrow arrow, bool down);
     void TickDone();
     // An end box's text; a run with none has been stopped.
     void AddEndMessage(std::string text);
@@ -47,8 +47,8 @@ class RunReplayer {
 
     // The events that arrive before tick `tick` (from 1), in arrival order.
     std::span<const KeyEvent> EventsBeforeTick(long long tick) const;
-    // EventsBeforeTick(tick), each through OnKeyDown or OnKeyUp.
-    void ApplyBeforeTick(long long tick, ThrustKeys& keys, Particle& particle) const;
+    // EventsBeforeTick(tick), each through SetArrow.
+    void ApplyBeforeTick(long long tick, Arrows& held, Particle& particle) const;
     // The last tick before which an event arrives (0 with none).
     long long last_event_tick() const;
 
@@ -56,6 +56,6 @@ class RunReplayer {
     std::vector<KeyEvent> events_;  // by tick
 };
 
-void ApplyKeyEvent(const KeyEvent& event, ThrustKeys& keys, Particle& particle);
+void ApplyKeyEvent(const KeyEvent& event, Arrows& held, Particle& particle);
 
 }  // namespace zeph

@@ -5,6 +5,7 @@
 #include "model/convert.h"
 #include "sim/dynamics.h"
 #include "sim/substep.h"
+#include "sim/thrust.h"
 
 namespace zeph {
 
@@ -25,7 +26,26 @@ void SplitClock(RunClock& clock) {
     clock.millis = TruncToInt32(clock.elapsed * 1000 - clock.whole_seconds * 1000.0);
 }
 
-TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock) {
+void StartRun(Scene& scene, RunState& run) {
+    run.flags.timer_active = true;
+    Particle& p = scene.particle;
+    MoveToStart(p);
+    p.vx = p.launch.start_vx;
+    p.vy = p.launch.start_vy;
+    p.ax = 0;
+    p.ay = 0;
+    run.held = Arrows{};
+    run.flags.goal_reached = false;
+    run.flags.crashed = false;
+    UpdateThrust(run.held, p);
+    run.flags.running = true;
+    run.clock.millis = 0;
+    run.clock.elapsed = 0.0;
+}
+
+TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run) {
+    RunFlags& flags = run.flags;
+    RunClock& clock = run.clock;
     TickOutcome outcome;
     Particle& p = scene.particle;
     // Nothing in a tick changes what the tables hold, so one build serves its 250 sub-steps.
@@ -55,7 +75,7 @@ TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock) {
 }
 
 TickOutcome AdvanceTick(World& world) {
-    const TickOutcome outcome = AdvanceTickPhysics(world.scene, world.flags, world.clock);
+    const TickOutcome outcome = AdvanceTickPhysics(world.scene, world.run);
     // The trail points depend on the position alone, which the clock split and the field test
     // leave as it is.
     const Particle& p = world.scene.particle;

@@ -27,7 +27,14 @@ TickOutcome AdvanceTick(World& world);
 
 // AdvanceTick without the trail points, on the parts of the world a tick's physics reads and
 // writes: what a search that never draws steps, on copies far smaller than a World.
-TickOutcome AdvanceTickPhysics(Scene& scene, RunFlags& flags, RunClock& clock);
+TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run);
+
+// The state of a run right after F5: the particle on its launch position with its launch
+// velocity and no acceleration, every arrow released and so no thrust (an arrow still held takes
+// effect again with its next key-down message), the goal and crash flags cleared, the run and its
+// timer on, the clock at 0 (whole_seconds keeps its value until the first tick splits the
+// clock). The caller sets the platform's timer when timer_active was 0 before.
+void StartRun(Scene& scene, RunState& run);
 
 // whole_seconds and millis from elapsed.
 void SplitClock(RunClock& clock);

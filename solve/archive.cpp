@@ -5,7 +5,7 @@
 namespace zeph {
 
 std::vector<PlanStep> StepsThrough(std::span<const ArchiveNode> archive, std::int32_t from,
-                                   std::span<const ArchiveNode> pending, HeldKeys keys) {
+                                   std::span<const ArchiveNode> pending, Arrows keys) {
     std::vector<PlanStep> steps;
     for (std::int32_t n = from; archive[n].parent >= 0; n = archive[n].parent) {
         steps.push_back({archive[archive[n].parent].tick + 1, archive[n].keys});

@@ -15,13 +15,13 @@ struct ArchiveNode {
     double x, y, vx, vy, elapsed;
     long long tick;       // ticks run to get here
     std::int32_t parent;  // index in the archive, -1 for the start
-    HeldKeys keys;
+    Arrows keys;
 };
 
 // The steps of the plan that reaches archived state `from` (parents at lower indices than their
 // children), goes on through `pending` (not archived: each follows the one before, the first
 // follows `from`), then holds `keys` from the tick after the last of them on.
 std::vector<PlanStep> StepsThrough(std::span<const ArchiveNode> archive, std::int32_t from,
-                                   std::span<const ArchiveNode> pending, HeldKeys keys);
+                                   std::span<const ArchiveNode> pending, Arrows keys);
 
 }  // namespace zeph

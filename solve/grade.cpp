@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "sim/thrust.h"
 #include "solve/plan.h"
 
 namespace zeph {
@@ -16,11 +15,11 @@ std::vector<KeyEvent> PerturbPlan(std::span<const KeyEvent> plan, int spread, Ra
     std::stable_sort(moved.begin(), moved.end(), by_tick);  // the order the run sees them in
     std::vector<long long> ticks;
     std::vector<std::size_t> of_key;
-    for (const std::uint32_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
+    for (const Arrow arrow : ALL_ARROWS) {
         ticks.clear();
         of_key.clear();
         for (std::size_t i = 0; i < moved.size(); ++i) {
-            if (moved[i].key != key) continue;
+            if (moved[i].arrow != arrow) continue;
             of_key.push_back(i);
             ticks.push_back(std::max(1LL, moved[i].tick + random.Between(-spread, spread)));
         }

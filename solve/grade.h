@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/scene.h"
-#include "sim/key_script.h"
 #include "solve/random.h"
 
 namespace zeph {

@@ -4,23 +4,16 @@
 #include <span>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/run_state.h"
 #include "model/scene.h"
-#include "sim/key_script.h"
 
 namespace zeph {
-
-// The arrow keys a plan holds, a bit each.
-using HeldKeys = std::uint8_t;
-inline constexpr HeldKeys HOLD_LEFT = 1;
-inline constexpr HeldKeys HOLD_UP = 2;
-inline constexpr HeldKeys HOLD_RIGHT = 4;
-inline constexpr HeldKeys HOLD_DOWN = 8;
 
 // From the key messages before tick `tick` on, the plan holds `keys`.
 struct PlanStep {
     long long tick = 1;
-    HeldKeys keys = 0;
+    Arrows keys{};
 };
 
 // The key messages of steps with rising ticks, from every key released: at each step an "up" for
@@ -28,14 +21,6 @@ struct PlanStep {
 // down. A key never goes down twice without an up between, as with a real keyboard. A step that
 // changes nothing gives no message.
 std::vector<KeyEvent> EventsFromSteps(std::span<const PlanStep> steps);
-
-// ThrustKeys holding exactly `keys`.
-ThrustKeys ThrustKeysHolding(HeldKeys keys);
-
-// The state of a run right after F5, as the game's start makes it: the particle on its launch
-// position with its launch velocity and no acceleration, every key released and so no thrust,
-// the goal and crash flags cleared, the run and its timer on, the clock at 0.
-void StartRun(Scene& scene, RunFlags& flags, RunClock& clock, ThrustKeys& keys);
 
 struct PlanOutcome {
     bool goal_reached = false;

@@ -51,16 +51,16 @@ constexpr double PICK_PENALTY_PX = 10;
 constexpr std::size_t MAX_NODES = std::size_t{1} << 20;
 
 // The nine thrusts: no key, one of the four, or a diagonal of two.
-constexpr HeldKeys KEY_CHOICES[] = {
-    0,
-    HOLD_LEFT,
-    HOLD_RIGHT,
-    HOLD_UP,
-    HOLD_DOWN,
-    HOLD_LEFT | HOLD_UP,
-    HOLD_RIGHT | HOLD_UP,
-    HOLD_LEFT | HOLD_DOWN,
-    HOLD_RIGHT | HOLD_DOWN,
+constexpr Arrows KEY_CHOICES[] = {
+    Arrows{},
+    Arrow::Left,
+    Arrow::Right,
+    Arrow::Up,
+    Arrow::Down,
+    Arrow::Left | Arrow::Up,
+    Arrow::Right | Arrow::Up,
+    Arrow::Left | Arrow::Down,
+    Arrow::Right | Arrow::Down,
 };
 
 struct Cell {
@@ -112,10 +112,9 @@ class Explorer {
           deadline_(deadline),
           max_ticks_(max_ticks),
           cell_of_key_(CELL_KEYS, -1) {
-        ThrustKeys keys;
-        StartRun(scene_, flags_, clock_, keys);
+        StartRun(scene_, run_);
         const Particle& p = scene_.particle;
-        nodes_.push_back({p.x, p.y, p.vx, p.vy, clock_.elapsed, 0, -1, 0});
+        nodes_.push_back({p.x, p.y, p.vx, p.vy, run_.clock.elapsed, 0, -1, Arrows{}});
         AddCell(CellKey(nodes_[0]), 0);
         thrust_ = std::min(p.launch.thrust_ax, p.launch.thrust_ay);
     }
@@ -179,7 +178,7 @@ class Explorer {
 
     // Downhill on the distance map at a speed from which the thrust can still brake before the
     // goal, as the nearest of the eight directions to the change of velocity that takes.
-    HeldKeys PilotKeys() const {
+    Arrows PilotKeys() const {
         const Particle& p = scene_.particle;
         const double dx = scene_.goal.x - p.x;
         const double dy = scene_.goal.y - p.y;
@@ -188,22 +187,27 @@ class Explorer {
         map_.Downhill(p.x, p.y, ux, uy);
         const double ex = ux * speed - p.vx;
         const double ey = uy * speed - p.vy;
-        if (ex * ex + ey * ey < 1) return 0;
+        if (ex * ex + ey * ey < 1) return Arrows{};
         constexpr double TAN_22_5 = 0.41421356;
-        HeldKeys keys = 0;
-        if (std::abs(ex) > TAN_22_5 * std::abs(ey)) keys |= ex > 0 ? HOLD_RIGHT : HOLD_LEFT;
-        if (std::abs(ey) > TAN_22_5 * std::abs(ex)) keys |= ey > 0 ? HOLD_DOWN : HOLD_UP;
+        Arrows keys;
+        if (std::abs(ex) > TAN_22_5 * std::abs(ey))
+            keys.Set(ex > 0 ? Arrow::Right : Arrow::Left, true);
+        if (std::abs(ey) > TAN_22_5 * std::abs(ex))
+            keys.Set(ey > 0 ? Arrow::Down : Arrow::Up, true);
         return keys;
     }
 
-    HeldKeys NextKeys(HeldKeys keys) {
+    Arrows NextKeys(Arrows keys) {
         const double r = random_.Unit();
         if (r < KEEP_SHARE) return keys;
         if (r < KEEP_SHARE + PILOT_SHARE) return PilotKeys();
         return KEY_CHOICES[random_.Below(std::size(KEY_CHOICES))];
     }
 
-    void SetKeys(HeldKeys keys) { UpdateThrust(ThrustKeysHolding(keys), scene_.particle); }
+    void SetKeys(Arrows keys) {
+        run_.held = keys;
+        UpdateThrust(keys, scene_.particle);
+    }
 
     void Restore(const ArchiveNode& n) {
         Particle& p = scene_.particle;
@@ -211,10 +215,10 @@ class Explorer {
         p.y = n.y;
         p.vx = n.vx;
         p.vy = n.vy;
-        clock_.elapsed = n.elapsed;
-        flags_.goal_reached = false;
-        flags_.crashed = false;
-        flags_.timer_active = true;
+        run_.clock.elapsed = n.elapsed;
+        run_.flags.goal_reached = false;
+        run_.flags.crashed = false;
+        run_.flags.timer_active = true;
         SetKeys(n.keys);
     }
 
@@ -223,7 +227,7 @@ class Explorer {
     void Stretch(std::int32_t from) {
         Restore(nodes_[from]);
         pending_.clear();
-        HeldKeys keys = nodes_[from].keys;
+        Arrows keys = nodes_[from].keys;
         long long tick = nodes_[from].tick;
         const int steps = 1 + static_cast<int>(random_.Below(MAX_STRETCH_STEPS));
         for (int s = 0; s < steps; ++s) {
@@ -234,7 +238,7 @@ class Explorer {
             const long long start = tick;
             const long long end = std::min(limit, tick + random_.Between(1, MAX_HOLD_TICKS));
             while (tick < end) {
-                const TickOutcome outcome = AdvanceTickPhysics(scene_, flags_, clock_);
+                const TickOutcome outcome = AdvanceTickPhysics(scene_, run_);
                 ++tick;
                 ++ticks_;
                 if (outcome.crashed) return;
@@ -252,16 +256,16 @@ class Explorer {
     // The state after tick `tick`, reached with `keys`, joins the pending states after archived
     // state `from`; they are all archived when it is the first in its cell or reached it sooner
     // than the cell's state. Returns the state the pending ones now follow.
-    std::int32_t Visit(std::int32_t from, HeldKeys keys, long long tick) {
+    std::int32_t Visit(std::int32_t from, Arrows keys, long long tick) {
         const Particle& p = scene_.particle;
-        pending_.push_back({p.x, p.y, p.vx, p.vy, clock_.elapsed, tick, -1, keys});
+        pending_.push_back({p.x, p.y, p.vx, p.vy, run_.clock.elapsed, tick, -1, keys});
         if (nodes_.size() + pending_.size() > MAX_NODES) return from;
         const int key = CellKey(pending_.back());
         const std::int32_t c = cell_of_key_[key];
         if (c < 0) {
             from = Commit(from);
             AddCell(key, from);
-        } else if (clock_.elapsed < nodes_[cells_[c].node].elapsed) {
+        } else if (run_.clock.elapsed < nodes_[cells_[c].node].elapsed) {
             from = Commit(from);
             cells_[c].node = from;
         }
@@ -281,15 +285,14 @@ class Explorer {
 
     // The plan to archived state `from`, through the pending states, then `keys` until the
     // goal at tick `tick`.
-    void Found(std::int32_t from, HeldKeys keys, long long tick) {
+    void Found(std::int32_t from, Arrows keys, long long tick) {
         const std::vector<PlanStep> steps = StepsThrough(nodes_, from, pending_, keys);
-        shared_.Offer({EventsFromSteps(steps), tick, clock_.elapsed});
+        shared_.Offer({EventsFromSteps(steps), tick, run_.clock.elapsed});
     }
 
     Scene scene_;
     const GoalDistanceMap& map_;
-    RunFlags flags_;
-    RunClock clock_;
+    RunState run_;
     Shared& shared_;
     Random random_;
     const WallClock::time_point deadline_;
@@ -307,17 +310,15 @@ class Explorer {
 std::optional<FoundPlan> Coast(const Scene& scene, long long max_ticks,
                                WallClock::time_point deadline, long long& ticks) {
     Scene run = scene;
-    RunFlags flags;
-    RunClock clock;
-    ThrustKeys keys;
-    StartRun(run, flags, clock, keys);
+    RunState state;
+    StartRun(run, state);
     const Particle& p = run.particle;
     for (long long tick = 1; tick <= max_ticks; ++tick) {
         const double before[] = {p.x, p.y, p.vx, p.vy};
-        const TickOutcome outcome = AdvanceTickPhysics(run, flags, clock);
+        const TickOutcome outcome = AdvanceTickPhysics(run, state);
         ++ticks;
         if (outcome.crashed) return std::nullopt;
-        if (outcome.goal_reached) return FoundPlan{{}, tick, clock.elapsed};
+        if (outcome.goal_reached) return FoundPlan{{}, tick, state.clock.elapsed};
         if (before[0] == p.x && before[1] == p.y && before[2] == p.vx && before[3] == p.vy) {
             return std::nullopt;
         }

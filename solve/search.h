@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/scene.h"
-#include "sim/key_script.h"
 
 namespace zeph {
 

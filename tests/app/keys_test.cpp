@@ -93,7 +93,7 @@ TEST_F(KeysTest, ModeKeysDoNothingWhileLockedOrDuringARun) {
 
     world().edit_lock = 0;
     Key(Qt::Key_F5);
-    ASSERT_TRUE(world().flags.running);
+    ASSERT_TRUE(world().run.flags.running);
     Key(Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(world().edit_mode, MODE_CHARGE);
     Key(Qt::Key_Escape);
@@ -102,15 +102,15 @@ TEST_F(KeysTest, ModeKeysDoNothingWhileLockedOrDuringARun) {
 TEST_F(KeysTest, F5StartsTheRunWithItsTimerAndEscStopsIt) {
     Start();
     Key(Qt::Key_F5);
-    EXPECT_TRUE(world().flags.running);
-    EXPECT_TRUE(world().flags.timer_active);
+    EXPECT_TRUE(world().run.flags.running);
+    EXPECT_TRUE(world().run.flags.timer_active);
     EXPECT_TRUE(view()->RunTimerActive());
     // Ticks arrive every 50 ms and advance the clock.
-    ASSERT_TRUE(WaitUntil([&] { return world().clock.elapsed > 0.0; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 0.0; }, 2000));
 
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(world().flags.running);
-    EXPECT_FALSE(world().flags.timer_active);
+    EXPECT_FALSE(world().run.flags.running);
+    EXPECT_FALSE(world().run.flags.timer_active);
     EXPECT_FALSE(view()->RunTimerActive());
 }
 
@@ -127,7 +127,7 @@ TEST_F(KeysTest, ArrowKeysSteerTheParticle) {
     Start();
     QTest::keyPress(frame()->windowHandle(), Qt::Key_Right);
     Settle();
-    EXPECT_TRUE(world().keys.right);
+    EXPECT_TRUE(world().run.held.Has(Arrow::Right));
     EXPECT_EQ(world().scene.particle.thrust_x, 12.0);
     QTest::keyPress(frame()->windowHandle(), Qt::Key_Up);
     Settle();
@@ -136,8 +136,8 @@ TEST_F(KeysTest, ArrowKeysSteerTheParticle) {
     QTest::keyRelease(frame()->windowHandle(), Qt::Key_Up);
     QTest::keyRelease(frame()->windowHandle(), Qt::Key_Right);
     Settle();
-    EXPECT_FALSE(world().keys.right);
-    EXPECT_FALSE(world().keys.up);
+    EXPECT_FALSE(world().run.held.Has(Arrow::Right));
+    EXPECT_FALSE(world().run.held.Has(Arrow::Up));
     EXPECT_EQ(world().scene.particle.thrust_x, 0.0);
 }
 
@@ -151,13 +151,13 @@ TEST_F(KeysTest, ArrowKeysReachTheViewAfterALoneAlt) {
 
     QTest::keyPress(frame()->windowHandle(), Qt::Key_Left);
     Settle();
-    EXPECT_TRUE(world().keys.left);
+    EXPECT_TRUE(world().run.held.Has(Arrow::Left));
     EXPECT_EQ(world().scene.particle.thrust_x, -12.0);
     EXPECT_TRUE(view()->hasFocus());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     QTest::keyRelease(frame()->windowHandle(), Qt::Key_Left);
     Settle();
-    EXPECT_FALSE(world().keys.left);
+    EXPECT_FALSE(world().run.held.Has(Arrow::Left));
 }
 
 TEST_F(KeysTest, AcceleratorsStayOutOfDialogs) {
@@ -166,12 +166,12 @@ TEST_F(KeysTest, AcceleratorsStayOutOfDialogs) {
     ModalScript script;
     script.Expect<QDialog>([this](QDialog* about) {
         QTest::keyClick(about, Qt::Key_F5);
-        EXPECT_FALSE(world().flags.running);
+        EXPECT_FALSE(world().run.flags.running);
         about->accept();
     });
     app_->OnCommand(ID_APP_ABOUT);
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(world().flags.running);
+    EXPECT_FALSE(world().run.flags.running);
 }
 
 // QTest has no text for these keys: the events are sent as a platform would deliver them.

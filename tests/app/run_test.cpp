@@ -28,8 +28,8 @@ TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
         EXPECT_EQ(box->windowTitle().toStdString(), "Zeph");
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         // The run is over but not yet ended: its status line is on the field.
-        EXPECT_TRUE(world().flags.running);
-        EXPECT_FALSE(world().flags.timer_active);
+        EXPECT_TRUE(world().run.flags.running);
+        EXPECT_FALSE(world().run.flags.timer_active);
         EXPECT_FALSE(view()->RunTimerActive());
         EXPECT_TRUE(BandHasInk(view()->surface()));
         box->accept();
@@ -37,7 +37,7 @@ TEST_F(RunTest, LeavingTheFieldShowsGameOverWithTheFieldDrawnBehindIt) {
     Key(Qt::Key_F5);
     ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
     Settle();
-    EXPECT_FALSE(world().flags.running);
+    EXPECT_FALSE(world().run.flags.running);
     // Cleared and redrawn in edit state: the status line is gone.
     EXPECT_FALSE(BandHasInk(view()->surface()));
 }
@@ -54,7 +54,7 @@ TEST_F(RunTest, StartInsideTheGoalShowsClearWithItsTime) {
     Key(Qt::Key_F5);
     ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
     Settle();
-    EXPECT_FALSE(world().flags.running);
+    EXPECT_FALSE(world().run.flags.running);
 }
 
 }  // namespace

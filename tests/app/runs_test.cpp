@@ -79,7 +79,7 @@ TEST_F(RunsTest, AClearIsKeptOnceItsBoxIsDismissed) {
     const std::vector<StoredRun> clears = ListRuns(Store().string(), id);
     ASSERT_EQ(clears.size(), 1u);
     EXPECT_EQ(fs::path(clears[0].path).filename(), names[0]);
-    EXPECT_NEAR(clears[0].simulated_time, world().clock.elapsed, 1e-5);
+    EXPECT_NEAR(clears[0].simulated_time, world().run.clock.elapsed, 1e-5);
     const std::string last = ReadText(Store() / id / "last.keys");
     EXPECT_TRUE(last.starts_with("# level " + id + "\n# result Clear! ")) << last;
     EXPECT_EQ(ReadText(Store() / id / "best.keys"), last);
@@ -91,19 +91,19 @@ TEST_F(RunsTest, AStoppedRunIsTheLastRunOnly) {
     MakeGoalLevel();
     world().scene.goal.radius = 0;
     Key(Qt::Key_F5);
-    ASSERT_TRUE(WaitUntil([&] { return world().clock.elapsed > 0.2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 0.2; }, 5000));
     QTest::keyPress(frame()->windowHandle(), Qt::Key_Up);
     Settle();
     QTest::keyRelease(frame()->windowHandle(), Qt::Key_Up);
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(world().flags.running);
+    EXPECT_FALSE(world().run.flags.running);
     EXPECT_EQ(FileNames(LevelFolder()), std::vector<std::string>{"last.keys"});
     std::string error;
     const auto script = ReadKeyScript(ReadText(LevelFolder() / "last.keys"), error);
     ASSERT_TRUE(script) << error;
     EXPECT_TRUE(script->notes.stopped);
     ASSERT_EQ(script->events.size(), 2u);
-    EXPECT_EQ(script->events[0].key, VK_UP);
+    EXPECT_EQ(script->events[0].arrow, Arrow::Up);
     EXPECT_TRUE(script->events[0].down);
     EXPECT_FALSE(script->events[1].down);
     EXPECT_GE(*script->notes.ticks, script->events[1].tick - 1);
@@ -122,7 +122,7 @@ TEST_F(RunsTest, AStoreThatCannotBeWrittenCostsOneLine) {
         ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
         Settle();
     }
-    EXPECT_FALSE(world().flags.running);
+    EXPECT_FALSE(world().run.flags.running);
     const std::string text = errors.text();
     EXPECT_TRUE(text.starts_with("zeph: the run is not kept: ")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
@@ -170,7 +170,7 @@ class ReplayTest : public RunsTest {
         session.SetReplay(*ReadKeyScript(keys, error));
         session.Start(*world, surface, host);
         while (host.timer) session.Tick(*world, surface, host);
-        return {host.boxes, world->scene.particle.vy, world->clock.elapsed};
+        return {host.boxes, world->scene.particle.vy, world->run.clock.elapsed};
     }
 
     std::vector<std::string> ReplayArgs() const {
@@ -203,7 +203,7 @@ TEST_F(ReplayTest, PlaysTheKeyFileAndIgnoresTheWatcher) {
         QTest::keyRelease(frame()->windowHandle(), Qt::Key_Down);
         Settle();
         EXPECT_EQ(world().scene.particle.vy, expected_.vy);
-        EXPECT_EQ(world().clock.elapsed, expected_.elapsed);
+        EXPECT_EQ(world().run.clock.elapsed, expected_.elapsed);
     }
     EXPECT_FALSE(fs::exists(Store()));
     EXPECT_EQ(errors.text(), "");

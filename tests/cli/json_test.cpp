@@ -162,9 +162,9 @@ TEST(ParseKeyScript, ReadsTicksKeysAndActions) {
     ASSERT_TRUE(keys) << error;
     ASSERT_EQ(keys->size(), 3u);
     EXPECT_EQ((*keys)[0].tick, 3);
-    EXPECT_EQ((*keys)[0].key, VK_LEFT);
+    EXPECT_EQ((*keys)[0].arrow, Arrow::Left);
     EXPECT_TRUE((*keys)[0].down);
-    EXPECT_EQ((*keys)[1].key, VK_UP);
+    EXPECT_EQ((*keys)[1].arrow, Arrow::Up);
     EXPECT_FALSE((*keys)[1].down);
     EXPECT_EQ((*keys)[2].tick, 5);
     for (const char* bad : {"0 left down", "-1 left down", "x left down", "1 space down",

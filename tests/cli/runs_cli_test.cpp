@@ -16,7 +16,7 @@
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "render/hud.h"
-#include "sim/key_script.h"
+#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
 
 namespace zeph {

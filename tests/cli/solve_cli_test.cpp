@@ -10,7 +10,7 @@
 #include "bench/solve_levels.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
-#include "sim/key_script.h"
+#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
 
 namespace zeph {

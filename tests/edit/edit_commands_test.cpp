@@ -59,7 +59,7 @@ class BlockedCommandsTest : public EditCommandsTest,
 TEST_P(BlockedCommandsTest, FiveCommandsAreGreyAndDoNothingTheLockStillToggles) {
     PrepareUndo();
     world->edit_lock = GetParam().lock;
-    world->flags.running = GetParam().running;
+    world->run.flags.running = GetParam().running;
     world->edit_mode = MODE_GOAL;
     for (int id : kGatedCommands) {
         EXPECT_FALSE(Query(id).enabled) << id;
@@ -155,7 +155,7 @@ TEST_F(EditCommandsTest, SpaceTogglesOnlyInRegionModeOutsideARun) {
     EXPECT_EQ(surface.texts.back(), "上書");
 
     surface.Forget();
-    world->flags.running = true;
+    world->run.flags.running = true;
     EXPECT_TRUE(Query(ID_TOGGLE_OVERLAY).enabled);
     Run(ID_TOGGLE_OVERLAY);
     EXPECT_EQ(world->region_click_mode, REGION_CLICK_EDITS);

@@ -552,7 +552,7 @@ class BlockedClickTest : public PointerEditTest,
 
 TEST_P(BlockedClickTest, BothButtonsAreIgnored) {
     world->edit_lock = GetParam().lock;
-    world->flags.running = GetParam().running;
+    world->run.flags.running = GetParam().running;
     SetCharge(0, 100, 100, 5000);
     SetRegion(0, 300, 300, 100, 60);
     world->scene.goal = {500, 500, 0, 20};

@@ -70,9 +70,9 @@ std::unique_ptr<World> EditedWorld() {
     world->region_click_mode = REGION_CLICK_ADDS;
     world->defaults.charge = -42;
     world->undo.kind = UNDO_CHARGE;
-    world->flags.running = true;
-    world->clock.elapsed = 3.5;
-    world->keys.left = true;
+    world->run.flags.running = true;
+    world->run.clock.elapsed = 3.5;
+    world->run.held.Set(Arrow::Left, true);
     world->trails.Reset({5, 6});
     world->trails.PushPath({7, 8});
     return world;
@@ -110,9 +110,9 @@ TEST(NewDocumentResetTest, FreesEverySlotAndKeepsEditingState) {
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->defaults.charge, -42);
-    EXPECT_TRUE(world->flags.running);
-    EXPECT_EQ(world->clock.elapsed, 3.5);
-    EXPECT_TRUE(world->keys.left);
+    EXPECT_TRUE(world->run.flags.running);
+    EXPECT_EQ(world->run.clock.elapsed, 3.5);
+    EXPECT_TRUE(world->run.held.Has(Arrow::Left));
     EXPECT_EQ(world->trails.path_count, 1);
     EXPECT_EQ(world->trails.path[1], (TrailPoint{7, 8}));
 }

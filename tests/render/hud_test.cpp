@@ -98,7 +98,7 @@ class HudTest : public ::testing::Test {
 };
 
 TEST_F(HudTest, StatusLineExample) {
-    world->clock.whole_seconds = 3;
+    world->run.clock.whole_seconds = 3;
     Particle& p = world->scene.particle;
     p.x = 123.456789;
     p.y = 200;
@@ -122,11 +122,11 @@ TEST_F(HudTest, StatusLineExample) {
 
 TEST_F(HudTest, CursorReadout) {
     world->edit_lock = 0;
-    world->flags.timer_active = true;
+    world->run.flags.timer_active = true;
     EXPECT_FALSE(DrawCursorReadout(*world, surface, 123, 45));
     EXPECT_TRUE(surface.calls.empty());
 
-    world->flags.timer_active = false;
+    world->run.flags.timer_active = false;
     EXPECT_TRUE(DrawCursorReadout(*world, surface, 123, 45));
     EXPECT_TRUE(DrawCursorReadout(*world, surface, -3, -70));
     world->edit_lock = 1;

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {21, 201, WHITE}}},
                       SceneCase{"DuringARunNoMarkerAndTrails",
                                 [](World& w) {
-                                    w.flags.running = true;
+                                    w.run.flags.running = true;
                                     w.scene.particle.x = 600.5;
                                     w.scene.particle.y = 300.5;
                                     w.trails.Reset({590, 300});
@@ -224,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](World& w) {
                                     w.edit_lock = 0;
                                     w.edit_mode = MODE_CHARGE;
-                                    w.flags.running = true;
+                                    w.run.flags.running = true;
                                 },
                                 {{970, 10, WHITE}, {960, 10, WHITE}, {970, 0, WHITE}}},
                       SceneCase{"DuringARunNoRegionModeMarker",
                                 [](World& w) {
                                     w.edit_lock = 0;
                                     w.edit_mode = MODE_REGION;
-                                    w.flags.running = true;
+                                    w.run.flags.running = true;
                                     w.scene.charges[0] = PointCharge{992, 14, 1, 8};
                                 },
                                 {{996, 14, kBlue}, {992, 19, kBlue}, {970, 19, WHITE}}}),
@@ -244,8 +244,8 @@ struct WorldState {
     RunClock clock;
     std::int32_t ring_head, path_count;
     explicit WorldState(const World& w)
-        : flags(w.flags),
-          clock(w.clock),
+        : flags(w.run.flags),
+          clock(w.run.clock),
           ring_head(w.trails.ring_head),
           path_count(w.trails.path_count) {
         static_assert(sizeof(Particle) == 17 * sizeof(double));
@@ -280,7 +280,7 @@ TEST(DrawParticle, DrawsFromTheStartPointOutsideARunAndChangesNothing) {
     EXPECT_EQ(idle.PixelAt(30, 200), WHITE);
     EXPECT_EQ(idle.PixelAt(55, 66), WHITE);
 
-    world->flags.running = true;
+    world->run.flags.running = true;
     const WorldState running(*world);
     ImageSurface run;
     DrawParticle(*world, run);
@@ -301,12 +301,12 @@ TEST(OnDraw, ChangesNothingInOrBetweenRuns) {
     p.y = 420.25;
     p.vx = 3;
     p.ax = -1;
-    world->clock.elapsed = 2.5;
+    world->run.clock.elapsed = 2.5;
     world->trails.Reset({300, 400});
     world->trails.PushRing({310, 420});
     world->trails.PushPath({310, 420});
     for (const bool running : {false, true}) {
-        world->flags.running = running;
+        world->run.flags.running = running;
         const WorldState before(*world);
         ImageSurface surface;
         ClearAndRedraw(*world, surface);

@@ -36,11 +36,11 @@ std::unique_ptr<World> RunAfterSomeTicks() {
         world->trails.PushRing({100 + 10 * i, 300 + 3 * i});
         world->trails.PushPath({100 + 10 * i, 300 + 3 * i});
     }
-    world->clock.elapsed = 16.0499;
-    world->clock.whole_seconds = 16;
-    world->clock.millis = 49;
-    world->flags.running = true;
-    world->flags.timer_active = true;
+    world->run.clock.elapsed = 16.0499;
+    world->run.clock.whole_seconds = 16;
+    world->run.clock.millis = 49;
+    world->run.flags.running = true;
+    world->run.flags.timer_active = true;
     return world;
 }
 
@@ -100,7 +100,7 @@ TEST_P(DrawTickLayers, InOrderAndWithoutChangingTheWorld) {
     EXPECT_EQ(surface.calls.front(), test::Pixel(130, 310, BLACK));
     EXPECT_EQ(world->scene.particle.x, x);
     EXPECT_EQ(world->trails.ring_head, ring_head);
-    EXPECT_TRUE(world->flags.running);
+    EXPECT_TRUE(world->run.flags.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(

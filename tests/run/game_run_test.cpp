@@ -116,7 +116,7 @@ class ScriptedHost final : public RunHost {
     void KillRunTimer() override { events.push_back(TimerEvent(Event::KILL_TIMER, Drawn())); }
     void ShowMessage(const std::string& text, MessageIcon icon) override {
         events.push_back(
-            {Event::MESSAGE, Drawn(), text, icon, world->flags.running, world->flags.timer_active});
+            {Event::MESSAGE, Drawn(), text, icon, world->run.flags.running, world->run.flags.timer_active});
     }
 
     int Count(Event::Kind kind) const {
@@ -185,10 +185,10 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     p().launch.start_vy = -2;
     p().x = 1;
     p().ax = 5;
-    world->flags.crashed = true;
-    world->flags.goal_reached = true;
-    world->clock.elapsed = 9;
-    world->clock.whole_seconds = 9;
+    world->run.flags.crashed = true;
+    world->run.flags.goal_reached = true;
+    world->run.clock.elapsed = 9;
+    world->run.clock.whole_seconds = 9;
     world->scene.charges[0] = {500, 500, 1000, 3};
     world->trails.Reset({1, 2});
     world->trails.PushRing({3, 4});
@@ -196,18 +196,18 @@ TEST_F(GameRunFixture, StartSetsUpTheRunAndDrawsOnlyTheScene) {
     Start();
     EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{
                                ScriptedHost::TimerEvent(ScriptedHost::Event::SET_TIMER, 0)}));
-    EXPECT_TRUE(world->flags.timer_active);
-    EXPECT_TRUE(world->flags.running);
-    EXPECT_FALSE(world->flags.crashed);
-    EXPECT_FALSE(world->flags.goal_reached);
+    EXPECT_TRUE(world->run.flags.timer_active);
+    EXPECT_TRUE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.crashed);
+    EXPECT_FALSE(world->run.flags.goal_reached);
     EXPECT_EQ(p().x, 300);
     EXPECT_EQ(p().y, 400);
     EXPECT_EQ(p().vx, 7);
     EXPECT_EQ(p().vy, -2);
     EXPECT_EQ(p().ax, 0);
-    EXPECT_EQ(world->clock.elapsed, 0.0);
-    EXPECT_EQ(world->clock.millis, 0);
-    EXPECT_EQ(world->clock.whole_seconds, 9);  // until the first tick
+    EXPECT_EQ(world->run.clock.elapsed, 0.0);
+    EXPECT_EQ(world->run.clock.millis, 0);
+    EXPECT_EQ(world->run.clock.whole_seconds, 9);  // until the first tick
     EXPECT_EQ(world->trails.path[0], (TrailPoint{300, 400}));
     EXPECT_EQ(world->trails.ring_head, 0);
     EXPECT_EQ(world->trails.path_count, 0);
@@ -220,8 +220,8 @@ TEST_F(GameRunFixture, FirstTickRefreshesWithMillis49) {
     Start();
     Forget();
     Tick();
-    EXPECT_EQ(world->clock.whole_seconds, 0);
-    EXPECT_EQ(world->clock.millis, 49);
+    EXPECT_EQ(world->run.clock.whole_seconds, 0);
+    EXPECT_EQ(world->run.clock.millis, 49);
     const Calls texts = surface.Of(DrawCall::TEXT);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], TextCall(0, 0, "       0"));
@@ -236,7 +236,7 @@ TEST_F(GameRunFixture, FirstTickRefreshesWithMillis49) {
     // The next ticks until the next whole second draw only the particle's pixel.
     Forget();
     Tick();
-    EXPECT_EQ(world->clock.millis, 100);
+    EXPECT_EQ(world->run.clock.millis, 100);
     EXPECT_EQ(surface.calls, Calls{kStartPixel});
 }
 
@@ -284,8 +284,8 @@ TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
 
         for (const SplitAt& s : kSplits) {
             if (s.tick != tick) continue;
-            EXPECT_EQ(world->clock.whole_seconds, s.whole_seconds) << "tick " << tick;
-            EXPECT_EQ(world->clock.millis, s.millis) << "tick " << tick;
+            EXPECT_EQ(world->run.clock.whole_seconds, s.whole_seconds) << "tick " << tick;
+            EXPECT_EQ(world->run.clock.millis, s.millis) << "tick " << tick;
         }
 
         if (!surface.Of(DrawCall::TEXT).empty()) refresh_ticks.push_back(tick);
@@ -311,7 +311,7 @@ TEST_F(GameRunFixture, EveryTickDrawsInOrderAndPushesTheLivePoint) {
     EXPECT_EQ(refresh_ticks, kRefreshTicks);
     EXPECT_EQ(scene_ticks, kSceneTicks);
     EXPECT_EQ(mismatches, 0);
-    EXPECT_EQ(world->clock.whole_seconds, 33);
+    EXPECT_EQ(world->run.clock.whole_seconds, 33);
 }
 
 // Goal on the start point: the first sub-step reaches it, the particle is still integrated once
@@ -345,8 +345,8 @@ TEST_F(GameRunFixture, GoalDrawsTheFinalStatusLineAndTailBeforeClear) {
         Kill(0), Kill(kill_at),
         Message(message_at, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒", MessageIcon::Information)};
     EXPECT_EQ(host.events, events);
-    EXPECT_FALSE(world->flags.running);
-    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_FALSE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.timer_active);
 }
 
 // Out of the field on the second tick, which has no refresh: the pixel, then the final status
@@ -358,7 +358,7 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
     p().launch.start_vx = -10;
     Start();
     Tick();
-    ASSERT_TRUE(world->flags.running);
+    ASSERT_TRUE(world->run.flags.running);
     Forget();
     Tick();
 
@@ -375,8 +375,8 @@ TEST_F(GameRunFixture, CrashDrawsTheFinalStatusLineAndTailBeforeGameOver) {
     const std::vector<ScriptedHost::Event> events = {
         Kill(1), Message(message_at, "Game Over", MessageIcon::Warning)};
     EXPECT_EQ(host.events, events);
-    EXPECT_FALSE(world->flags.running);
-    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_FALSE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.timer_active);
 }
 
 // Reaching the goal on the field's edge, the extra integration carries the particle out: both
@@ -434,7 +434,7 @@ TEST_F(GameRunFixture, NoModeMarkerDuringARun) {
     };
     Start();
     for (int tick = 0; tick < 45; ++tick) Tick();
-    ASSERT_TRUE(world->flags.running);
+    ASSERT_TRUE(world->run.flags.running);
     ASSERT_EQ(surface.Of(DrawCall::TEXT).size(), 3u * 4u);  // three status lines
     for (const DrawCall& c : surface.calls) ASSERT_FALSE(is_marker(c));
 
@@ -467,14 +467,14 @@ TEST_F(GameRunFixture, StartInsideGoalEndsInFirstSubStep) {
     world->scene.goal = {20, 200, 0, 3};
     Start();
     Tick();
-    EXPECT_EQ(world->clock.elapsed, 0.0002);
+    EXPECT_EQ(world->run.clock.elapsed, 0.0002);
     const std::vector<ScriptedHost::Event> messages = host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Clear! おめでとう  ﾀｲﾑ : 2.e-004秒");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].running, 1);
-    EXPECT_FALSE(world->flags.running);
-    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_FALSE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.timer_active);
     EXPECT_GE(host.Count(ScriptedHost::Event::KILL_TIMER), 1);
 }
 
@@ -556,7 +556,7 @@ TEST_F(GameRunFixture, CrossingAndReturningWithinATickDoesNotCrash) {
 
     Tick();
     EXPECT_TRUE(host.Messages().empty());
-    EXPECT_TRUE(world->flags.running);
+    EXPECT_TRUE(world->run.flags.running);
 }
 
 TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
@@ -568,7 +568,7 @@ TEST_F(GameRunFixture, GoalAndCrashInOneTickShowBothClearFirst) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text.rfind("Clear! ", 0), 0u);
     EXPECT_EQ(messages[1].text, "Game Over");
-    EXPECT_FALSE(world->flags.running);
+    EXPECT_FALSE(world->run.flags.running);
 }
 
 TEST_F(GameRunFixture, NaNPositionEndsWithGameOver) {
@@ -586,8 +586,8 @@ TEST_F(GameRunFixture, RestartDuringARunKeepsOneTimer) {
     Tick();
     Start();
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 1);
-    EXPECT_TRUE(world->flags.timer_active);
-    EXPECT_EQ(world->clock.elapsed, 0.0);
+    EXPECT_TRUE(world->run.flags.timer_active);
+    EXPECT_EQ(world->run.clock.elapsed, 0.0);
     EXPECT_EQ(world->trails.path_count, 0);
 }
 
@@ -596,8 +596,8 @@ TEST_F(GameRunFixture, StopWithoutARunOnlyRepaints) {
     OnGameStop(*world, surface, host);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(host.Count(ScriptedHost::Event::SET_TIMER), 0);
-    EXPECT_FALSE(world->flags.running);
-    EXPECT_FALSE(world->flags.timer_active);
+    EXPECT_FALSE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.timer_active);
     EXPECT_EQ(FieldClears(), 1);
     EXPECT_EQ(p().x, 20);  // the repaint put the particle back on its start point
 }
@@ -624,14 +624,14 @@ TEST_P(RunEnding, LeavesTheParticleOnItsStartPoint) {
     p().launch.start_vx = c.start_vx;
     world->scene.goal = c.goal;
     Start();
-    for (int tick = 0; tick < c.ticks && world->flags.running; ++tick) Tick();
+    for (int tick = 0; tick < c.ticks && world->run.flags.running; ++tick) Tick();
     if (c.stop) OnGameStop(*world, surface, host);
     const std::vector<ScriptedHost::Event> messages = host.Messages();
     ASSERT_EQ(messages.size(), c.end[0] == '\0' ? 0u : 1u);
     if (!messages.empty()) {
         EXPECT_EQ(messages[0].text.rfind(c.end, 0), 0u) << messages[0].text;
     }
-    ASSERT_FALSE(world->flags.running);
+    ASSERT_FALSE(world->run.flags.running);
 
     Forget();
     OnGameStop(*world, surface, host);
@@ -652,21 +652,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameRunFixture, StopDuringARunLeavesFlagsAlone) {
     Start();
     Tick();
-    world->flags.crashed = true;  // as if raised; stop neither clears nor reports it
+    world->run.flags.crashed = true;  // as if raised; stop neither clears nor reports it
     OnGameStop(*world, surface, host);
-    EXPECT_FALSE(world->flags.running);
-    EXPECT_FALSE(world->flags.timer_active);
-    EXPECT_TRUE(world->flags.crashed);
+    EXPECT_FALSE(world->run.flags.running);
+    EXPECT_FALSE(world->run.flags.timer_active);
+    EXPECT_TRUE(world->run.flags.crashed);
     EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST_F(GameRunFixture, KeysHeldAtStartGiveZeroThrust) {
-    OnKeyDown(world->keys, p(), VK_RIGHT);
+    OnKeyDown(world->run.held, p(), VK_RIGHT);
     ASSERT_EQ(p().thrust_x, 12);
     Start();
     EXPECT_EQ(p().thrust_x, 0);
-    EXPECT_FALSE(world->keys.right);
-    OnKeyDown(world->keys, p(), VK_RIGHT);  // the next auto-repeat brings it back
+    EXPECT_FALSE(world->run.held.Has(Arrow::Right));
+    OnKeyDown(world->run.held, p(), VK_RIGHT);  // the next auto-repeat brings it back
     EXPECT_EQ(p().thrust_x, 12);
 }
 

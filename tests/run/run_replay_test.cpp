@@ -12,7 +12,7 @@
 #include "model/runs_store.h"
 #include "run/game_run.h"
 #include "run/play_session.h"
-#include "sim/key_script.h"
+#include "model/key_script.h"
 #include "sim/run_recorder.h"
 #include "sim/thrust.h"
 #include "tests/render/recording_surface.h"
@@ -43,9 +43,9 @@ std::string StateBytes(const World& w) {
         bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
     };
     add(w.scene.particle);
-    add(w.clock);
-    add(w.keys);
-    add(w.flags);
+    add(w.run.clock);
+    add(w.run.held);
+    add(w.run.flags);
     add(w.trails.ring);
     add(w.trails.ring_head);
     add(w.trails.path_count);
@@ -316,21 +316,20 @@ TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
     const auto finished = session.TakeFinished();
     ASSERT_TRUE(finished);
     EXPECT_TRUE(finished->run.cleared);
-    EXPECT_EQ(finished->run.simulated_time, world->clock.elapsed);
+    EXPECT_EQ(finished->run.simulated_time, world->run.clock.elapsed);
     EXPECT_FALSE(session.TakeFinished());
 }
 
 // The recording itself: ticks counted from the last F5, events before the next tick.
 TEST(RunRecorder, StampsEachEventWithTheTickBeforeWhichItArrives) {
     RunRecorder recorder;
-    recorder.KeyApplied(VK_LEFT, true);  // not recording: ignored
+    recorder.KeyApplied(Arrow::Left, true);  // not recording: ignored
     recorder.TickDone();
     recorder.Start("x");
-    recorder.KeyApplied(VK_UP, true);
+    recorder.KeyApplied(Arrow::Up, true);
     recorder.TickDone();
     recorder.TickDone();
-    recorder.KeyApplied(0x41, true);  // not an arrow
-    recorder.KeyApplied(VK_UP, false);
+    recorder.KeyApplied(Arrow::Up, false);
     recorder.AddEndMessage("Game Over");
     const KeyScript s = recorder.Finish();
     EXPECT_FALSE(recorder.recording());

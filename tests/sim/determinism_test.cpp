@@ -37,7 +37,7 @@ Final RunScript() {
     scene.regions[3] = {420, 300, -300, 60, 0};
     scene.goal = {950, 50, 0, 5};
 
-    ThrustKeys keys;
+    Arrows keys;
     RunFlags flags;
     RunClock clock;
     struct KeyEvent {

@@ -341,18 +341,18 @@ TEST_P(SubstepMatchesReference, WholeTicksWithChangesBetween) {
     int changed_ticks = 0;
     for (int i = 0; i < 120; ++i) {
         want->scene = maker.Make(i % 5 == 0 ? 0.02 : 0.0, i % 5 != 0);
-        want->flags = RunFlags{false, false, true, true};
-        want->clock = RunClock{};
+        want->run.flags = RunFlags{false, false, true, true};
+        want->run.clock = RunClock{};
         const TrailPoint start{TruncToInt32(want->scene.particle.x),
                                TruncToInt32(want->scene.particle.y)};
         want->trails.Reset(start);
         got->scene = want->scene;
-        got->flags = want->flags;
-        got->clock = want->clock;
+        got->run.flags = want->run.flags;
+        got->run.clock = want->run.clock;
         got->trails.Reset(start);
         for (int tick = 0; tick < 6; ++tick) {
             const TickOutcome w =
-                AdvanceTickPhysicsReference(want->scene, want->flags, want->clock);
+                AdvanceTickPhysicsReference(want->scene, want->run.flags, want->run.clock);
             const Particle& p = want->scene.particle;
             want->trails.PushRing({TruncToInt32(p.x), TruncToInt32(p.y)});
             want->trails.PushPath({TruncToInt32(p.x), TruncToInt32(p.y)});
@@ -360,10 +360,10 @@ TEST_P(SubstepMatchesReference, WholeTicksWithChangesBetween) {
 
             const std::string where =
                 "scene " + std::to_string(i) + ", tick " + std::to_string(tick);
-            ASSERT_EQ(Differences(p, want->flags, got->scene.particle, got->flags), "") << where;
-            ASSERT_TRUE(Same(want->clock.elapsed, got->clock.elapsed)) << where;
-            ASSERT_EQ(want->clock.whole_seconds, got->clock.whole_seconds) << where;
-            ASSERT_EQ(want->clock.millis, got->clock.millis) << where;
+            ASSERT_EQ(Differences(p, want->run.flags, got->scene.particle, got->run.flags), "") << where;
+            ASSERT_TRUE(Same(want->run.clock.elapsed, got->run.clock.elapsed)) << where;
+            ASSERT_EQ(want->run.clock.whole_seconds, got->run.clock.whole_seconds) << where;
+            ASSERT_EQ(want->run.clock.millis, got->run.clock.millis) << where;
             ASSERT_EQ(w.goal_reached, g.goal_reached) << where;
             ASSERT_EQ(w.crashed, g.crashed) << where;
             ASSERT_EQ(w.stopped_early, g.stopped_early) << where;

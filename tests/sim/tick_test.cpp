@@ -28,8 +28,8 @@ std::unique_ptr<World> RunningWorld(double x, double y, double vx) {
     MoveToStart(p);
     p.vx = vx;
     world->trails.Reset({TruncToInt32(x), TruncToInt32(y)});
-    world->flags.running = true;
-    world->flags.timer_active = true;
+    world->run.flags.running = true;
+    world->run.flags.timer_active = true;
     return world;
 }
 
@@ -73,8 +73,8 @@ TEST(AdvanceTick, RefreshAndSceneRedrawFallDueOnTheirTicks) {
         ASSERT_TRUE(outcome.refresh_due || !outcome.scene_redraw_due) << "tick " << tick;
     }
     EXPECT_EQ(next, std::size(kDue));
-    EXPECT_TRUE(world->flags.timer_active);
-    EXPECT_TRUE(world->flags.running);
+    EXPECT_TRUE(world->run.flags.timer_active);
+    EXPECT_TRUE(world->run.flags.running);
 }
 
 // 250 sub-steps of clock and physics, then one trail point on the live position, truncated.
@@ -102,8 +102,8 @@ TEST(AdvanceTick, StepsTheFullTickAndPushesOneTrailPoint) {
     EXPECT_EQ(p.y, scene.particle.y);
     EXPECT_EQ(p.vx, scene.particle.vx);
     EXPECT_EQ(p.ay, scene.particle.ay);
-    EXPECT_EQ(world->clock.elapsed, clock.elapsed);
-    EXPECT_EQ(world->clock.millis, 100);
+    EXPECT_EQ(world->run.clock.elapsed, clock.elapsed);
+    EXPECT_EQ(world->run.clock.millis, 100);
     EXPECT_EQ(world->trails.path_count, 2);
     EXPECT_EQ(world->trails.ring_head, 2);
     const TrailPoint live{static_cast<std::int32_t>(std::trunc(p.x)),
@@ -144,10 +144,10 @@ TEST_P(AdvanceTickEnd, ReportsWhatHappened) {
         }
     }
     EXPECT_TRUE(Same(outcome, c.last)) << Describe(outcome);
-    EXPECT_EQ(world->flags.timer_active, c.timer_active);
-    EXPECT_TRUE(world->flags.running);  // ending the run is not the tick's part
-    EXPECT_EQ(world->flags.crashed, c.last.crashed);
-    EXPECT_EQ(world->flags.goal_reached, c.last.goal_reached);
+    EXPECT_EQ(world->run.flags.timer_active, c.timer_active);
+    EXPECT_TRUE(world->run.flags.running);  // ending the run is not the tick's part
+    EXPECT_EQ(world->run.flags.crashed, c.last.crashed);
+    EXPECT_EQ(world->run.flags.goal_reached, c.last.goal_reached);
 
     RunFlags flags;
     RunClock clock;
@@ -156,7 +156,7 @@ TEST_P(AdvanceTickEnd, ReportsWhatHappened) {
         ComputeAcceleration(scene, flags);
         Integrate(scene.particle);
     }
-    EXPECT_EQ(world->clock.elapsed, clock.elapsed);
+    EXPECT_EQ(world->run.clock.elapsed, clock.elapsed);
     EXPECT_EQ(world->scene.particle.x, scene.particle.x);
     EXPECT_EQ(world->scene.particle.vx, scene.particle.vx);
 }

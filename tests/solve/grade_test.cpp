@@ -17,20 +17,21 @@
 namespace zeph {
 namespace {
 
-KeyEvent Down(long long tick, std::uint32_t key) { return {tick, key, true}; }
-KeyEvent Up(long long tick, std::uint32_t key) { return {tick, key, false}; }
+KeyEvent Down(long long tick, Arrow key) { return {tick, key, true}; }
+KeyEvent Up(long long tick, Arrow key) { return {tick, key, false}; }
 
 // Each key's messages in order, as (tick, down).
-std::map<std::uint32_t, std::vector<std::pair<long long, bool>>> ByKey(
+std::map<Arrow, std::vector<std::pair<long long, bool>>> ByKey(
     const std::vector<KeyEvent>& events) {
-    std::map<std::uint32_t, std::vector<std::pair<long long, bool>>> keys;
-    for (const KeyEvent& e : events) keys[e.key].push_back({e.tick, e.down});
+    std::map<Arrow, std::vector<std::pair<long long, bool>>> keys;
+    for (const KeyEvent& e : events) keys[e.arrow].push_back({e.tick, e.down});
     return keys;
 }
 
 const std::vector<KeyEvent> kCrowdedPlan = {
-    Down(1, VK_LEFT), Down(2, VK_RIGHT), Up(3, VK_LEFT),   Up(3, VK_RIGHT), Down(4, VK_RIGHT),
-    Up(5, VK_RIGHT),  Down(5, VK_UP),    Down(9, VK_LEFT), Up(20, VK_UP),   Up(21, VK_LEFT),
+    Down(1, Arrow::Left),  Down(2, Arrow::Right), Up(3, Arrow::Left), Up(3, Arrow::Right),
+    Down(4, Arrow::Right), Up(5, Arrow::Right),   Down(5, Arrow::Up), Down(9, Arrow::Left),
+    Up(20, Arrow::Up),     Up(21, Arrow::Left),
 };
 
 TEST(PerturbPlan, KeepsEveryKeysMessagesInOrderAndWithinTheSpread) {
@@ -49,7 +50,7 @@ TEST(PerturbPlan, KeepsEveryKeysMessagesInOrderAndWithinTheSpread) {
                 const auto& was = original.at(key);
                 ASSERT_EQ(messages.size(), was.size());
                 for (std::size_t j = 0; j < messages.size(); ++j) {
-                    EXPECT_EQ(messages[j].second, was[j].second) << "key " << key;
+                    EXPECT_EQ(messages[j].second, was[j].second) << "key " << KeyName(key);
                     EXPECT_GE(messages[j].first, 1);
                     EXPECT_LE(std::abs(messages[j].first - was[j].first), spread);
                 }
@@ -62,7 +63,7 @@ TEST(PerturbPlan, DrawsEveryMoveWithinTheSpread) {
     Random random(3);
     std::set<long long> seen;
     for (int draw = 0; draw < 200; ++draw) {
-        seen.insert(PerturbPlan(std::vector{Down(10, VK_UP)}, 2, random)[0].tick);
+        seen.insert(PerturbPlan(std::vector{Down(10, Arrow::Up)}, 2, random)[0].tick);
     }
     EXPECT_EQ(seen, (std::set<long long>{8, 9, 10, 11, 12}));
 }
@@ -75,8 +76,8 @@ TEST(PerturbPlan, SpreadZeroGivesThePlanBack) {
 
 // Thrust up and right, then right alone, then a glide at a slant onto a goal of radius 2: a tick
 // earlier or later on either release misses it.
-const std::vector<KeyEvent> kGlide = {Down(1, VK_RIGHT), Down(1, VK_UP), Up(21, VK_UP),
-                                      Up(41, VK_RIGHT)};
+const std::vector<KeyEvent> kGlide = {Down(1, Arrow::Right), Down(1, Arrow::Up), Up(21, Arrow::Up),
+                                      Up(41, Arrow::Right)};
 constexpr long long kGlideTicks = 240;
 
 Scene GlideScene() {
@@ -86,14 +87,12 @@ Scene GlideScene() {
     s.goal = {-1000, -1000, 0, 1};
     // The goal where the glide passes after kGlideTicks ticks.
     Scene run = s;
-    RunFlags flags;
-    RunClock clock;
-    ThrustKeys keys;
-    StartRun(run, flags, clock, keys);
+    RunState state;
+    StartRun(run, state);
     const RunReplayer replayer(kGlide);
     for (long long tick = 1; tick <= kGlideTicks; ++tick) {
-        replayer.ApplyBeforeTick(tick, keys, run.particle);
-        AdvanceTickPhysics(run, flags, clock);
+        replayer.ApplyBeforeTick(tick, state.held, run.particle);
+        AdvanceTickPhysics(run, state);
     }
     s.goal = {std::trunc(run.particle.x), std::trunc(run.particle.y), 0, 2};
     return s;
@@ -104,7 +103,7 @@ TEST(ClearShare, IsOneForAPlanWithRoomAndBelowForANarrowOne) {
     roomy.particle.launch.start_x = 100;
     roomy.particle.launch.start_y = 375;
     roomy.goal = {300, 375, 0, 60};
-    const std::vector<KeyEvent> hold = {Down(3, VK_RIGHT)};
+    const std::vector<KeyEvent> hold = {Down(3, Arrow::Right)};
     const PlanOutcome roomy_run = PlayPlan(roomy, hold, 1000);
     ASSERT_TRUE(roomy_run.cleared());
     GradeOptions options;
@@ -155,7 +154,7 @@ TEST(ClearShare, CountsPlansThatClearWithinTheTickLimit) {
     slow.particle.launch.start_x = 100;
     slow.particle.launch.start_y = 375;
     slow.goal = {200, 375, 0, 5};
-    const std::vector<KeyEvent> nudge = {Down(1, VK_RIGHT), Up(18, VK_RIGHT)};
+    const std::vector<KeyEvent> nudge = {Down(1, Arrow::Right), Up(18, Arrow::Right)};
     const PlanOutcome run = PlayPlan(slow, nudge, 1000);
     ASSERT_TRUE(run.cleared());
     GradeOptions options;

@@ -15,8 +15,8 @@
 namespace zeph {
 namespace {
 
-KeyEvent Down(long long tick, std::uint32_t key) { return {tick, key, true}; }
-KeyEvent Up(long long tick, std::uint32_t key) { return {tick, key, false}; }
+KeyEvent Down(long long tick, Arrow key) { return {tick, key, true}; }
+KeyEvent Up(long long tick, Arrow key) { return {tick, key, false}; }
 
 // Events as a key file's lines, to compare and to show.
 std::string Lines(const std::vector<KeyEvent>& events) { return WriteKeyScript({events, {}}); }
@@ -29,17 +29,21 @@ struct StepsCase {
 
 const StepsCase STEPS_CASES[] = {
     {"NoStepsNoMessages", {}, {}},
-    {"ReleasedKeysGiveNothing", {{1, 0}, {5, 0}}, {}},
-    {"OneKeyHeld", {{1, HOLD_RIGHT}}, {Down(1, VK_RIGHT)}},
-    {"DiagonalInKeyOrder", {{3, HOLD_DOWN | HOLD_LEFT}}, {Down(3, VK_LEFT), Down(3, VK_DOWN)}},
+    {"ReleasedKeysGiveNothing", {{1, {}}, {5, {}}}, {}},
+    {"OneKeyHeld", {{1, Arrow::Right}}, {Down(1, Arrow::Right)}},
+    {"DiagonalInKeyOrder",
+     {{3, Arrow::Down | Arrow::Left}},
+     {Down(3, Arrow::Left), Down(3, Arrow::Down)}},
     {"KeptKeySendsNoSecondDown",
-     {{1, HOLD_UP}, {9, HOLD_UP | HOLD_RIGHT}, {12, HOLD_UP}},
-     {Down(1, VK_UP), Down(9, VK_RIGHT), Up(12, VK_RIGHT)}},
+     {{1, Arrow::Up}, {9, Arrow::Up | Arrow::Right}, {12, Arrow::Up}},
+     {Down(1, Arrow::Up), Down(9, Arrow::Right), Up(12, Arrow::Right)}},
     {"UpsComeBeforeDowns",
-     {{2, HOLD_RIGHT | HOLD_DOWN}, {7, HOLD_LEFT | HOLD_UP}},
-     {Down(2, VK_RIGHT), Down(2, VK_DOWN), Up(7, VK_RIGHT), Up(7, VK_DOWN), Down(7, VK_LEFT),
-      Down(7, VK_UP)}},
-    {"ReleaseAll", {{1, HOLD_LEFT}, {4, 0}, {6, 0}}, {Down(1, VK_LEFT), Up(4, VK_LEFT)}},
+     {{2, Arrow::Right | Arrow::Down}, {7, Arrow::Left | Arrow::Up}},
+     {Down(2, Arrow::Right), Down(2, Arrow::Down), Up(7, Arrow::Right), Up(7, Arrow::Down),
+      Down(7, Arrow::Left), Down(7, Arrow::Up)}},
+    {"ReleaseAll",
+     {{1, Arrow::Left}, {4, {}}, {6, {}}},
+     {Down(1, Arrow::Left), Up(4, Arrow::Left)}},
 };
 
 void PrintTo(const StepsCase& c, std::ostream* os) { *os << c.name; }
@@ -54,57 +58,6 @@ TEST_P(EventsFromStepsTest, GivesTheKeyMessagesAKeyboardSends) {
 INSTANTIATE_TEST_SUITE_P(Steps, EventsFromStepsTest, testing::ValuesIn(STEPS_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class NoHost final : public RunHost {
-  public:
-    void SetRunTimer() override {}
-    void KillRunTimer() override {}
-    void ShowMessage(const std::string&, MessageIcon) override {}
-};
-
-TEST(StartRun, LeavesTheStateTheGamesStartLeaves) {
-    auto world = MakeWorld();
-    Scene& s = world->scene;
-    s.particle.launch = {120, 340, -3, 7, 20, 30, -4, 0.05};
-    // Everything the start resets holds something else.
-    s.particle.x = 1;
-    s.particle.y = 2;
-    s.particle.vx = 3;
-    s.particle.vy = 4;
-    s.particle.ax = 5;
-    s.particle.ay = 6;
-    world->keys = {true, true, false, true};
-    UpdateThrust(world->keys, s.particle);
-    world->flags = {true, true, false, false};
-    world->clock = {9.5, 9, 500};
-
-    Scene copy = s;
-    RunFlags flags = world->flags;
-    RunClock clock = world->clock;
-    ThrustKeys keys = world->keys;
-    StartRun(copy, flags, clock, keys);
-
-    NullSurface surface;
-    NoHost host;
-    OnGameStart(*world, surface, host);
-    const Particle& want = world->scene.particle;
-    const Particle& got = copy.particle;
-    for (const auto field :
-         {&Particle::x, &Particle::y, &Particle::vx, &Particle::vy, &Particle::ax, &Particle::ay,
-          &Particle::thrust_x, &Particle::thrust_y}) {
-        EXPECT_EQ(got.*field, want.*field);
-    }
-    EXPECT_EQ(got.launch, want.launch);
-    EXPECT_EQ(keys.left, world->keys.left);
-    EXPECT_EQ(keys.up, world->keys.up);
-    EXPECT_EQ(keys.down, world->keys.down);
-    EXPECT_EQ(flags.goal_reached, world->flags.goal_reached);
-    EXPECT_EQ(flags.crashed, world->flags.crashed);
-    EXPECT_EQ(flags.running, world->flags.running);
-    EXPECT_EQ(flags.timer_active, world->flags.timer_active);
-    EXPECT_EQ(clock.elapsed, world->clock.elapsed);
-    EXPECT_EQ(clock.millis, world->clock.millis);
-}
-
 struct ReplayCase {
     const char* name;
     const char* level;
@@ -114,12 +67,13 @@ struct ReplayCase {
 // Runs that clear, crash and run out of ticks, some with messages in the same tick.
 const ReplayCase REPLAY_CASES[] = {
     {"CoastsIntoTheGoal", "coast", {}},
-    {"OneKeyClears", "one_key", {Down(1, VK_RIGHT)}},
-    {"StraightIntoTheNegativeCharge", "around_negative", {Down(1, VK_RIGHT)}},
+    {"OneKeyClears", "one_key", {Down(1, Arrow::Right)}},
+    {"StraightIntoTheNegativeCharge", "around_negative", {Down(1, Arrow::Right)}},
     {"OutOfTheFieldAfterAReleasedKey",
      "magnetic",
-     {Down(1, VK_UP), Down(1, VK_LEFT), Up(30, VK_UP), Down(30, VK_DOWN), Up(31, VK_DOWN)}},
-    {"NoOutcomeWithinTheTicks", "pinpoint", {Down(3, VK_UP), Up(3, VK_UP)}},
+     {Down(1, Arrow::Up), Down(1, Arrow::Left), Up(30, Arrow::Up), Down(30, Arrow::Down),
+      Up(31, Arrow::Down)}},
+    {"NoOutcomeWithinTheTicks", "pinpoint", {Down(3, Arrow::Up), Up(3, Arrow::Up)}},
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
@@ -147,10 +101,10 @@ TEST_P(PlayPlanTest, EndsAsZephCliRunEnds) {
     options.max_ticks = MAX_TICKS;
     std::ostringstream out;
     const RunSummary run = RunLevel(*world, options, out);
-    EXPECT_EQ(got.goal_reached, world->flags.goal_reached) << out.str();
-    EXPECT_EQ(got.crashed, world->flags.crashed) << out.str();
+    EXPECT_EQ(got.goal_reached, world->run.flags.goal_reached) << out.str();
+    EXPECT_EQ(got.crashed, world->run.flags.crashed) << out.str();
     EXPECT_EQ(got.ticks, run.recorded.notes.ticks.value_or(-1));
-    EXPECT_EQ(got.elapsed, world->clock.elapsed);
+    EXPECT_EQ(got.elapsed, world->run.clock.elapsed);
     if (got.cleared()) {
         EXPECT_EQ(out.str(), ClearMessageText(got.elapsed) + "\n");
     }

@@ -37,14 +37,13 @@ Scene Level(const std::string& name) {
 
 // Each key goes down, up, down ... from tick 1 on, by tick.
 void ExpectRealisable(const std::vector<KeyEvent>& events) {
-    std::map<std::uint32_t, bool> held;
+    std::map<Arrow, bool> held;
     long long tick = 1;
     for (const KeyEvent& e : events) {
         EXPECT_GE(e.tick, tick);
         tick = e.tick;
-        EXPECT_TRUE(e.key == VK_LEFT || e.key == VK_UP || e.key == VK_RIGHT || e.key == VK_DOWN);
-        EXPECT_NE(held[e.key], e.down) << "tick " << e.tick << " key " << e.key;
-        held[e.key] = e.down;
+        EXPECT_NE(held[e.arrow], e.down) << "tick " << e.tick << " key " << KeyName(e.arrow);
+        held[e.arrow] = e.down;
     }
 }
 
@@ -118,7 +117,7 @@ TEST(Solve, OneJobRepeatsItsSearchForTheSameSeed) {
     ASSERT_EQ(first.plan->events.size(), second.plan->events.size());
     for (std::size_t i = 0; i < first.plan->events.size(); ++i) {
         EXPECT_EQ(first.plan->events[i].tick, second.plan->events[i].tick);
-        EXPECT_EQ(first.plan->events[i].key, second.plan->events[i].key);
+        EXPECT_EQ(first.plan->events[i].arrow, second.plan->events[i].arrow);
         EXPECT_EQ(first.plan->events[i].down, second.plan->events[i].down);
     }
     options.seed = 6;

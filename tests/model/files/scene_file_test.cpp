@@ -472,8 +472,8 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     world->edit_mode = MODE_GOAL;
     world->edit_lock = 0;
     world->region_click_mode = REGION_CLICK_ADDS;
-    world->flags.running = true;
-    world->clock.elapsed = 5;
+    world->run.flags.running = true;
+    world->run.clock.elapsed = 5;
 
     ApplyLoadedLevel(*world, *r.level);
     // Every particle field the file carries, each different from the default.
@@ -507,8 +507,8 @@ TEST(ApplyLoadedLevel, PutsTheParticleOnItsStartAndResetsTheDerivedState) {
     EXPECT_EQ(world->edit_mode, MODE_GOAL);
     EXPECT_EQ(world->edit_lock, 0);
     EXPECT_EQ(world->region_click_mode, REGION_CLICK_ADDS);
-    EXPECT_TRUE(world->flags.running);
-    EXPECT_EQ(world->clock.elapsed, 5);
+    EXPECT_TRUE(world->run.flags.running);
+    EXPECT_EQ(world->run.clock.elapsed, 5);
 }
 
 TEST(WriteLevelFile, SavesALevelThatReadsBack) {

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "model/run_state.h"
+
 namespace zeph {
 
 // One key message of a run: it reaches the thrust handler after tick - 1 timer ticks, before
 // tick `tick` (so tick 1 is right after the start).
 struct KeyEvent {
     long long tick = 1;
-    std::uint32_t key = 0;  // virtual-key code of an arrow key
+    Arrow arrow = Arrow::Left;
     bool down = true;
 };
 
@@ -44,7 +46,7 @@ std::optional<std::vector<KeyEvent>> ParseKeyScript(std::string_view text, std::
 // same script back.
 std::string WriteKeyScript(const KeyScript& script);
 
-// The key's name in a key script ("left", ...), or nullopt for a key other than an arrow.
-std::optional<std::string_view> KeyName(std::uint32_t key);
+// The arrow's name in a key script: "left", "up", "right" or "down".
+std::string_view KeyName(Arrow arrow);
 
 }  // namespace zeph

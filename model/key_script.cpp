@@ -1,30 +1,19 @@
-#include "sim/key_script.h"
+#include "model/key_script.h"
 
 #include <array>
 #include <charconv>
 #include <sstream>
 
-#include "sim/thrust.h"
-
 namespace zeph {
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    std::uint32_t key;
-};
+// By ALL_ARROWS' order.
+constexpr std::array<std::string_view, 4> KEY_NAMES{"left", "up", "right", "down"};
 
-constexpr std::array<NamedKey, 4> KEY_NAMES{{
-    {"left", VK_LEFT},
-    {"up", VK_UP},
-    {"right", VK_RIGHT},
-    {"down", VK_DOWN},
-}};
-
-std::optional<std::uint32_t> KeyCode(std::string_view name) {
-    for (const NamedKey& k : KEY_NAMES) {
-        if (k.name == name) return k.key;
+std::optional<Arrow> ArrowNamed(std::string_view name) {
+    for (const Arrow a : ALL_ARROWS) {
+        if (KeyName(a) == name) return a;
     }
     return std::nullopt;
 }
@@ -63,12 +52,7 @@ void ReadNote(std::string_view line, KeyScriptNotes& notes) {
 
 }  // namespace
 
-std::optional<std::string_view> KeyName(std::uint32_t key) {
-    for (const NamedKey& k : KEY_NAMES) {
-        if (k.key == key) return k.name;
-    }
-    return std::nullopt;
-}
+std::string_view KeyName(Arrow arrow) { return KEY_NAMES[static_cast<std::size_t>(arrow)]; }
 
 std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error) {
     KeyScript script;
@@ -95,9 +79,9 @@ std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error
         const auto tick = WholeNumberFrom(tick_text, 1);
         if (!tick) return fail("TICK must be a whole number from 1");
         e.tick = *tick;
-        const auto key = KeyCode(key_text);
-        if (!key) return fail("KEY must be left, up, right or down");
-        e.key = *key;
+        const auto arrow = ArrowNamed(key_text);
+        if (!arrow) return fail("KEY must be left, up, right or down");
+        e.arrow = *arrow;
         if (action != "down" && action != "up") return fail("the action must be down or up");
         e.down = action == "down";
         script.events.push_back(e);
@@ -119,9 +103,8 @@ std::string WriteKeyScript(const KeyScript& script) {
     if (n.stopped) text += "# stopped\n";
     if (n.ticks) text += "# ticks " + std::to_string(*n.ticks) + '\n';
     for (const KeyEvent& e : script.events) {
-        const auto name = KeyName(e.key);
-        if (!name) continue;
-        text += std::to_string(e.tick) + ' ' + std::string(*name) + (e.down ? " down\n" : " up\n");
+        text += std::to_string(e.tick) + ' ' + std::string(KeyName(e.arrow)) +
+                (e.down ? " down\n" : " up\n");
     }
     return text;
 }

@@ -1,12 +1,10 @@
 // The key file of a run: its event lines and the notes a recording carries.
-#include "sim/key_script.h"
+#include "model/key_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "sim/thrust.h"
 
 namespace zeph {
 namespace {
@@ -14,7 +12,8 @@ namespace {
 bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].tick != b[i].tick || a[i].key != b[i].key || a[i].down != b[i].down) return false;
+        if (a[i].tick != b[i].tick || a[i].arrow != b[i].arrow || a[i].down != b[i].down)
+            return false;
     }
     return true;
 }
@@ -48,24 +47,24 @@ const std::string kId = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff6
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyScriptNotesRoundTrip,
-    testing::Values(NotesCase{"Clear",
-                              {{{1, VK_RIGHT, true}, {1, VK_UP, true}, {30, VK_RIGHT, false}},
-                               {kId, {"Clear! おめでとう  ﾀｲﾑ : 4.8402秒"}, false, 97}},
-                              "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 4.8402秒\n" +
-                                  "# ticks 97\n1 right down\n1 up down\n30 right up\n"},
-                    NotesCase{"BothEndsOnOneTick",
-                              {{{2, VK_DOWN, true}},
-                               {kId, {"Clear! おめでとう  ﾀｲﾑ : 1.2秒", "Game Over"}, false, 24}},
-                              "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 1.2秒\n" +
-                                  "# result Game Over\n# ticks 24\n2 down down\n"},
-                    NotesCase{"Stopped",
-                              {{{5, VK_LEFT, true}, {5, VK_LEFT, false}, {6, VK_LEFT, true}},
-                               {kId, {}, true, 5}},
-                              "# level " + kId +
-                                  "\n# stopped\n# ticks 5\n5 left down\n5 left up\n" +
-                                  "6 left down\n"},
-                    NotesCase{"NoNotes", {{{3, VK_UP, false}}, {}}, "3 up up\n"},
-                    NotesCase{"NoEvents", {{}, {std::nullopt, {}, false, 0}}, "# ticks 0\n"}),
+    testing::Values(
+        NotesCase{"Clear",
+                  {{{1, Arrow::Right, true}, {1, Arrow::Up, true}, {30, Arrow::Right, false}},
+                   {kId, {"Clear! おめでとう  ﾀｲﾑ : 4.8402秒"}, false, 97}},
+                  "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 4.8402秒\n" +
+                      "# ticks 97\n1 right down\n1 up down\n30 right up\n"},
+        NotesCase{"BothEndsOnOneTick",
+                  {{{2, Arrow::Down, true}},
+                   {kId, {"Clear! おめでとう  ﾀｲﾑ : 1.2秒", "Game Over"}, false, 24}},
+                  "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 1.2秒\n" +
+                      "# result Game Over\n# ticks 24\n2 down down\n"},
+        NotesCase{"Stopped",
+                  {{{5, Arrow::Left, true}, {5, Arrow::Left, false}, {6, Arrow::Left, true}},
+                   {kId, {}, true, 5}},
+                  "# level " + kId + "\n# stopped\n# ticks 5\n5 left down\n5 left up\n" +
+                      "6 left down\n"},
+        NotesCase{"NoNotes", {{{3, Arrow::Up, false}}, {}}, "3 up up\n"},
+        NotesCase{"NoEvents", {{}, {std::nullopt, {}, false, 0}}, "# ticks 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
@@ -79,7 +78,7 @@ TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
     EXPECT_TRUE(read->notes.results.empty());
     EXPECT_FALSE(read->notes.stopped);
     EXPECT_EQ(read->notes.ticks, 12);
-    EXPECT_TRUE(SameEvents(read->events, {{1, VK_LEFT, true}}));
+    EXPECT_TRUE(SameEvents(read->events, {{1, Arrow::Left, true}}));
 }
 
 }  // namespace
