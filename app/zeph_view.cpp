@@ -119,7 +119,6 @@ void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
 void CZephView::KillRunTimer() { timer_.stop(); }
 
 void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
-    session_.EndMessage(text);
     // The box's own event loop paints what the run has drawn so far.
     ShowDrawn();
     ShowMessageBox(this, QString::fromStdString(text), icon);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             if (!r.plan) continue;
             ++found;
             plan_ticks.push_back(r.plan->ticks);
-            if (PlayPlan(level.scene, r.plan->events, options.max_ticks).cleared()) ++replays;
+            if (PlayPlan(level.scene, r.plan->events, options.max_ticks).cleared_cleanly()) ++replays;
         }
         const auto median = [](auto v) {
             std::sort(v.begin(), v.end());

@@ -5,10 +5,9 @@
 #include <sstream>
 
 #include "render/hud.h"
-#include "render/tick_draw.h"
 #include "run/game_run.h"
+#include "sim/playback.h"
 #include "sim/run_recorder.h"
-#include "sim/tick.h"
 
 namespace zeph {
 
@@ -25,13 +24,11 @@ void WriteStatusLine(const World& world, std::ostream& out) {
 // first.
 class LineRunHost final : public RunHost {
   public:
-    LineRunHost(const World& world, std::ostream& out, bool trace, RunRecorder& recorder,
-                RunObserver* observer)
-        : world_(world), out_(out), trace_(trace), recorder_(recorder), observer_(observer) {}
+    LineRunHost(const World& world, std::ostream& out, bool trace, RunObserver* observer)
+        : world_(world), out_(out), trace_(trace), observer_(observer) {}
     void SetRunTimer() override { timer_set_ = true; }
     void KillRunTimer() override { timer_set_ = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
-        recorder_.AddEndMessage(text);
         if (observer_ != nullptr) observer_->EndMessage(world_, text);
         if (trace_) WriteStatusLine(world_, out_);
         out_ << text << '\n';
@@ -42,7 +39,6 @@ class LineRunHost final : public RunHost {
     const World& world_;
     std::ostream& out_;
     bool trace_;
-    RunRecorder& recorder_;
     RunObserver* observer_;
     bool timer_set_ = false;
 };
@@ -90,33 +86,33 @@ RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, st
                    RunObserver* observer) {
     const RunReplayer replayer(options.keys);
     RunRecorder recorder;
-    LineRunHost host(world, out, options.trace, recorder, observer);
+    LineRunHost host(world, out, options.trace, observer);
 
     OnGameStart(world, surface, host);
     recorder.Start(options.level_id);
     if (observer != nullptr) observer->TickAdvanced(world, 0);
     RunSummary summary;
-    for (long long tick = 1; tick <= options.max_ticks; ++tick) {
-        for (const KeyEvent& e : replayer.EventsBeforeTick(tick)) {
-            ApplyKeyEvent(e, world.run.held, world.scene.particle);
-            recorder.KeyApplied(e.arrow, e.down);
-        }
-        recorder.TickDone();
-        const TickOutcome outcome = AdvanceTick(world);
-        if (outcome.stopped_early) host.KillRunTimer();
-        DrawTick(world, outcome, surface);
-        if (options.trace && outcome.refresh_due) WriteStatusLine(world, out);
-        if (observer != nullptr) observer->TickAdvanced(world, tick);
-        EndRunOnOutcome(world, outcome, surface, host);
-        if (!host.timer_set()) {  // the run has ended; its message is out
-            summary.outcome = true;
-            summary.recorded = recorder.Finish();
-            return summary;
-        }
-    }
-    out << "no outcome after " << options.max_ticks << " ticks\n";
+    PlayKeyEvents(
+        replayer, world.run, world.scene.particle, options.max_ticks,
+        [&](const KeyEvent& e) { recorder.KeyApplied(e.arrow, e.down); },
+        [&](long long tick) {
+            recorder.TickDone();
+            const TickResult result = OnTimer(world, surface, host);
+            if (options.trace && result.outcome.refresh_due) WriteStatusLine(world, out);
+            if (observer != nullptr) observer->TickAdvanced(world, tick);
+            for (const RunEnd& end : result.ends) {
+                recorder.AddEndMessage(end.text);
+                if (end.kind == RunEnd::Clear) summary.cleared = true;
+                ShowRunEnd(world, surface, host, end);
+            }
+            summary.outcome = !host.timer_set();  // the run has ended; its messages are out
+            return !summary.outcome;
+        });
     summary.recorded = recorder.Finish();
-    summary.recorded.notes.stopped = false;
+    if (!summary.outcome) {
+        out << "no outcome after " << options.max_ticks << " ticks\n";
+        summary.recorded.notes.stopped = false;
+    }
     return summary;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/world.h"
 #include "render/surface.h"
-#include "model/key_script.h"
 
 namespace zeph {
 
@@ -31,6 +31,7 @@ class RunObserver {
 struct RunSummary {
     KeyScript recorded;    // the key messages as they reached the thrust handler, with notes
     bool outcome = false;  // the run ended on its own; false after max_ticks
+    bool cleared = false;  // it showed the Clear box (RunEnd::Clear)
 };
 
 // Starts a run on `world` as F5 does and runs timer ticks, each with its drawing on `surface`,

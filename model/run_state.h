@@ -27,6 +27,13 @@ struct TickOutcome {
                                     // killed before anything of the tick is drawn
     bool refresh_due = false;       // the once-a-second status line and tail
     bool scene_redraw_due = false;  // with refresh_due: the scene and the path first (every 16 s)
+
+    bool ended() const { return goal_reached || crashed; }
+    // The tick shows the Clear box: the run is a clear, for the runs store, the course and its
+    // medals, also when Game Over follows in the same tick.
+    bool cleared() const { return goal_reached; }
+    // A clear that Game Over does not follow: what the solver looks for.
+    bool cleared_cleanly() const { return goal_reached && !crashed; }
 };
 
 // One of the four arrow keys that steer the particle. Platform key codes become arrows only in

@@ -24,36 +24,49 @@ void OnGameStart(World& world, Surface& surface, RunHost& host) {
     DrawRing(world.trails, surface);
 }
 
-void OnTimer(World& world, Surface& surface, RunHost& host) {
+std::vector<RunEnd> RunEndsOf(const TickOutcome& outcome, double elapsed) {
+    std::vector<RunEnd> ends;
+    if (outcome.cleared()) {
+        ends.push_back({RunEnd::Clear, ClearMessageText(elapsed), MessageIcon::Information});
+    }
+    if (outcome.crashed) ends.push_back({RunEnd::GameOver, GAME_OVER_TEXT, MessageIcon::Warning});
+    return ends;
+}
+
+TickResult OnTimer(World& world, Surface& surface, RunHost& host) {
     const TickOutcome outcome = AdvanceTick(world);
     if (outcome.stopped_early) host.KillRunTimer();
     DrawTick(world, outcome, surface);
-    EndRunOnOutcome(world, outcome, surface, host);
+    return {outcome, RunEndsOf(outcome, world.run.clock.elapsed)};
+}
+
+TickResult RunTick(World& world, Surface& surface, RunHost& host) {
+    TickResult result = OnTimer(world, surface, host);
+    for (const RunEnd& end : result.ends) ShowRunEnd(world, surface, host, end);
+    return result;
 }
 
 void OnGameStop(World& world, Surface& surface, RunHost& host) {
-    EndRun(world, surface, host, std::nullopt);
+    BeginRunEnd(world, surface, host);
+    FinishRunEnd(world, surface);
 }
 
-void EndRun(World& world, Surface& surface, RunHost& host,
-            const std::optional<RunEndMessage>& message) {
+void ShowRunEnd(World& world, Surface& surface, RunHost& host, const RunEnd& end) {
+    BeginRunEnd(world, surface, host);
+    host.ShowMessage(end.text, end.icon);
+    FinishRunEnd(world, surface);
+}
+
+void BeginRunEnd(World& world, Surface& surface, RunHost& host) {
     host.KillRunTimer();
     world.run.flags.timer_active = false;
     DrawStatusAndTail(world, surface);
-    if (message) host.ShowMessage(message->text, message->icon);
+}
+
+void FinishRunEnd(World& world, Surface& surface) {
     world.run.flags.running = false;
     MoveToStart(world.scene.particle);
     ClearAndRedraw(world, surface);
-}
-
-void EndRunOnOutcome(World& world, const TickOutcome& outcome, Surface& surface, RunHost& host) {
-    if (outcome.goal_reached) {
-        EndRun(world, surface, host,
-               RunEndMessage{ClearMessageText(world.run.clock.elapsed), MessageIcon::Information});
-    }
-    if (outcome.crashed) {
-        EndRun(world, surface, host, RunEndMessage{GAME_OVER_TEXT, MessageIcon::Warning});
-    }
 }
 
 }  // namespace zeph

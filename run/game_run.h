@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/run_state.h"
 #include "model/world.h"
@@ -21,36 +21,55 @@ class RunHost {
     virtual void SetRunTimer() = 0;
     virtual void KillRunTimer() = 0;  // harmless when no timer is set
     // Shows a modal message box captioned with the application title and waits until dismissed.
-    // What has been drawn on the surface so far must be on screen while it is up.
+    // What has been drawn on the surface so far must be on screen while it is up. Called by the
+    // run's driver (ShowRunEnd), never from inside a tick.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
 };
 
-// F5: (re)starts a run from the launch settings; never sets a second timer.
+// One way a run ends on its own, with the box that says so.
+struct RunEnd {
+    enum Kind { Clear, GameOver };
+    Kind kind;
+    std::string text;  // the box's text: ClearMessageText(elapsed) or GAME_OVER_TEXT
+    MessageIcon icon;
+};
+
+// The ends one tick reached, in the order their boxes show: the goal's first. A tick can reach
+// both (the goal and a crash in one sub-step, or the extra integration after the goal carrying the
+// particle off the field). A run that showed the Clear box is a clear, for the runs store, the
+// course and its medals, whether or not Game Over follows in the same tick.
+std::vector<RunEnd> RunEndsOf(const TickOutcome& outcome, double elapsed);
+
+// F5: (re)starts a run from the launch settings (StartRun) and draws it; never sets a second
+// timer.
 void OnGameStart(World& world, Surface& surface, RunHost& host);
 
+struct TickResult {
+    TickOutcome outcome;
+    std::vector<RunEnd> ends;  // RunEndsOf(outcome)
+};
+
 // One 50 ms tick: the tick itself (AdvanceTick), the run timer killed at once when its sub-steps
-// stopped early, the tick's drawing (DrawTick), then the ends the tick reached (EndRunOnOutcome).
-void OnTimer(World& world, Surface& surface, RunHost& host);
+// stopped early, and the tick's drawing (DrawTick). Returns what it reached; the driver then ends
+// the run with each of its ends in turn (ShowRunEnd).
+TickResult OnTimer(World& world, Surface& surface, RunHost& host);
+
+// A driver's whole tick: OnTimer, then ShowRunEnd for each end it reached.
+TickResult RunTick(World& world, Surface& surface, RunHost& host);
 
 // Esc: stops a run (or only repaints when none is active).
 void OnGameStop(World& world, Surface& surface, RunHost& host);
 
-// The message box with which a run ends on its own.
-struct RunEndMessage {
-    std::string text;
-    MessageIcon icon;
-};
+// The end of a run by one of its ends: BeginRunEnd, the end's box (waiting until dismissed), then
+// FinishRunEnd.
+void ShowRunEnd(World& world, Surface& surface, RunHost& host, const RunEnd& end);
 
-// The end of a run, by the stop command or by an outcome, also when no run is active: kills the
-// run timer (timer_active 0), draws the status line and the tail as they stand, shows `message`
-// and waits if there is one, then running = 0, the particle back on its start point, and the
-// field cleared and redrawn.
-void EndRun(World& world, Surface& surface, RunHost& host,
-            const std::optional<RunEndMessage>& message);
-
-// The ends a tick reached, the goal's first: "Clear!" with the time, then "Game Over"; a tick
-// that reached both shows both, each as a whole EndRun.
-void EndRunOnOutcome(World& world, const TickOutcome& outcome, Surface& surface, RunHost& host);
+// The two halves of every end of a run, by the stop command or by an outcome, also when no run is
+// active. Before its box: the run timer killed (timer_active 0), the status line and the tail
+// drawn as they stand. After it: running = 0, the particle back on its start point, the field
+// cleared and redrawn.
+void BeginRunEnd(World& world, Surface& surface, RunHost& host);
+void FinishRunEnd(World& world, Surface& surface);
 
 // "Clear! おめでとう  ﾀｲﾑ : " + the time with six significant digits + "秒".
 std::string ClearMessageText(double elapsed);

@@ -28,6 +28,7 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
         return;
     }
     level_id_ = LevelId(world.scene);
+    cleared_ = false;
     recorder_.Start(level_id_);
 }
 
@@ -48,12 +49,13 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
         replay_->replayer.ApplyBeforeTick(replay_ticks_, world.run.held, world.scene.particle);
     }
     recorder_.TickDone();
-    OnTimer(world, surface, host);
+    for (const RunEnd& end : RunTick(world, surface, host).ends) {
+        recorder_.AddEndMessage(end.text);
+        if (end.kind == RunEnd::Clear) cleared_ = true;
+    }
     if (replay_) StopWhereTheRecordingStopped(world, surface, host);
     FinishIfOver(world);
 }
-
-void PlaySession::EndMessage(const std::string& text) { recorder_.AddEndMessage(text); }
 
 void PlaySession::SceneChanged() { recorder_.Finish(); }
 
@@ -72,8 +74,8 @@ void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, R
 void PlaySession::FinishIfOver(const World& world) {
     if (!recorder_.recording() || world.run.flags.running) return;
     KeyScript script = recorder_.Finish();
-    FinishedRun run{WriteKeyScript(script), world.run.flags.goal_reached != 0,
-                    world.run.clock.elapsed, std::chrono::system_clock::now()};
+    FinishedRun run{WriteKeyScript(script), cleared_, world.run.clock.elapsed,
+                    std::chrono::system_clock::now()};
     finished_ = FinishedRecording{level_id_, std::move(run)};
 }
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "model/key_script.h"
 #include "model/runs_store.h"
 #include "model/world.h"
 #include "render/surface.h"
 #include "run/game_run.h"
-#include "model/key_script.h"
 #include "sim/run_recorder.h"
 
 namespace zeph {
@@ -36,8 +36,6 @@ class PlaySession {
     // An arrow key message (other keys too: the thrust handler ignores them).
     void Key(World& world, std::uint32_t key, bool down);
     void Tick(World& world, Surface& surface, RunHost& host);  // the run timer
-    // The text of an end box, as the host shows it.
-    void EndMessage(const std::string& text);
     // The scene changed (an undo during a run): the recording no longer matches one level and is
     // dropped.
     void SceneChanged();
@@ -55,6 +53,7 @@ class PlaySession {
 
     RunRecorder recorder_;
     std::string level_id_;
+    bool cleared_ = false;  // the run being recorded showed the Clear box
     std::optional<Replay> replay_;
     long long replay_ticks_ = 0;  // timer ticks since the replay's F5
     std::optional<FinishedRecording> finished_;

@@ -16,9 +16,9 @@ namespace zeph {
 // thrust handler after F5 count. Call order of the window:
 //   F5             OnGameStart, then Start
 //   arrow message  OnKeyDown/OnKeyUp, then KeyApplied (ignored when not recording)
-//   timer tick     TickDone, then OnTimer (its end boxes call AddEndMessage)
+//   timer tick     TickDone, then the tick, then AddEndMessage for each end it reached
 //   Esc            OnGameStop, then Finish
-//   after OnTimer  Finish once the run is over (RunFlags.running 0)
+//   after the tick Finish once the run is over (RunFlags.running 0)
 class RunRecorder {
   public:
     // A new recording (a second F5 during a run drops the first) with "# level <level_id>".

@@ -46,7 +46,7 @@ double ClearShare(const Scene& scene, std::span<const KeyEvent> plan, long long 
                 for (int i = job; i < options.samples; i += jobs) {
                     Random random(Random::Derive(stream, static_cast<std::uint64_t>(i)));
                     const std::vector<KeyEvent> moved = PerturbPlan(plan, spread, random);
-                    if (PlayPlan(scene, moved, limit).cleared()) ++mine;
+                    if (PlayPlan(scene, moved, limit).cleared_cleanly()) ++mine;
                 }
                 cleared += mine;
             });

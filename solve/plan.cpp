@@ -1,7 +1,6 @@
 #include "solve/plan.h"
 
-#include "sim/run_recorder.h"
-#include "sim/tick.h"
+#include "sim/playback.h"
 
 namespace zeph {
 
@@ -21,23 +20,8 @@ std::vector<KeyEvent> EventsFromSteps(std::span<const PlanStep> steps) {
 }
 
 PlanOutcome PlayPlan(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks) {
-    Scene run = scene;
-    RunState state;
-    StartRun(run, state);
-    const RunReplayer replayer({events.begin(), events.end()});
-    PlanOutcome outcome;
-    for (long long tick = 1; tick <= max_ticks; ++tick) {
-        replayer.ApplyBeforeTick(tick, state.held, run.particle);
-        const TickOutcome t = AdvanceTickPhysics(run, state);
-        outcome.ticks = tick;
-        if (t.goal_reached || t.crashed) {
-            outcome.goal_reached = t.goal_reached;
-            outcome.crashed = t.crashed;
-            break;
-        }
-    }
-    outcome.elapsed = state.clock.elapsed;
-    return outcome;
+    const PlayedRun played = PlayFromStart(scene, events, max_ticks);
+    return {played.last.goal_reached, played.last.crashed, played.ticks, played.elapsed};
 }
 
 }  // namespace zeph

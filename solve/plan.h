@@ -27,12 +27,14 @@ struct PlanOutcome {
     bool crashed = false;  // also in the tick that reached the goal
     long long ticks = 0;   // the ticks run: the one that ended the run, or max_ticks
     double elapsed = 0;    // simulated seconds at the end
-    bool cleared() const { return goal_reached && !crashed; }
+    // What the solver takes for a plan: a run that showed the Clear box and no Game Over after it
+    // in the same tick. (For the store and the course such a run is a clear all the same.)
+    bool cleared_cleanly() const { return goal_reached && !crashed; }
 };
 
 // Plays a run of `scene` from its start with `events` reaching the thrust handler before their
-// ticks, as zeph-cli run does, without drawing: until a tick reaches the goal or crashes, or
-// max_ticks ticks have run.
+// ticks, as zeph-cli run does, without drawing (PlayFromStart): until a tick reaches the goal or
+// crashes, or max_ticks ticks have run.
 PlanOutcome PlayPlan(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks);
 
 }  // namespace zeph

@@ -1,6 +1,7 @@
 #include "solve/search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "model/run_state.h"
+#include "sim/playback.h"
 #include "sim/thrust.h"
 #include "sim/tick.h"
 #include "solve/archive.h"
@@ -309,22 +311,22 @@ class Explorer {
 // particle at rest where no force acts stays there).
 std::optional<FoundPlan> Coast(const Scene& scene, long long max_ticks,
                                WallClock::time_point deadline, long long& ticks) {
-    Scene run = scene;
+    Scene start = scene;
     RunState state;
-    StartRun(run, state);
-    const Particle& p = run.particle;
-    for (long long tick = 1; tick <= max_ticks; ++tick) {
-        const double before[] = {p.x, p.y, p.vx, p.vy};
-        const TickOutcome outcome = AdvanceTickPhysics(run, state);
-        ++ticks;
-        if (outcome.crashed) return std::nullopt;
-        if (outcome.goal_reached) return FoundPlan{{}, tick, state.clock.elapsed};
-        if (before[0] == p.x && before[1] == p.y && before[2] == p.vx && before[3] == p.vy) {
-            return std::nullopt;
-        }
-        if (tick % 64 == 0 && WallClock::now() >= deadline) return std::nullopt;
-    }
-    return std::nullopt;
+    StartRun(start, state);
+    const Particle& p = start.particle;
+    std::array<double, 4> before{p.x, p.y, p.vx, p.vy};
+    const PlayedRun played =
+        PlayFromStart(scene, {}, max_ticks, [&](const Scene& run, long long tick) {
+            const Particle& now = run.particle;
+            const std::array<double, 4> after{now.x, now.y, now.vx, now.vy};
+            if (after == before) return false;
+            before = after;
+            return !(tick % 64 == 0 && WallClock::now() >= deadline);
+        });
+    ticks += played.ticks;
+    if (!played.last.cleared_cleanly()) return std::nullopt;
+    return FoundPlan{{}, played.ticks, played.elapsed};
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        f.world->scene.particle.launch.start_vx = 40;
                                        OnGameStart(*f.world, f.surface, f.run_host);
                                        for (int i = 0; i < 10; ++i)
-                                           OnTimer(*f.world, f.surface, f.run_host);
+                                           RunTick(*f.world, f.surface, f.run_host);
                                        OnGameStop(*f.world, f.surface, f.run_host);
                                        f.MoveStart(300, 600);
                                    },
@@ -108,7 +108,7 @@ TEST(StartPointInARun, UndoLeavesTheLivePosition) {
     f.MoveStart(700, 500);
     f.world->scene.particle.launch.start_vx = 40;
     OnGameStart(*f.world, f.surface, f.run_host);
-    for (int i = 0; i < 10; ++i) OnTimer(*f.world, f.surface, f.run_host);
+    for (int i = 0; i < 10; ++i) RunTick(*f.world, f.surface, f.run_host);
     const double x = f.world->scene.particle.x;
     ASSERT_NE(x, 700);
     f.Undo();

@@ -166,7 +166,7 @@ struct GameRunFixture : testing::Test {
     }
     Particle& p() { return world->scene.particle; }
     void Start() { OnGameStart(*world, surface, host); }
-    void Tick() { OnTimer(*world, surface, host); }
+    void Tick() { RunTick(*world, surface, host); }
     void Forget() {
         surface.calls.clear();
         host.events.clear();
@@ -491,7 +491,7 @@ TEST_F(GameRunFixture, DetectingSubStepStillIntegrates) {
         void KillRunTimer() override {}
         void ShowMessage(const std::string&, MessageIcon) override { x = w->scene.particle.x; }
     } peek(world.get());
-    OnTimer(*world, surface, peek);
+    RunTick(*world, surface, peek);
     EXPECT_EQ(peek.x, 20 + (50 + 0 * DT) * DT);
 }
 

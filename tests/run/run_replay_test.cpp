@@ -54,15 +54,13 @@ std::string StateBytes(const World& w) {
     return bytes;
 }
 
-// The window's side of a run: a timer flag, the end boxes (each with the state it found), and
-// the session told of each box as the window tells it.
+// The window's side of a run: a timer flag and the end boxes, each with the state it found.
 class WindowHost final : public RunHost {
   public:
     WindowHost(const World& world, PlaySession& session) : world_(world), session_(session) {}
     void SetRunTimer() override { timer = true; }
     void KillRunTimer() override { timer = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
-        session_.EndMessage(text);
         boxes.push_back(text);
         box_states.push_back(StateBytes(world_));
     }

@@ -105,7 +105,7 @@ TEST(ClearShare, IsOneForAPlanWithRoomAndBelowForANarrowOne) {
     roomy.goal = {300, 375, 0, 60};
     const std::vector<KeyEvent> hold = {Down(3, Arrow::Right)};
     const PlanOutcome roomy_run = PlayPlan(roomy, hold, 1000);
-    ASSERT_TRUE(roomy_run.cleared());
+    ASSERT_TRUE(roomy_run.cleared_cleanly());
     GradeOptions options;
     options.samples = 50;
     options.jobs = 4;
@@ -115,7 +115,7 @@ TEST(ClearShare, IsOneForAPlanWithRoomAndBelowForANarrowOne) {
 
     const Scene glide = GlideScene();
     const PlanOutcome glide_run = PlayPlan(glide, kGlide, 1000);
-    ASSERT_TRUE(glide_run.cleared());
+    ASSERT_TRUE(glide_run.cleared_cleanly());
     EXPECT_EQ(ClearShare(glide, kGlide, glide_run.ticks, 0, options), 1.0);
     const double within_1 = ClearShare(glide, kGlide, glide_run.ticks, 1, options);
     const double within_4 = ClearShare(glide, kGlide, glide_run.ticks, 4, options);
@@ -156,7 +156,7 @@ TEST(ClearShare, CountsPlansThatClearWithinTheTickLimit) {
     slow.goal = {200, 375, 0, 5};
     const std::vector<KeyEvent> nudge = {Down(1, Arrow::Right), Up(18, Arrow::Right)};
     const PlanOutcome run = PlayPlan(slow, nudge, 1000);
-    ASSERT_TRUE(run.cleared());
+    ASSERT_TRUE(run.cleared_cleanly());
     GradeOptions options;
     options.samples = 30;
     options.jobs = 4;

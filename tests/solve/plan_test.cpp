@@ -105,7 +105,7 @@ TEST_P(PlayPlanTest, EndsAsZephCliRunEnds) {
     EXPECT_EQ(got.crashed, world->run.flags.crashed) << out.str();
     EXPECT_EQ(got.ticks, run.recorded.notes.ticks.value_or(-1));
     EXPECT_EQ(got.elapsed, world->run.clock.elapsed);
-    if (got.cleared()) {
+    if (got.cleared_cleanly()) {
         EXPECT_EQ(out.str(), ClearMessageText(got.elapsed) + "\n");
     }
 }
@@ -117,7 +117,7 @@ TEST(PlayPlan, TheCasesCoverEveryEnd) {
     int cleared = 0, crashed = 0, open = 0;
     for (const ReplayCase& c : REPLAY_CASES) {
         const PlanOutcome o = PlayPlan(Level(c.level), c.keys, 400);
-        cleared += o.cleared();
+        cleared += o.cleared_cleanly();
         crashed += o.crashed;
         open += !o.goal_reached && !o.crashed;
     }

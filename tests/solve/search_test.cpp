@@ -64,7 +64,7 @@ TEST_P(SolveTable, FindsAPlanThatClearsWhenThereIsOne) {
     }
     ExpectRealisable(r.plan->events);
     const PlanOutcome played = PlayPlan(level.scene, r.plan->events, options.max_ticks);
-    EXPECT_TRUE(played.cleared());
+    EXPECT_TRUE(played.cleared_cleanly());
     EXPECT_EQ(played.ticks, r.plan->ticks);
     EXPECT_EQ(played.elapsed, r.plan->elapsed);
     EXPECT_LE(r.plan->ticks, options.max_ticks);
@@ -100,7 +100,7 @@ TEST(Solve, MaxTicksBoundsThePlan) {
     ASSERT_TRUE(r.plan);
     EXPECT_FALSE(r.plan->events.empty());
     EXPECT_LE(r.plan->ticks, 170);
-    EXPECT_TRUE(PlayPlan(Level("coast"), r.plan->events, 170).cleared());
+    EXPECT_TRUE(PlayPlan(Level("coast"), r.plan->events, 170).cleared_cleanly());
 }
 
 TEST(Solve, OneJobRepeatsItsSearchForTheSameSeed) {
@@ -138,7 +138,7 @@ TEST(Solve, FastestSearchesOnForAPlanThatClearsSooner) {
     EXPECT_LT(fastest.plan->elapsed, first.plan->elapsed);
     EXPECT_GE(fastest.seconds, options.budget_seconds);
     const PlanOutcome played = PlayPlan(scene, fastest.plan->events, options.max_ticks);
-    EXPECT_TRUE(played.cleared());
+    EXPECT_TRUE(played.cleared_cleanly());
     EXPECT_EQ(played.elapsed, fastest.plan->elapsed);
 }
 
