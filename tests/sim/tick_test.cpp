@@ -124,15 +124,21 @@ struct EndCase {
     TickOutcome last;
     int substeps;  // run in all, each with its integration
     bool timer_active;
+    double y = 300, vy = 0;  // the start point's height and the start velocity's down part
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+// Equal, or both not a number.
+bool SameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 class AdvanceTickEnd : public testing::TestWithParam<EndCase> {};
 
 TEST_P(AdvanceTickEnd, ReportsWhatHappened) {
     const EndCase& c = GetParam();
-    auto world = RunningWorld(c.x, 300, c.vx);
+    auto world = RunningWorld(c.x, c.y, c.vx);
+    world->scene.particle.launch.start_vy = c.vy;
+    world->scene.particle.vy = c.vy;
     if (c.charge_x != 0) world->scene.charges[7] = {c.charge_x, 300, -1000, 4};
     if (c.goal_x != 0) world->scene.goal = {c.goal_x, 300, 0, 3};
     Scene scene = world->scene;
@@ -157,7 +163,8 @@ TEST_P(AdvanceTickEnd, ReportsWhatHappened) {
         Integrate(scene.particle);
     }
     EXPECT_EQ(world->run.clock.elapsed, clock.elapsed);
-    EXPECT_EQ(world->scene.particle.x, scene.particle.x);
+    EXPECT_TRUE(SameNumber(world->scene.particle.x, scene.particle.x)) << world->scene.particle.x;
+    EXPECT_TRUE(SameNumber(world->scene.particle.y, scene.particle.y)) << world->scene.particle.y;
     EXPECT_EQ(world->scene.particle.vx, scene.particle.vx);
 }
 
@@ -176,7 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                 2 * SUBSTEPS_PER_TICK, true},
         // Reached on the field's edge, the extra integration leaves the field: both.
         EndCase{"GoalThenOutOfTheField", 999.9, 5000, 0, 999.9, 1,
-                TickOutcome{true, true, true, true, true}, 1, false}),
+                TickOutcome{true, true, true, true, true}, 1, false},
+        // Over the top and under the bottom edge as over the left one.
+        EndCase{"AboveTheField", 500, 0, 0, 0, 2, TickOutcome{false, true, false, false, false},
+                2 * SUBSTEPS_PER_TICK, true, 0.7, -10},
+        EndCase{"BelowTheField", 500, 0, 0, 0, 2, TickOutcome{false, true, false, false, false},
+                2 * SUBSTEPS_PER_TICK, true, 749.3, 10},
+        // A position that is not a number is outside, in either coordinate: no sub-step sees
+        // anything, the field test after them does.
+        EndCase{"XNotANumber", NAN, 0, 0, 0, 1, TickOutcome{false, true, false, true, true},
+                SUBSTEPS_PER_TICK, true},
+        EndCase{"YNotANumber", 500, 0, 0, 0, 1, TickOutcome{false, true, false, true, true},
+                SUBSTEPS_PER_TICK, true, NAN, 0}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(SplitClockTest, Cases) {

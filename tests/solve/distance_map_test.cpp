@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "bench/solve_levels.h"
 
@@ -39,6 +41,46 @@ TEST(GoalDistanceMap, PointsOutsideTheFieldReadTheNearestSquare) {
     EXPECT_EQ(map.At(5000, 5000), map.At(999, 749));
     EXPECT_EQ(map.At(NAN, 10), map.At(0, 0));
 }
+
+// Squares near one charge of radius 12 at (300, 375), left of the goal, with no thrust (so the
+// pull of the charge costs nothing and its radius alone counts). A negative charge's squares cost
+// far more out to a margin beyond its radius, so that a path keeps clear of it; a positive
+// charge's do not.
+struct NearCharge {
+    const char* name;
+    double charge;
+    double x;  // the square centred on (x, 375)
+    bool costly;
+};
+
+void PrintTo(const NearCharge& c, std::ostream* os) { *os << c.name; }
+
+class GoalDistanceNearACharge : public testing::TestWithParam<NearCharge> {};
+
+TEST_P(GoalDistanceNearACharge, CostsMoreOnlyWithinTheNegativeChargesMargin) {
+    Scene field = EmptyField();
+    field.goal = {800, 375, 0, 15};
+    field.particle.launch.thrust_ax = 0;
+    field.particle.launch.thrust_ay = 0;
+    Scene charged = field;
+    charged.charges[0] = {300, 375, GetParam().charge, 12};
+    const double x = GetParam().x;
+    const double added = GoalDistanceMap(charged).At(x, 375) - GoalDistanceMap(field).At(x, 375);
+    if (GetParam().costly) {
+        EXPECT_GT(added, 10 * GoalDistanceMap::MAP_CELL_PX);
+    } else {
+        EXPECT_EQ(added, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, GoalDistanceNearACharge,
+    testing::Values(NearCharge{"InsideTheRadius", -1000, 305, true},
+                    // 15 px from the centre: 3 px beyond the radius, within the margin.
+                    NearCharge{"JustOutsideTheRadius", -1000, 315, true},
+                    NearCharge{"BeyondTheMargin", -1000, 325, false},
+                    NearCharge{"InsideAPositiveCharge", 1000, 305, false}),
+    [](const testing::TestParamInfo<NearCharge>& info) { return std::string(info.param.name); });
 
 TEST(GoalDistanceMap, GoesAroundAWallOfNegativeCharges) {
     Scene slalom;

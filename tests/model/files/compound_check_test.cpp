@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
+#include "model/compound_file.h"
 #include "model/scene_file.h"
 #include "tests/model/files/file_test_support.h"
 
@@ -287,6 +290,44 @@ const Variant DAMAGED[] = {
 
 INSTANTIATE_TEST_SUITE_P(Variants, DamagedFile, testing::ValuesIn(DAMAGED),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Four small streams in the root, linked in a tree of the writer's choosing. However the tree
+// orders them, some two of them are not next to each other in a walk of it.
+constexpr const char* FOUR_STREAMS[] = {"A", "B", "C", "D"};
+
+Bytes FourStreamFile() {
+    StorageNode root;
+    root.name = "Root Entry";
+    root.is_storage = true;
+    for (const char* name : FOUR_STREAMS) {
+        StorageNode stream;
+        stream.name = name;
+        stream.data.assign(10, static_cast<std::uint8_t>(name[0]));
+        root.children.push_back(stream);
+    }
+    return WriteCompoundFile(root).value();
+}
+
+// Every two children of one storage, wherever the tree puts them, are compared: names that
+// differ only in the case of letters are one name to the reader on Windows, and which of the two
+// streams "Contents" would be read depends on the reader.
+TEST(DuplicateNames, AnyTwoChildrenOfAStorageAreCompared) {
+    for (const char* first : FOUR_STREAMS) {
+        for (const char* second : FOUR_STREAMS) {
+            if (std::string_view(first) >= second) continue;
+            SCOPED_TRACE(std::string(first) + " and " + second);
+            Image file(FourStreamFile());
+            ASSERT_EQ(CheckCompoundStructure(file.bytes, 4096).fault, CompoundFault::None);
+            file.Rename(first, "Contents");
+            file.Rename(second, "Contentz");
+            EXPECT_EQ(CheckCompoundStructure(file.bytes, 4096).fault, CompoundFault::None);
+            file.Rename("Contentz", "CONTENTS");
+            EXPECT_EQ(CheckCompoundStructure(file.bytes, 4096).fault, CompoundFault::DuplicateName);
+            EXPECT_FALSE(ReadCompoundFile(file.bytes));
+            EXPECT_EQ(ReadLevelBytes(file.bytes).error, TEXT_OPEN_FAILED);
+        }
+    }
+}
 
 // Variants of the same file that the format allows: they open with the tree of the original.
 const Variant ALLOWED[] = {
