@@ -45,6 +45,12 @@ TEST_P(KeyScriptNotesRoundTrip, WritesTheNotesThenTheEventsAndReadsThemBack) {
 
 const std::string kId = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
+// GCC 12 at -O2 warns that the engaged flag of an optional in these temporaries may be used
+// uninitialized: its known false positive for std::optional (GCC bug 80635).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyScriptNotesRoundTrip,
     testing::Values(
@@ -66,11 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"NoNotes", {{{3, Arrow::Up, false}}, {}}, "3 up up\n"},
         NotesCase{"NoEvents", {{}, {std::nullopt, {}, false, 0}}, "# ticks 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
     std::string error;
     const auto read = ReadKeyScript(
-        "# made by hand\n# level abc\n#level def\n# levels def\n\t# ticks 12\n# ticks many\n"
+        "# made by hand\n# level abc\n#level def\n# levels def\n# level \n\t# ticks 12\n"
+        "# ticks many\n"
         "# stopped now\n  # result \n1 left down\n",
         error);
     ASSERT_TRUE(read) << error;

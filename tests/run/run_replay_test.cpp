@@ -57,7 +57,7 @@ std::string StateBytes(const World& w) {
 // The window's side of a run: a timer flag and the end boxes, each with the state it found.
 class WindowHost final : public RunHost {
   public:
-    WindowHost(const World& world, PlaySession& session) : world_(world), session_(session) {}
+    explicit WindowHost(const World& world) : world_(world) {}
     void SetRunTimer() override { timer = true; }
     void KillRunTimer() override { timer = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
@@ -70,7 +70,6 @@ class WindowHost final : public RunHost {
 
   private:
     const World& world_;
-    PlaySession& session_;
 };
 
 struct Played {
@@ -99,7 +98,7 @@ std::unique_ptr<World> TestLevel(double start_vx) {
 Played PlayInWindow(World& world, const std::vector<Action>& actions) {
     RecordingSurface surface;
     PlaySession session;
-    WindowHost host(world, session);
+    WindowHost host(world);
     Played played;
     // What the window shows and holds when a run is over, later actions aside.
     const auto keep_if_over = [&] {
@@ -145,7 +144,7 @@ Played Replay(const Scene& level, const KeyScript& script) {
     world->scene = level;
     RecordingSurface surface;
     PlaySession session;
-    WindowHost host(*world, session);
+    WindowHost host(*world);
     session.SetReplay(script);
     session.Start(*world, surface, host);
     bool restarted = false;
@@ -287,7 +286,7 @@ TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
     auto world = TestLevel(60);
     RecordingSurface surface;
     PlaySession session;
-    WindowHost host(*world, session);
+    WindowHost host(*world);
     const auto run_to_end = [&] {
         for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
         ASSERT_FALSE(host.timer);
