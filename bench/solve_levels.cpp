@@ -3,7 +3,7 @@
 // replays.
 //   solve_levels [BUDGET_SECONDS [SEEDS [LEVEL_NAME]]]   the table (10 s, 5 seeds, every level)
 //   solve_levels --write DIR                           each level as DIR/<name>.lvl
-#include "bench/solve_levels.h"
+#include "tests/reference/solve_levels.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/solve_levels.h"
+#include "model/key_script.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
-#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "bench/solve_levels.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {

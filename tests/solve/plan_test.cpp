@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/solve_levels.h"
 #include "cli/run_command.h"
 #include "run/game_run.h"
 #include "sim/thrust.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "bench/solve_levels.h"
 #include "sim/thrust.h"
 #include "solve/plan.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {
