@@ -42,7 +42,7 @@ TEST(GoalDistanceMap, PointsOutsideTheFieldReadTheNearestSquare) {
 
 TEST(GoalDistanceMap, GoesAroundAWallOfNegativeCharges) {
     Scene slalom;
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == "slalom") slalom = l.scene;
     }
     const GoalDistanceMap map(slalom);
