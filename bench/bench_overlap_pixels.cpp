@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/overlap_pixels_reference.h"
 #include "bench/overlap_scenes.h"
 #include "model/overlap_pixels.h"
+#include "tests/reference/overlap_pixels_reference.h"
 
 namespace zeph {
 namespace {

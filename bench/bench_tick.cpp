@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
-#include "bench/substep_reference.h"
 #include "model/convert.h"
 #include "model/world.h"
 #include "sim/dynamics.h"
 #include "sim/substep.h"
 #include "sim/tick.h"
+#include "tests/reference/substep_reference.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // replays.
 //   solve_levels [BUDGET_SECONDS [SEEDS [LEVEL_NAME]]]   the table (10 s, 5 seeds, every level)
 //   solve_levels --write DIR                           each level as DIR/<name>.lvl
-#include "bench/solve_levels.h"
+#include "tests/reference/solve_levels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
     using namespace zeph;
     if (argc == 3 && std::string(argv[1]) == "--write") {
-        for (const bench::SolveLevel& level : bench::SolveLevels()) {
+        for (const test::SolveLevel& level : test::SolveLevels()) {
             const std::string path = std::string(argv[2]) + "/" + level.name + ".lvl";
             if (!WriteLevelFile(path, level.scene, {}).ok) {
                 std::fprintf(stderr, "solve_levels: %s cannot be written\n", path.c_str());
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const std::string only = argc > 3 ? argv[3] : "";
     std::printf("%-16s %6s %12s %12s %10s %10s %8s\n", "level", "found", "median_ticks",
                 "max_ticks", "median_s", "plan_ticks", "replays");
-    for (const bench::SolveLevel& level : bench::SolveLevels()) {
+    for (const test::SolveLevel& level : test::SolveLevels()) {
         if (!only.empty() && level.name != only) continue;
         std::vector<long long> ticks;
         std::vector<double> seconds;

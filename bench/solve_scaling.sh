@@ -4,7 +4,7 @@
 # figure's ratio to one job's. Threads that share nothing hot scale with the cores.
 #   bench/solve_scaling.sh [--build DIR] [--budget SECONDS] [--level NAME]
 # DIR is a build folder with zeph-cli and the benchmarks (build); SECONDS the budget of each
-# search (10); NAME a level of bench/solve_levels.h (slalom_pinpoint).
+# search (10); NAME a level of tests/reference/solve_levels.h (slalom_pinpoint).
 set -euo pipefail
 
 build=build

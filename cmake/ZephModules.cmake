@@ -4,11 +4,15 @@
 # of a module it may not use fails to compile ("No such file or directory").
 
 # zeph_module_root(<target> <folder> [INTERFACE]): <target> and everything linking it see the
-# headers of <folder> (a path below the source root, such as "model" or "tests").
+# headers of <folder> (a path below the source root, such as "model", "tests" or
+# "tests/reference"), included by that path. A nested folder gets a root of its own, so that it
+# does not show the rest of its parent.
 function(zeph_module_root target folder)
     cmake_parse_arguments(M "INTERFACE" "" "" ${ARGN})
-    set(root ${PROJECT_BINARY_DIR}/include_roots/${folder})
-    file(MAKE_DIRECTORY ${root})
+    string(REPLACE "/" "_" name ${folder})
+    set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     if(M_INTERFACE)
         target_include_directories(${target} INTERFACE ${root})

@@ -24,18 +24,6 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 
-// The archive's cells: squares of CELL_PX pixels, each split by velocity into a slow bucket
-// (below SLOW_SPEED px/s, any direction) and, for each of SPEED_BANDS bands of speed, each
-// BAND_FACTOR times faster than the one before (the last open), eight directions.
-constexpr double CELL_PX = 20;
-constexpr int GRID_X = 50;  // FIELD_WIDTH / CELL_PX
-constexpr int GRID_Y = 38;  // FIELD_HEIGHT / CELL_PX, rounded up
-constexpr double SLOW_SPEED = 8;
-constexpr double BAND_FACTOR = 3;
-constexpr int SPEED_BANDS = 3;
-constexpr int VELOCITY_BUCKETS = 1 + 8 * SPEED_BANDS;
-constexpr int CELL_KEYS = GRID_X * GRID_Y * VELOCITY_BUCKETS;
-
 // A stretch from an archived state: 1 to MAX_STRETCH_STEPS steps, each holding one set of keys
 // for 1 to MAX_HOLD_TICKS ticks (2.5 s: at a thrust of 12 px/s^2 the velocity changes slowly),
 // its state looked at every VISIT_TICKS ticks and at its end.
@@ -45,13 +33,6 @@ constexpr int VISIT_TICKS = 10;
 // How a step's keys are chosen: the step before's kept, the pilot's, or any of the nine alike.
 constexpr double KEEP_SHARE = 0.5;
 constexpr double PILOT_SHARE = 0.25;
-// The cell to run from is the best of TOURNAMENT cells drawn alike: the least distance to the
-// goal (GoalDistanceMap) plus PICK_PENALTY_PX for each time it was picked before.
-constexpr int TOURNAMENT = 4;
-constexpr double PICK_PENALTY_PX = 10;
-// The archive stops growing at this many states (64 bytes each).
-constexpr std::size_t MAX_NODES = std::size_t{1} << 20;
-
 // The nine thrusts: no key, one of the four, or a diagonal of two.
 constexpr Arrows KEY_CHOICES[] = {
     Arrows{},
@@ -63,11 +44,6 @@ constexpr Arrows KEY_CHOICES[] = {
     Arrow::Right | Arrow::Up,
     Arrow::Left | Arrow::Down,
     Arrow::Right | Arrow::Down,
-};
-
-struct Cell {
-    std::int32_t node;
-    std::int32_t picked;
 };
 
 // What the jobs share: a stop flag, the tick limit a better plan must keep to, and the best plan
@@ -113,20 +89,13 @@ class Explorer {
           random_(seed),
           deadline_(deadline),
           max_ticks_(max_ticks),
-          cell_of_key_(CELL_KEYS, -1) {
-        StartRun(scene_, run_);
+          archive_(Started()) {
         const Particle& p = scene_.particle;
-        nodes_.push_back({p.x, p.y, p.vx, p.vy, run_.clock.elapsed, 0, -1, Arrows{}});
-        AddCell(CellKey(nodes_[0]), 0);
         thrust_ = std::min(p.launch.thrust_ax, p.launch.thrust_ay);
     }
 
     void Run() {
-        while (!Over()) {
-            Cell& cell = cells_[PickCell()];
-            ++cell.picked;
-            Stretch(cell.node);
-        }
+        while (!Over()) Stretch(archive_.PickCell(random_, map_));
     }
 
     long long ticks() const { return ticks_; }
@@ -134,48 +103,16 @@ class Explorer {
   private:
     bool Over() const { return shared_.stopped() || WallClock::now() >= deadline_; }
 
-    // The square of `cells` holding `v` pixels, clamped: a start off the field is archived too.
-    static int Square(double v, int cells) {
-        if (!(v > 0)) return 0;  // also NaN
-        return static_cast<int>(std::min(v / CELL_PX, cells - 1.0));
+    // Starts the run on the scene and returns its first state.
+    ArchiveNode Started() {
+        StartRun(scene_, run_);
+        return Here(Arrows{}, 0);
     }
 
-    static int CellKey(const ArchiveNode& n) {
-        const int cx = Square(n.x, GRID_X);
-        const int cy = Square(n.y, GRID_Y);
-        const double speed = std::sqrt(n.vx * n.vx + n.vy * n.vy);
-        int bucket = 0;
-        if (speed >= SLOW_SPEED) {
-            int band = 0;
-            for (double top = SLOW_SPEED * BAND_FACTOR; band < SPEED_BANDS - 1 && speed >= top;
-                 top *= BAND_FACTOR) {
-                ++band;
-            }
-            const double turn = (std::atan2(n.vy, n.vx) + M_PI) / (2 * M_PI);
-            const int direction = std::clamp(static_cast<int>(turn * 8), 0, 7);
-            bucket = 1 + band * 8 + direction;
-        }
-        return (cy * GRID_X + cx) * VELOCITY_BUCKETS + bucket;
-    }
-
-    void AddCell(int key, std::int32_t node) {
-        cell_of_key_[key] = static_cast<std::int32_t>(cells_.size());
-        cells_.push_back({node, 0});
-    }
-
-    std::size_t PickCell() {
-        std::size_t best = 0;
-        double best_score = 0;
-        for (int i = 0; i < TOURNAMENT; ++i) {
-            const std::size_t c = random_.Below(static_cast<std::uint32_t>(cells_.size()));
-            const ArchiveNode& n = nodes_[cells_[c].node];
-            const double score = map_.At(n.x, n.y) + PICK_PENALTY_PX * cells_[c].picked;
-            if (i == 0 || score < best_score) {
-                best = c;
-                best_score = score;
-            }
-        }
-        return best;
+    // The state after tick `tick`, reached with `keys`.
+    ArchiveNode Here(Arrows keys, long long tick) const {
+        const Particle& p = scene_.particle;
+        return {p.x, p.y, p.vx, p.vy, run_.clock.elapsed, tick, -1, keys};
     }
 
     // Downhill on the distance map at a speed from which the thrust can still brake before the
@@ -227,10 +164,10 @@ class Explorer {
     // A stretch of random steps from archived state `from`, until a crash, the goal, the tick
     // limit or the stretch's end.
     void Stretch(std::int32_t from) {
-        Restore(nodes_[from]);
-        pending_.clear();
-        Arrows keys = nodes_[from].keys;
-        long long tick = nodes_[from].tick;
+        Restore(archive_.node(from));
+        archive_.DropPending();
+        Arrows keys = archive_.node(from).keys;
+        long long tick = archive_.node(from).tick;
         const int steps = 1 + static_cast<int>(random_.Below(MAX_STRETCH_STEPS));
         for (int s = 0; s < steps; ++s) {
             const long long limit = std::min(max_ticks_, shared_.tick_limit());
@@ -249,46 +186,17 @@ class Explorer {
                     return;
                 }
                 if (tick == end || (tick - start) % VISIT_TICKS == 0) {
-                    from = Visit(from, keys, tick);
+                    from = archive_.Visit(from, Here(keys, tick));
                 }
             }
         }
     }
 
-    // The state after tick `tick`, reached with `keys`, joins the pending states after archived
-    // state `from`; they are all archived when it is the first in its cell or reached it sooner
-    // than the cell's state. Returns the state the pending ones now follow.
-    std::int32_t Visit(std::int32_t from, Arrows keys, long long tick) {
-        const Particle& p = scene_.particle;
-        pending_.push_back({p.x, p.y, p.vx, p.vy, run_.clock.elapsed, tick, -1, keys});
-        if (nodes_.size() + pending_.size() > MAX_NODES) return from;
-        const int key = CellKey(pending_.back());
-        const std::int32_t c = cell_of_key_[key];
-        if (c < 0) {
-            from = Commit(from);
-            AddCell(key, from);
-        } else if (run_.clock.elapsed < nodes_[cells_[c].node].elapsed) {
-            from = Commit(from);
-            cells_[c].node = from;
-        }
-        return from;
-    }
-
-    // Archives the pending states after `from`; returns the last one's index.
-    std::int32_t Commit(std::int32_t from) {
-        for (ArchiveNode& n : pending_) {
-            n.parent = from;
-            from = static_cast<std::int32_t>(nodes_.size());
-            nodes_.push_back(n);
-        }
-        pending_.clear();
-        return from;
-    }
-
     // The plan to archived state `from`, through the pending states, then `keys` until the
     // goal at tick `tick`.
     void Found(std::int32_t from, Arrows keys, long long tick) {
-        const std::vector<PlanStep> steps = StepsThrough(nodes_, from, pending_, keys);
+        const std::vector<PlanStep> steps =
+            StepsThrough(archive_.nodes(), from, archive_.pending(), keys);
         shared_.Offer({EventsFromSteps(steps), tick, run_.clock.elapsed});
     }
 
@@ -300,10 +208,7 @@ class Explorer {
     const WallClock::time_point deadline_;
     const long long max_ticks_;
     double thrust_ = 0;
-    std::vector<ArchiveNode> nodes_;
-    std::vector<ArchiveNode> pending_;
-    std::vector<Cell> cells_;
-    std::vector<std::int32_t> cell_of_key_;
+    Archive archive_;  // after scene_ and run_: started from them
     long long ticks_ = 0;
 };
 

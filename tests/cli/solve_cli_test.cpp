@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/solve_levels.h"
+#include "model/key_script.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
-#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {
@@ -59,18 +59,18 @@ class SolveCli : public testing::Test {
     TempDir dir_;
 };
 
-std::vector<bench::SolveLevel> QuickLevels() {
-    std::vector<bench::SolveLevel> quick;
-    for (bench::SolveLevel& l : bench::SolveLevels()) {
+std::vector<test::SolveLevel> QuickLevels() {
+    std::vector<test::SolveLevel> quick;
+    for (test::SolveLevel& l : test::SolveLevels()) {
         if (l.quick) quick.push_back(std::move(l));
     }
     return quick;
 }
 
-class SolveCliTable : public SolveCli, public testing::WithParamInterface<bench::SolveLevel> {};
+class SolveCliTable : public SolveCli, public testing::WithParamInterface<test::SolveLevel> {};
 
 TEST_P(SolveCliTable, PrintsTheEndOfAPlanThatRunPlaysTheSame) {
-    const bench::SolveLevel& l = GetParam();
+    const test::SolveLevel& l = GetParam();
     const std::string level = Level(l.name, l.scene);
     const std::string plan = level + ".plan.keys";
     const CliResult r = test::RunCli(
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SolveCliTable, testing::ValuesIn(QuickLevels())
 
 TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     Scene coast;
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == "coast") coast = l.scene;
     }
     const std::string level = Level("coast", coast);
@@ -130,7 +130,7 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
 
 TEST_F(SolveCli, OneJobAndASeedGiveTheSamePlanAgain) {
     Scene around;
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == "magnetic") around = l.scene;
     }
     const std::string level = Level("magnetic", around);
@@ -177,7 +177,7 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
 
 TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
     Scene one_key;
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == "one_key") one_key = l.scene;
     }
     const std::string level = Level("one_key", one_key);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "bench/overlap_pixels_reference.h"
 #include "model/overlap_pixels.h"
+#include "tests/reference/overlap_pixels_reference.h"
 
 // Allocations of at least g_fail_from bytes fail while it is non-zero.
 namespace {

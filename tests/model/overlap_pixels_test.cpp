@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/overlap_pixels_reference.h"
 #include "model/scene.h"
+#include "tests/reference/overlap_pixels_reference.h"
 
 namespace zeph {
 namespace {

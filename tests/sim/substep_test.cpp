@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/substep_reference.h"
 #include "model/convert.h"
 #include "model/world.h"
 #include "sim/dynamics.h"
 #include "sim/tick.h"
+#include "tests/reference/substep_reference.h"
 #include "tests/sim/substep_paths.h"
 
 namespace zeph {
@@ -360,7 +360,8 @@ TEST_P(SubstepMatchesReference, WholeTicksWithChangesBetween) {
 
             const std::string where =
                 "scene " + std::to_string(i) + ", tick " + std::to_string(tick);
-            ASSERT_EQ(Differences(p, want->run.flags, got->scene.particle, got->run.flags), "") << where;
+            ASSERT_EQ(Differences(p, want->run.flags, got->scene.particle, got->run.flags), "")
+                << where;
             ASSERT_TRUE(Same(want->run.clock.elapsed, got->run.clock.elapsed)) << where;
             ASSERT_EQ(want->run.clock.whole_seconds, got->run.clock.whole_seconds) << where;
             ASSERT_EQ(want->run.clock.millis, got->run.clock.millis) << where;

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "bench/solve_levels.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GoalDistanceMap, GoesAroundAWallOfNegativeCharges) {
     Scene slalom;
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == "slalom") slalom = l.scene;
     }
     const GoalDistanceMap map(slalom);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/solve_levels.h"
 #include "cli/run_command.h"
 #include "run/game_run.h"
 #include "sim/thrust.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {
@@ -79,7 +79,7 @@ const ReplayCase REPLAY_CASES[] = {
 void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
 
 Scene Level(const std::string& name) {
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == name) return l.scene;
     }
     ADD_FAILURE() << "no level " << name;

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "bench/solve_levels.h"
 #include "sim/thrust.h"
 #include "solve/plan.h"
+#include "tests/reference/solve_levels.h"
 
 namespace zeph {
 namespace {
@@ -19,16 +19,16 @@ namespace {
 constexpr double FIND_BUDGET = 30;
 constexpr double NO_PLAN_BUDGET = 1;
 
-std::vector<bench::SolveLevel> QuickLevels() {
-    std::vector<bench::SolveLevel> quick;
-    for (bench::SolveLevel& l : bench::SolveLevels()) {
+std::vector<test::SolveLevel> QuickLevels() {
+    std::vector<test::SolveLevel> quick;
+    for (test::SolveLevel& l : test::SolveLevels()) {
         if (l.quick) quick.push_back(std::move(l));
     }
     return quick;
 }
 
 Scene Level(const std::string& name) {
-    for (const bench::SolveLevel& l : bench::SolveLevels()) {
+    for (const test::SolveLevel& l : test::SolveLevels()) {
         if (l.name == name) return l.scene;
     }
     ADD_FAILURE() << "no level " << name;
@@ -47,10 +47,10 @@ void ExpectRealisable(const std::vector<KeyEvent>& events) {
     }
 }
 
-class SolveTable : public testing::TestWithParam<bench::SolveLevel> {};
+class SolveTable : public testing::TestWithParam<test::SolveLevel> {};
 
 TEST_P(SolveTable, FindsAPlanThatClearsWhenThereIsOne) {
-    const bench::SolveLevel& level = GetParam();
+    const test::SolveLevel& level = GetParam();
     SolveOptions options;
     options.jobs = 2;
     options.budget_seconds = level.solvable ? FIND_BUDGET : NO_PLAN_BUDGET;

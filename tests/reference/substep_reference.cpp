@@ -1,4 +1,4 @@
-#include "bench/substep_reference.h"
+#include "tests/reference/substep_reference.h"
 
 #include <cmath>
 

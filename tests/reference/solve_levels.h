@@ -7,7 +7,7 @@
 
 #include "model/scene.h"
 
-namespace zeph::bench {
+namespace zeph::test {
 
 // Levels for the solver with known answers, as a level file holds them: whole numbers only, and
 // the thrust strengths a freshly opened level has (12). `quick` levels are the tests' (their
@@ -126,4 +126,4 @@ inline std::vector<SolveLevel> SolveLevels() {
     return levels;
 }
 
-}  // namespace zeph::bench
+}  // namespace zeph::test

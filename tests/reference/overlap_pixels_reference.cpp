@@ -1,4 +1,4 @@
-#include "bench/overlap_pixels_reference.h"
+#include "tests/reference/overlap_pixels_reference.h"
 
 #include <algorithm>
 #include <cstddef>
