@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("bare"));
-    window.resize(1016, 760);
+    // zeph's main window: 1000 x 750 at the top left corner of the screen.
+    window.move(0, 0);
+    window.resize(1000, 750);
     if (argc > 1 && std::strcmp(argv[1], "--texts") == 0) AddTexts(window);
     window.show();
     return QApplication::exec();

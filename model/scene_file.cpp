@@ -83,14 +83,17 @@ int RegionRecordsOfVersion(std::int32_t version) {
     return MAX_REGIONS;
 }
 
-// The first object record opens with a new-class tag, the schema and the class name.
+// The first object record opens with a new-class tag (0xFFFF), the schema, the class name's
+// length and the name.
 bool RecordsBeginWithItemClass(std::span<const std::uint8_t> records) {
-    std::vector<std::uint8_t> expected = {0xFF, 0xFF};
-    AppendLe16(expected, EMBEDDED_ITEM_SCHEMA);
-    AppendLe16(expected, static_cast<std::uint16_t>(EMBEDDED_ITEM_CLASS.size()));
-    expected.insert(expected.end(), EMBEDDED_ITEM_CLASS.begin(), EMBEDDED_ITEM_CLASS.end());
-    return records.size() >= expected.size() &&
-           std::equal(expected.begin(), expected.end(), records.begin());
+    constexpr std::size_t NAME_OFFSET = 6;
+    const std::string_view name = EMBEDDED_ITEM_CLASS;
+    if (records.size() < NAME_OFFSET + name.size()) return false;
+    const auto name_bytes = records.subspan(NAME_OFFSET, name.size());
+    return Le16(records, 0) == 0xFFFF && Le16(records, 2) == EMBEDDED_ITEM_SCHEMA &&
+           Le16(records, 4) == name.size() &&
+           std::equal(name.begin(), name.end(), name_bytes.begin(),
+                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
 // The percent the drag was entered as. The start dialog stores its entry x 0.01, which is

@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 """The Debian package as a user gets it: the desktop entry and the AppStream file validate, the
-manual pages render without warnings, cpack makes the .deb with the files it should hold and
-the dependencies dpkg-shlibdeps found, and the package unpacked into a scratch folder plays a
-level of its course to "Clear!" with zeph-cli and the level's solution, and its zeph starts on its
-own course (the levels found beside its bin folder as installed).
+manual pages render without warnings in the C locale and in a UTF-8 one, each Japanese menu name
+in them with its romanisation beside it, cpack makes the .deb with the files it should hold,
+the dependencies dpkg-shlibdeps found and the Japanese font, the license is MIT in the metadata
+and in the machine-readable copyright file, and the package unpacked into a scratch folder plays
+a level of its course to "Clear!" with zeph-cli and the level's solution, and its zeph starts on
+its own course (the levels found beside its bin folder as installed).
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
 import argparse
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import unicodedata
+import xml.etree.ElementTree as ElementTree
 
 # How long the packaged window must keep running to count as started.
 START_SECONDS = 3
@@ -30,12 +35,124 @@ def run(*args, **kwargs):
     return r
 
 
+METAINFO = "io.github.zeph_game.Zeph.metainfo.xml"
+DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# A run of kana, kanji or half-width katakana: what a terminal without a CJK font cannot show.
+JAPANESE = re.compile(r"[\u3040-\u30ff\u3400-\u9fff\uff61-\uff9f]+")
+
+
+def render_manual_page(page, locale, width):
+    """The page as man shows it in `locale`; fails on any warning of troff or man."""
+    env = dict(os.environ, LANG=locale, LC_ALL=locale, MANWIDTH=str(width))
+    r = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
+                       encoding="utf-8", errors="replace", env=env)
+    if r.returncode != 0 or r.stderr.strip():
+        fail("LANG=%s man --warnings -l %s: %s" % (locale, page, r.stderr))
+    return r.stdout
+
+
+def ascii_fold(text):
+    return unicodedata.normalize("NFKD", text).encode("ascii", "ignore").decode()
+
+
+def check_manual_page(page):
+    """No warnings in the C locale (the ASCII device, no kanji) nor in a UTF-8 one, each at the
+    width of a terminal. Rendered on one long line per paragraph, every Japanese name in the UTF-8
+    page is followed by its romanisation in parentheses, "名前 (Romaji, English)", and the C page
+    holds each romanisation (without its long-vowel marks) and no Japanese."""
+    for locale in ("C", "C.UTF-8"):
+        render_manual_page(page, locale, 80)
+    utf8 = " ".join(render_manual_page(page, "C.UTF-8", 1000).split())
+    plain = " ".join(render_manual_page(page, "C", 1000).split())
+    names = JAPANESE.findall(utf8)
+    romanised = re.findall(JAPANESE.pattern + r" \(([^,()]+), [^()]+\)", utf8)
+    if len(romanised) != len(names):
+        fail("%s: of the Japanese names %s only %s have a romanisation beside them" %
+             (page, names, romanised))
+    for romanisation in romanised:
+        if ascii_fold(romanisation) not in plain:
+            fail("%s in the C locale lacks %r" % (page, ascii_fold(romanisation)))
+    if not plain.isascii():
+        fail("%s in the C locale is not plain ASCII: %r" % (page, plain))
+
+
+def check_metainfo_license(path):
+    value = ElementTree.parse(path).getroot().findtext("project_license")
+    if value != "MIT":
+        fail("%s: project_license is %r, not MIT" % (path, value))
+
+
+def check_font_dependency(deb):
+    """The one CJK font the dialogs are laid out with is a dependency of its own, not one of a
+    choice, and no other CJK font is suggested."""
+    fields = {field: run("dpkg-deb", "-f", deb, field).stdout.strip()
+              for field in ("Depends", "Recommends", "Suggests")}
+    depends = [item.strip() for item in fields["Depends"].split(",")]
+    if "fonts-vlgothic" not in [item.split(" ")[0] for item in depends]:
+        fail("Depends has no fonts-vlgothic of its own: %s" % fields["Depends"])
+    for field, value in fields.items():
+        for name in re.findall(r"[a-z0-9.+-]+", value):
+            if name.startswith("fonts-") and name != "fonts-vlgothic":
+                fail("%s names another font, %s: %s" % (field, name, value))
+
+
+def dep5_paragraphs(text):
+    """The paragraphs of a machine-readable copyright file as dicts of field to value (the
+    continuation lines joined by newlines, without their leading space)."""
+    paragraphs = []
+    for block in re.split(r"\n[ \t]*\n", text.strip("\n")):
+        fields, last = {}, None
+        for line in block.split("\n"):
+            if line.startswith((" ", "\t")) and last is not None:
+                fields[last] += "\n" + line[1:]
+            elif ":" in line and not line.startswith("#"):
+                last, value = line.split(":", 1)
+                if last in fields:
+                    fail("copyright: field %s twice in one paragraph" % last)
+                fields[last] = value.strip()
+            else:
+                fail("copyright: not a field: %r" % line)
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def check_copyright(path, license_file):
+    """The copyright file in the copyright-format 1.0: a header, a Files paragraph for every file
+    with its copyright and license, and that license's text, which is the text of LICENSE."""
+    with open(path, encoding="utf-8") as f:
+        header, *rest = dep5_paragraphs(f.read())
+    if header.get("Format") != DEP5_FORMAT or not header.get("Upstream-Name"):
+        fail("copyright: the header is %r" % header)
+    files = [p for p in rest if "Files" in p]
+    if not files or files[0]["Files"] != "*":
+        fail("copyright: the first Files paragraph is not for every file: %r" % files)
+    texts = {p["License"].split("\n")[0]: p["License"] for p in rest if "Files" not in p}
+    for p in files:
+        if "2026 the Zeph developers" not in p.get("Copyright", ""):
+            fail("copyright: %s has the copyright %r" % (p["Files"], p.get("Copyright")))
+        name = p.get("License", "").split("\n")[0]
+        if name not in texts and "\n" not in p.get("License", ""):
+            fail("copyright: the license %r of %s has no text" % (name, p["Files"]))
+    name = files[0]["License"].split("\n")[0]
+    body = texts.get(name, files[0]["License"]).split("\n")[1:]
+    with open(license_file, encoding="utf-8") as f:
+        blocks = f.read().strip("\n").split("\n\n")
+    # LICENSE opens with the title and the copyright line, then the permission notice; in the
+    # copyright file a line of "." stands for an empty line.
+    copyright_block = next(i for i, b in enumerate(blocks) if b.startswith("Copyright (c) "))
+    wanted = "\n.\n".join(blocks[copyright_block + 1:])
+    if "\n".join(body) != wanted:
+        fail("copyright: the text of license %s is not that of LICENSE:\n%s" %
+             (name, "\n".join(body)))
+
+
 def expected_files(source):
     with open(os.path.join(source, "levels", "course.txt")) as f:
         course = [line.strip() for line in f if line.strip() and not line.startswith("#")]
     files = {"usr/bin/zeph", "usr/bin/zeph-cli", "usr/share/applications/zeph.desktop",
              "usr/share/metainfo/io.github.zeph_game.Zeph.metainfo.xml",
              "usr/share/man/man6/zeph.6.gz", "usr/share/man/man1/zeph-cli.1.gz",
+             "usr/share/doc/zeph/copyright",
              "usr/share/zeph/levels/course.txt"}
     files |= {"usr/share/icons/hicolor/%dx%d/apps/zeph.png" % (s, s)
               for s in (16, 24, 32, 48, 64, 128, 256)}
@@ -54,10 +171,8 @@ def main():
     run("appstreamcli", "validate", "--no-net",
         os.path.join(source, "packaging", "io.github.zeph_game.Zeph.metainfo.xml"))
     for page in ("zeph.6", "zeph-cli.1"):
-        r = subprocess.run(["man", "--warnings", "-l", os.path.join(source, "packaging", page)],
-                           capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
-        if r.returncode != 0 or r.stderr.strip():
-            fail("man %s: %s" % (page, r.stderr))
+        check_manual_page(os.path.join(source, "packaging", page))
+    check_metainfo_license(os.path.join(source, "packaging", METAINFO))
 
     with tempfile.TemporaryDirectory(prefix="zeph-package-") as tmp:
         run("cpack", "-G", "DEB", "-B", tmp, "--config",
@@ -78,9 +193,13 @@ def main():
         for library in ("libqt6widgets6", "libqt6gui6", "libgsf-1-114", "libx11-6", "libc6"):
             if library not in depends:
                 fail("Depends has no %s: %s" % (library, depends))
+        check_font_dependency(deb)
 
         root = os.path.join(tmp, "root")
         run("dpkg-deb", "-x", deb, root)
+        check_copyright(os.path.join(root, "usr", "share", "doc", "zeph", "copyright"),
+                        os.path.join(source, "LICENSE"))
+        check_metainfo_license(os.path.join(root, "usr", "share", "metainfo", METAINFO))
         stem = course[1]
         keys = os.path.join(source, "levels", stem + ".keys")
         with open(keys) as f:

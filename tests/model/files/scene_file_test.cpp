@@ -287,19 +287,30 @@ TEST(SceneFile, EveryStreamShortOfItsLayoutIsAFormatError) {
 }
 
 TEST(SceneFile, ObjectRecordsMustBeginWithTheItemClass) {
+    auto wrong_tag = ItemRecords();
+    wrong_tag[1] = 0x7F;
     auto wrong_class = ItemRecords();
     wrong_class[10] = 'S';
     auto wrong_schema = ItemRecords();
     wrong_schema[2] = 1;
-    for (const auto& records : {wrong_class, wrong_schema, std::vector<std::uint8_t>{}}) {
+    auto wrong_length = ItemRecords();
+    wrong_length[4] = 0x0C;
+    const auto item = ItemRecords();
+    const std::size_t class_end = 6 + std::string("CZephCntrItem").size();
+    const std::vector<std::uint8_t> cut_in_name(item.begin(), item.begin() + class_end - 1);
+    for (const auto& records : {wrong_tag, wrong_class, wrong_schema, wrong_length, cut_in_name,
+                                std::vector<std::uint8_t>{}}) {
         const OpenResult r = ReadContents(ContentsOfVersion(16, 15, CountThen(2, records)));
         EXPECT_EQ(r.error, TEXT_UNEXPECTED_FORMAT);
         EXPECT_FALSE(r.level);
     }
-    const OpenResult ok = ReadContents(ContentsOfVersion(16, 15, CountThen(2, ItemRecords())));
-    ASSERT_TRUE(ok.level) << ok.error;
-    EXPECT_EQ(ok.level->embedded.count, 2u);
-    EXPECT_EQ(ok.level->embedded.records, ItemRecords());
+    const std::vector<std::uint8_t> class_only(item.begin(), item.begin() + class_end);
+    for (const auto& records : {item, class_only}) {
+        const OpenResult ok = ReadContents(ContentsOfVersion(16, 15, CountThen(2, records)));
+        ASSERT_TRUE(ok.level) << ok.error;
+        EXPECT_EQ(ok.level->embedded.count, 2u);
+        EXPECT_EQ(ok.level->embedded.records, records);
+    }
 }
 
 StorageNode Stream(std::string name, std::vector<std::uint8_t> data) {
