@@ -33,8 +33,10 @@ struct KeyScript {
 
 // Lines "TICK KEY down|up" with KEY one of left, up, right, down and TICK a whole number from
 // 1; blank lines are skipped, and so is every line starting with '#' (after blanks) that is not
-// one of the notes above. The events come back in file order. nullopt with `error` set (naming
-// the line) on any other line.
+// one of the notes above. A line ends at LF, one CR before it dropped. A comment line that
+// begins as a note does ("# level", "# result", "# stopped", "# ticks") must hold no control
+// character but the tab, so that a note reads back as it was written. The events come back in
+// file order. nullopt with `error` set (naming the line) on any other line.
 std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error);
 
 // ReadKeyScript's events alone.
