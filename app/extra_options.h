@@ -10,16 +10,18 @@ namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
 // level replays the key file) and "--course" (the course of levels, from the first not cleared).
-// They are taken out of the arguments wherever they stand; `rest` is then the ordinary command
-// line, in which any other argument beginning with "-" stays a switch.
+// They are taken out of the arguments wherever they stand before "--", which ends them as in
+// zeph-cli: "--" and everything after it go to `rest` as they are, even "--course". `rest` is
+// the ordinary command line, in which any other argument beginning with "-" (the "--" too) stays
+// a switch of the shell's, so the classic command line reads as it always has.
 struct ExtraOptions {
     std::optional<std::string> replay_key_file;
     bool course = false;
     std::vector<std::string> rest;
 };
 
-// nullopt with `error` set when "--replay" has no argument after it, an option comes twice, or
-// both come together.
+// nullopt with `error` set when "--replay" has no argument after it ("--" is none), an option
+// comes twice, or both come together.
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
 
