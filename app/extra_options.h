@@ -25,9 +25,6 @@ struct ExtraOptions {
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
 
-// Largest key file a replay reads: a run of a million key messages is far below it.
-inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
-
 // The key file of a replay. Only a regular file is opened, so a folder, a pipe or a device never
 // blocks or feeds the start-up. nullopt with `error` ("PATH: cannot be read: ..." or the
 // parser's message) on failure.

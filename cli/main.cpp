@@ -55,8 +55,10 @@ int Usage(const std::string& message) {
 QString FromBytes(const char* bytes) { return QString::fromLatin1(bytes); }
 std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
-std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
-    const InputFile file = ReadInputFile(path);
+// The whole of a file of at most `max_size` bytes as text.
+std::optional<std::string> ReadTextFile(const std::string& path, std::uint64_t max_size,
+                                        std::string& error) {
+    const InputFile file = ReadInputFile(path, max_size);
     if (!file.bytes) {
         error = path + ": " + file.error;
         return std::nullopt;
@@ -147,7 +149,7 @@ int Import(const Invocation& in) {
     const std::string& json = in.args[0];
     const std::string& out = in.args[1];
     std::string error;
-    const auto text = ReadTextFile(json, error);
+    const auto text = ReadTextFile(json, MAX_LEVEL_FILE_SIZE, error);
     if (!text) return Fail(error);
     if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
     const JsonParseResult parsed = ParseJson(*text);
@@ -167,7 +169,7 @@ std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options) {
     for (const QString& value : in.parser.values("keys")) {
         const std::string path = ToBytes(value);
         std::string error;
-        const auto text = ReadTextFile(path, error);
+        const auto text = ReadTextFile(path, MAX_KEY_FILE_SIZE, error);
         if (!text) return Fail(error);
         auto keys = ParseKeyScript(*text, error);
         if (!keys) return Fail(path + ": " + error);

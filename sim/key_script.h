@@ -16,6 +16,9 @@ struct KeyEvent {
     bool down = true;
 };
 
+// Largest key file a program reads, in bytes: a run of a million key messages is far below it.
+inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
+
 // The comment lines a recorded run carries: "# level <id>", one "# result <end message>" per
 // message the run ended with (a tick can reach both ends) or "# stopped" for Esc, and
 // "# ticks <n>", the timer ticks the run took.
