@@ -20,6 +20,7 @@
 
 #include "cli/json.h"
 #include "cli/level_json.h"
+#include "cli/output_check.h"
 #include "cli/path_check.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
@@ -144,6 +145,22 @@ int Export(const Invocation& in) {
     return 0;
 }
 
+// Why `output` must not be written, as a failure line, or nullopt when it may: a path that
+// cannot be written, or one of the `inputs` the command reads.
+std::optional<std::string> OutputProblem(const std::string& output,
+                                         const std::vector<std::string>& inputs) {
+    if (auto problem = OutputPathProblem(output)) return output + ": " + *problem;
+    if (auto problem = SameFileProblem(output, inputs)) return output + ": " + *problem;
+    return std::nullopt;
+}
+
+// The paths of every --keys given (each is read; the last one counts).
+std::vector<std::string> KeysPaths(const Invocation& in) {
+    std::vector<std::string> paths;
+    for (const QString& value : in.parser.values("keys")) paths.push_back(ToBytes(value));
+    return paths;
+}
+
 int Import(const Invocation& in) {
     if (in.args.size() != 2) return Usage("import takes JSON and OUT");
     const std::string& json = in.args[0];
@@ -151,7 +168,7 @@ int Import(const Invocation& in) {
     std::string error;
     const auto text = ReadTextFile(json, MAX_LEVEL_FILE_SIZE, error);
     if (!text) return Fail(error);
-    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
+    if (const auto problem = OutputProblem(out, {json})) return Fail(*problem);
     const JsonParseResult parsed = ParseJson(*text);
     if (!parsed.value) return Fail(json + ": " + parsed.error);
     auto world = MakeWorld();
@@ -208,7 +225,9 @@ int Run(const Invocation& in) {
         if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
     }
     if (record) {
-        if (const auto problem = OutputPathProblem(*record)) return Fail(*record + ": " + *problem);
+        std::vector<std::string> inputs = KeysPaths(in);
+        inputs.push_back(in.args[0]);
+        if (const auto problem = OutputProblem(*record, inputs)) return Fail(*problem);
     }
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
@@ -276,7 +295,9 @@ int Render(const Invocation& in) {
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     const std::string& png = in.args[1];
-    if (const auto problem = OutputPathProblem(png)) return Fail(png + ": " + *problem);
+    std::vector<std::string> inputs = KeysPaths(in);
+    inputs.push_back(in.args[0]);
+    if (const auto problem = OutputProblem(png, inputs)) return Fail(*problem);
     World& world = *opened->world;
     world.edit_mode = static_cast<std::int32_t>(mode);
     world.region_click_mode = static_cast<std::int32_t>(click_mode);
@@ -331,7 +352,7 @@ int SolveLevelFile(const Invocation& in) {
     const std::string& level = in.args[0];
     const std::string out =
         in.parser.isSet("out") ? ToBytes(in.parser.values("out").last()) : level + ".plan.keys";
-    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
+    if (const auto problem = OutputProblem(out, {level})) return Fail(*problem);
     std::string error;
     auto opened = OpenLevel(level, error);
     if (!opened) return Fail(error);
