@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -350,8 +351,10 @@ int SolveLevelFile(const Invocation& in) {
     search.fastest = in.parser.isSet("grade");
     if (in.args.size() != 1) return Usage("solve takes one LEVEL");
     const std::string& level = in.args[0];
-    const std::string out =
-        in.parser.isSet("out") ? ToBytes(in.parser.values("out").last()) : level + ".plan.keys";
+    // By default in the current folder: an installed level's folder is not the user's.
+    const std::string out = in.parser.isSet("out")
+                                ? ToBytes(in.parser.values("out").last())
+                                : std::filesystem::path(level).filename().string() + ".plan.keys";
     if (const auto problem = OutputProblem(out, {level})) return Fail(*problem);
     std::string error;
     auto opened = OpenLevel(level, error);
@@ -443,7 +446,8 @@ constexpr Option OPTIONS[] = {
     {"solve", "max-ticks", "N", "The longest plan in ticks (6000, five simulated minutes)."},
     {"solve", "seed", "S",
      "Seed of the search (1). With --jobs 1 a seed always finds the same plan."},
-    {"solve", "out", "KEYFILE", "The key file to write (LEVEL.plan.keys)."},
+    {"solve", "out", "KEYFILE",
+     "The key file to write (the level file's name and .plan.keys, in the current folder)."},
     {"solve", "grade", nullptr,
      "Searches the whole budget for the plan that clears soonest, then prints the share of that "
      "plan's copies with every key message moved by up to 1, 2 and 4 ticks that still clear."},

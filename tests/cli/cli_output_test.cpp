@@ -1,5 +1,5 @@
-// What zeph-cli writes: never over a file the same command reads, whatever name or link the
-// output is given by.
+// What zeph-cli writes and where: never over a file the same command reads, whatever name or
+// link the output is given by, and solve's plan in the current folder unless --out says.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -153,6 +153,31 @@ TEST_F(Output, AnOtherFileOfTheSameNameIsWritten) {
     const CliResult image = RunInWork({"render", level_, "shot.keys", "--keys", keys_});
     ASSERT_EQ(image.status, 0) << image.Describe();
     EXPECT_EQ(ReadText(dir_ / "work/shot.keys").rfind("\x89PNG", 0), 0u);
+}
+
+// The plan goes into the current folder, named after the level file: a level in a folder the
+// user cannot write in (an installed one) is solved all the same, and nothing goes beside it.
+TEST_F(Output, SolveWritesItsPlanIntoTheCurrentFolder) {
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    // Open to the user nobody, who runs it when the tests run as root.
+    fs::permissions(dir_.path(), read_only | fs::perms::owner_write);
+    fs::permissions(dir_ / "work", fs::perms::all);
+    fs::permissions(dir_ / "levels", read_only);
+    CliOptions options;
+    options.working_folder = dir_ / "work";
+    options.unprivileged = true;
+    const CliResult r = test::RunCli({"solve", level_, "--jobs", "1", "--budget", "30"}, options);
+    fs::permissions(dir_ / "levels", fs::perms::owner_all);
+    if (r.not_run_as_nobody) GTEST_SKIP() << "cannot run zeph-cli as the user nobody here";
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    const std::string plan = dir_ / "work/shot.plan.keys";
+    ASSERT_TRUE(fs::exists(plan));
+    EXPECT_EQ(ReadText(plan).rfind("# level ", 0), 0u);
+    EXPECT_FALSE(fs::exists(level_ + ".plan.keys"));
+    const auto lines = r.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(RunInWork({"run", level_, "--keys", "shot.plan.keys"}).out, lines[0] + "\n");
 }
 
 }  // namespace
