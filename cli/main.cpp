@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/import_check.h"
 #include "cli/json.h"
 #include "cli/level_json.h"
 #include "cli/output_check.h"
@@ -176,8 +177,13 @@ int Import(const Invocation& in) {
     if (const auto error = LevelFromJson(*parsed.value, world->scene)) {
         return Fail(json + ": " + *error);
     }
+    const ImportCheck check = CheckImport(world->scene);
+    if (check.refusal) return Fail(json + ": " + *check.refusal);
     const SaveResult saved = WriteLevelFile(out, world->scene, {});
     if (!saved.ok) return Fail(out + ": " + saved.error);
+    for (const std::string& warning : check.warnings) {
+        std::cerr << "zeph-cli: " << json << ": " << warning << '\n';
+    }
     return 0;
 }
 
