@@ -25,6 +25,7 @@
 #include "cli/output_check.h"
 #include "cli/path_check.h"
 #include "cli/render_command.h"
+#include "cli/replay_check.h"
 #include "cli/run_command.h"
 #include "cli/solve_command.h"
 #include "model/runs_store.h"
@@ -187,17 +188,32 @@ int Import(const Invocation& in) {
     return 0;
 }
 
-// The --keys files (the last one counts) into `options`; a usage or failure exit code, or
-// nullopt when they were read.
-std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options) {
-    for (const QString& value : in.parser.values("keys")) {
-        const std::string path = ToBytes(value);
+// The key file a run replays, as named, with its notes.
+struct ReplayedFile {
+    std::string path;
+    KeyScriptNotes notes;
+};
+
+// The other-level warning of the replayed file, if it has one, on stderr.
+void WarnOfOtherLevel(const std::optional<ReplayedFile>& replayed, const std::string& level_id) {
+    if (!replayed) return;
+    if (const auto warning = OtherLevelWarning(replayed->path, replayed->notes, level_id)) {
+        std::cerr << "zeph-cli: " << *warning << '\n';
+    }
+}
+
+// The --keys files (the last one counts) into `options` and `replayed`; a usage or failure exit
+// code, or nullopt when they were read.
+std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options,
+                                  std::optional<ReplayedFile>& replayed) {
+    for (const std::string& path : KeysPaths(in)) {
         std::string error;
         const auto text = ReadTextFile(path, MAX_KEY_FILE_SIZE, error);
         if (!text) return Fail(error);
-        auto keys = ParseKeyScript(*text, error);
-        if (!keys) return Fail(path + ": " + error);
-        options.keys = std::move(*keys);
+        auto script = ReadKeyScript(*text, error);
+        if (!script) return Fail(path + ": " + error);
+        options.keys = std::move(script->events);
+        replayed = ReplayedFile{path, std::move(script->notes)};
     }
     return std::nullopt;
 }
@@ -219,7 +235,8 @@ int Run(const Invocation& in) {
     if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
         return Usage("--max-ticks takes a whole number");
     }
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     if (in.args.size() > 1) return Usage("unexpected argument " + in.args[1]);
     if (in.args.empty()) return Usage("run takes a LEVEL");
     const bool save = in.parser.isSet("save");
@@ -241,7 +258,18 @@ int Run(const Invocation& in) {
     if (!opened) return Fail(error);
     World& world = *opened->world;
     options.level_id = LevelId(world.scene);
+    WarnOfOtherLevel(replayed, options.level_id);
     const RunSummary summary = RunLevel(world, options, std::cout);
+    if (replayed) {
+        const std::vector<std::string> ends =
+            summary.outcome
+                ? summary.recorded.notes.results
+                : std::vector<std::string>{"no outcome after " + std::to_string(options.max_ticks) +
+                                           " ticks"};
+        if (const auto warning = ResultWarning(replayed->path, replayed->notes, ends)) {
+            std::cerr << "zeph-cli: " << *warning << '\n';
+        }
+    }
     const std::string text = WriteKeyScript(summary.recorded);
     if (record && !WriteTextFile(*record, text)) return Fail(*record + ": cannot be written");
     if (save && summary.outcome) {
@@ -276,11 +304,13 @@ int Trace(const Invocation& in) {
     if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
         return Usage("--max-ticks takes a whole number");
     }
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     if (in.args.size() != 1) return Usage("trace takes one LEVEL");
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
+    WarnOfOtherLevel(replayed, LevelId(opened->world->scene));
     TraceRun(*opened->world, options, every, std::cout);
     return 0;
 }
@@ -322,8 +352,10 @@ int Render(const Invocation& in) {
         return 0;
     }
     RunOptions options;
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     options.level_id = LevelId(world.scene);
+    WarnOfOtherLevel(replayed, options.level_id);
     options.max_ticks = max_ticks;
     if (!RenderRunPng(world, options, png, std::cout)) return Fail(png + ": cannot be written");
     return 0;
