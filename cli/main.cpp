@@ -79,6 +79,15 @@ std::optional<long long> WholeNumber(const std::string& text, long long min, lon
     return v;
 }
 
+// The most --max-ticks and --every: 2^40 ticks of 50 ms, some 1700 years of a run.
+constexpr long long MAX_TICKS = 1LL << 40;
+
+// "--NAME takes a whole number from MIN to MAX".
+std::string WholeNumberRange(const char* name, long long min, long long max) {
+    return std::string("--") + name + " takes a whole number from " + std::to_string(min) + " to " +
+           std::to_string(max);
+}
+
 // Every value given for the option `name` (the last one counts) as a whole number in
 // [min, max]; false when one is not.
 bool ReadWholeNumbers(const QCommandLineParser& parser, const char* name, long long min,
@@ -232,8 +241,8 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 int Run(const Invocation& in) {
     RunOptions options;
     options.trace = in.parser.isSet("trace");
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, options.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
     std::optional<ReplayedFile> replayed;
     if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
@@ -298,11 +307,11 @@ int Runs(const Invocation& in) {
 int Trace(const Invocation& in) {
     RunOptions options;
     long long every = 1;
-    if (!ReadWholeNumbers(in.parser, "every", 1, 1LL << 40, every)) {
-        return Usage("--every takes a whole number from 1");
+    if (!ReadWholeNumbers(in.parser, "every", 1, MAX_TICKS, every)) {
+        return Usage(WholeNumberRange("every", 1, MAX_TICKS));
     }
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, options.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
     std::optional<ReplayedFile> replayed;
     if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
@@ -324,8 +333,8 @@ int Render(const Invocation& in) {
         return Usage("--overlay takes 0 or 1");
     }
     if (!ReadWholeNumbers(in.parser, "lock", 0, 1, lock)) return Usage("--lock takes 0 or 1");
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
     if (in.args.size() != 2) return Usage("render takes LEVEL and OUT.png");
     std::string error;
@@ -378,8 +387,8 @@ int SolveLevelFile(const Invocation& in) {
     if (!ReadWholeNumbers(in.parser, "jobs", 1, MAX_JOBS, jobs)) {
         return Usage("--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS));
     }
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 1, 1LL << 40, search.max_ticks)) {
-        return Usage("--max-ticks takes a whole number from 1");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 1, MAX_TICKS, search.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 1, MAX_TICKS));
     }
     if (!ReadWholeNumbers(in.parser, "seed", 0, std::numeric_limits<long long>::max(), seed)) {
         return Usage("--seed takes a whole number");
