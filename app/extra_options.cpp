@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* REPLAY_OPTION = "--replay";
 constexpr const char* COURSE_OPTION = "--course";
+// Ends the options of this program, as in zeph-cli; it and what follows are the shell's.
+constexpr const char* END_OF_OPTIONS = "--";
 
 }  // namespace
 
@@ -16,6 +18,11 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
                                              std::string& error) {
     ExtraOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == END_OF_OPTIONS) {
+            options.rest.insert(options.rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                                args.end());
+            break;
+        }
         if (args[i] == COURSE_OPTION) {
             if (options.course) {
                 error = "--course given twice";
@@ -27,7 +34,7 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
                 error = "--replay given twice";
                 return std::nullopt;
             }
-            if (i + 1 == args.size()) {
+            if (i + 1 == args.size() || args[i + 1] == END_OF_OPTIONS) {
                 error = "--replay takes KEYFILE LEVEL";
                 return std::nullopt;
             }

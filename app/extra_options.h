@@ -10,21 +10,20 @@ namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
 // level replays the key file) and "--course" (the course of levels, from the first not cleared).
-// They are taken out of the arguments wherever they stand; `rest` is then the ordinary command
-// line, in which any other argument beginning with "-" stays a switch.
+// They are taken out of the arguments wherever they stand before "--", which ends them as in
+// zeph-cli: "--" and everything after it go to `rest` as they are, even "--course". `rest` is
+// the ordinary command line, in which any other argument beginning with "-" (the "--" too) stays
+// a switch of the shell's, so the classic command line reads as it always has.
 struct ExtraOptions {
     std::optional<std::string> replay_key_file;
     bool course = false;
     std::vector<std::string> rest;
 };
 
-// nullopt with `error` set when "--replay" has no argument after it, an option comes twice, or
-// both come together.
+// nullopt with `error` set when "--replay" has no argument after it ("--" is none), an option
+// comes twice, or both come together.
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
-
-// Largest key file a replay reads: a run of a million key messages is far below it.
-inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
 
 // The key file of a replay. Only a regular file is opened, so a folder, a pipe or a device never
 // blocks or feeds the start-up. nullopt with `error` ("PATH: cannot be read: ..." or the

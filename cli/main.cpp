@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -18,10 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "cli/import_check.h"
 #include "cli/json.h"
 #include "cli/level_json.h"
+#include "cli/output_check.h"
 #include "cli/path_check.h"
 #include "cli/render_command.h"
+#include "cli/replay_check.h"
 #include "cli/run_command.h"
 #include "cli/solve_command.h"
 #include "model/runs_store.h"
@@ -55,8 +59,10 @@ int Usage(const std::string& message) {
 QString FromBytes(const char* bytes) { return QString::fromLatin1(bytes); }
 std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
-std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
-    const InputFile file = ReadInputFile(path);
+// The whole of a file of at most `max_size` bytes as text.
+std::optional<std::string> ReadTextFile(const std::string& path, std::uint64_t max_size,
+                                        std::string& error) {
+    const InputFile file = ReadInputFile(path, max_size);
     if (!file.bytes) {
         error = path + ": " + file.error;
         return std::nullopt;
@@ -71,6 +77,15 @@ std::optional<long long> WholeNumber(const std::string& text, long long min, lon
         return std::nullopt;
     }
     return v;
+}
+
+// The most --max-ticks and --every: 2^40 ticks of 50 ms, some 1700 years of a run.
+constexpr long long MAX_TICKS = 1LL << 40;
+
+// "--NAME takes a whole number from MIN to MAX".
+std::string WholeNumberRange(const char* name, long long min, long long max) {
+    return std::string("--") + name + " takes a whole number from " + std::to_string(min) + " to " +
+           std::to_string(max);
 }
 
 // Every value given for the option `name` (the last one counts) as a whole number in
@@ -142,36 +157,72 @@ int Export(const Invocation& in) {
     return 0;
 }
 
+// Why `output` must not be written, as a failure line, or nullopt when it may: a path that
+// cannot be written, or one of the `inputs` the command reads.
+std::optional<std::string> OutputProblem(const std::string& output,
+                                         const std::vector<std::string>& inputs) {
+    if (auto problem = OutputPathProblem(output)) return output + ": " + *problem;
+    if (auto problem = SameFileProblem(output, inputs)) return output + ": " + *problem;
+    return std::nullopt;
+}
+
+// The paths of every --keys given (each is read; the last one counts).
+std::vector<std::string> KeysPaths(const Invocation& in) {
+    std::vector<std::string> paths;
+    for (const QString& value : in.parser.values("keys")) paths.push_back(ToBytes(value));
+    return paths;
+}
+
 int Import(const Invocation& in) {
     if (in.args.size() != 2) return Usage("import takes JSON and OUT");
     const std::string& json = in.args[0];
     const std::string& out = in.args[1];
     std::string error;
-    const auto text = ReadTextFile(json, error);
+    const auto text = ReadTextFile(json, MAX_LEVEL_FILE_SIZE, error);
     if (!text) return Fail(error);
-    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
+    if (const auto problem = OutputProblem(out, {json})) return Fail(*problem);
     const JsonParseResult parsed = ParseJson(*text);
     if (!parsed.value) return Fail(json + ": " + parsed.error);
     auto world = MakeWorld();
     if (const auto error = LevelFromJson(*parsed.value, world->scene)) {
         return Fail(json + ": " + *error);
     }
+    const ImportCheck check = CheckImport(world->scene);
+    if (check.refusal) return Fail(json + ": " + *check.refusal);
     const SaveResult saved = WriteLevelFile(out, world->scene, {});
     if (!saved.ok) return Fail(out + ": " + saved.error);
+    for (const std::string& warning : check.warnings) {
+        std::cerr << "zeph-cli: " << json << ": " << warning << '\n';
+    }
     return 0;
 }
 
-// The --keys files (the last one counts) into `options`; a usage or failure exit code, or
-// nullopt when they were read.
-std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options) {
-    for (const QString& value : in.parser.values("keys")) {
-        const std::string path = ToBytes(value);
+// The key file a run replays, as named, with its notes.
+struct ReplayedFile {
+    std::string path;
+    KeyScriptNotes notes;
+};
+
+// The other-level warning of the replayed file, if it has one, on stderr.
+void WarnOfOtherLevel(const std::optional<ReplayedFile>& replayed, const std::string& level_id) {
+    if (!replayed) return;
+    if (const auto warning = OtherLevelWarning(replayed->path, replayed->notes, level_id)) {
+        std::cerr << "zeph-cli: " << *warning << '\n';
+    }
+}
+
+// The --keys files (the last one counts) into `options` and `replayed`; a usage or failure exit
+// code, or nullopt when they were read.
+std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options,
+                                  std::optional<ReplayedFile>& replayed) {
+    for (const std::string& path : KeysPaths(in)) {
         std::string error;
-        const auto text = ReadTextFile(path, error);
+        const auto text = ReadTextFile(path, MAX_KEY_FILE_SIZE, error);
         if (!text) return Fail(error);
-        auto keys = ParseKeyScript(*text, error);
-        if (!keys) return Fail(path + ": " + error);
-        options.keys = std::move(*keys);
+        auto script = ReadKeyScript(*text, error);
+        if (!script) return Fail(path + ": " + error);
+        options.keys = std::move(script->events);
+        replayed = ReplayedFile{path, std::move(script->notes)};
     }
     return std::nullopt;
 }
@@ -190,10 +241,11 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 int Run(const Invocation& in) {
     RunOptions options;
     options.trace = in.parser.isSet("trace");
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, options.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     if (in.args.size() > 1) return Usage("unexpected argument " + in.args[1]);
     if (in.args.empty()) return Usage("run takes a LEVEL");
     const bool save = in.parser.isSet("save");
@@ -206,14 +258,27 @@ int Run(const Invocation& in) {
         if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
     }
     if (record) {
-        if (const auto problem = OutputPathProblem(*record)) return Fail(*record + ": " + *problem);
+        std::vector<std::string> inputs = KeysPaths(in);
+        inputs.push_back(in.args[0]);
+        if (const auto problem = OutputProblem(*record, inputs)) return Fail(*problem);
     }
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     World& world = *opened->world;
     options.level_id = LevelId(world.scene);
+    WarnOfOtherLevel(replayed, options.level_id);
     const RunSummary summary = RunLevel(world, options, std::cout);
+    if (replayed) {
+        const std::vector<std::string> ends =
+            summary.outcome
+                ? summary.recorded.notes.results
+                : std::vector<std::string>{"no outcome after " + std::to_string(options.max_ticks) +
+                                           " ticks"};
+        if (const auto warning = ResultWarning(replayed->path, replayed->notes, ends)) {
+            std::cerr << "zeph-cli: " << *warning << '\n';
+        }
+    }
     const std::string text = WriteKeyScript(summary.recorded);
     if (record && !WriteTextFile(*record, text)) return Fail(*record + ": cannot be written");
     if (save && summary.outcome) {
@@ -242,17 +307,19 @@ int Runs(const Invocation& in) {
 int Trace(const Invocation& in) {
     RunOptions options;
     long long every = 1;
-    if (!ReadWholeNumbers(in.parser, "every", 1, 1LL << 40, every)) {
-        return Usage("--every takes a whole number from 1");
+    if (!ReadWholeNumbers(in.parser, "every", 1, MAX_TICKS, every)) {
+        return Usage(WholeNumberRange("every", 1, MAX_TICKS));
     }
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, options.max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, options.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     if (in.args.size() != 1) return Usage("trace takes one LEVEL");
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
+    WarnOfOtherLevel(replayed, LevelId(opened->world->scene));
     TraceRun(*opened->world, options, every, std::cout);
     return 0;
 }
@@ -266,15 +333,17 @@ int Render(const Invocation& in) {
         return Usage("--overlay takes 0 or 1");
     }
     if (!ReadWholeNumbers(in.parser, "lock", 0, 1, lock)) return Usage("--lock takes 0 or 1");
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, 1LL << 40, max_ticks)) {
-        return Usage("--max-ticks takes a whole number");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
     if (in.args.size() != 2) return Usage("render takes LEVEL and OUT.png");
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     const std::string& png = in.args[1];
-    if (const auto problem = OutputPathProblem(png)) return Fail(png + ": " + *problem);
+    std::vector<std::string> inputs = KeysPaths(in);
+    inputs.push_back(in.args[0]);
+    if (const auto problem = OutputProblem(png, inputs)) return Fail(*problem);
     World& world = *opened->world;
     world.edit_mode = static_cast<std::int32_t>(mode);
     world.region_click_mode = static_cast<std::int32_t>(click_mode);
@@ -292,8 +361,10 @@ int Render(const Invocation& in) {
         return 0;
     }
     RunOptions options;
-    if (const auto failed = ReadKeysOption(in, options)) return *failed;
+    std::optional<ReplayedFile> replayed;
+    if (const auto failed = ReadKeysOption(in, options, replayed)) return *failed;
     options.level_id = LevelId(world.scene);
+    WarnOfOtherLevel(replayed, options.level_id);
     options.max_ticks = max_ticks;
     if (!RenderRunPng(world, options, png, std::cout)) return Fail(png + ": cannot be written");
     return 0;
@@ -316,8 +387,8 @@ int SolveLevelFile(const Invocation& in) {
     if (!ReadWholeNumbers(in.parser, "jobs", 1, MAX_JOBS, jobs)) {
         return Usage("--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS));
     }
-    if (!ReadWholeNumbers(in.parser, "max-ticks", 1, 1LL << 40, search.max_ticks)) {
-        return Usage("--max-ticks takes a whole number from 1");
+    if (!ReadWholeNumbers(in.parser, "max-ticks", 1, MAX_TICKS, search.max_ticks)) {
+        return Usage(WholeNumberRange("max-ticks", 1, MAX_TICKS));
     }
     if (!ReadWholeNumbers(in.parser, "seed", 0, std::numeric_limits<long long>::max(), seed)) {
         return Usage("--seed takes a whole number");
@@ -327,9 +398,11 @@ int SolveLevelFile(const Invocation& in) {
     search.fastest = in.parser.isSet("grade");
     if (in.args.size() != 1) return Usage("solve takes one LEVEL");
     const std::string& level = in.args[0];
-    const std::string out =
-        in.parser.isSet("out") ? ToBytes(in.parser.values("out").last()) : level + ".plan.keys";
-    if (const auto problem = OutputPathProblem(out)) return Fail(out + ": " + *problem);
+    // By default in the current folder: an installed level's folder is not the user's.
+    const std::string out = in.parser.isSet("out")
+                                ? ToBytes(in.parser.values("out").last())
+                                : std::filesystem::path(level).filename().string() + ".plan.keys";
+    if (const auto problem = OutputProblem(out, {level})) return Fail(*problem);
     std::string error;
     auto opened = OpenLevel(level, error);
     if (!opened) return Fail(error);
@@ -420,7 +493,8 @@ constexpr Option OPTIONS[] = {
     {"solve", "max-ticks", "N", "The longest plan in ticks (6000, five simulated minutes)."},
     {"solve", "seed", "S",
      "Seed of the search (1). With --jobs 1 a seed always finds the same plan."},
-    {"solve", "out", "KEYFILE", "The key file to write (LEVEL.plan.keys)."},
+    {"solve", "out", "KEYFILE",
+     "The key file to write (the level file's name and .plan.keys, in the current folder)."},
     {"solve", "grade", nullptr,
      "Searches the whole budget for the plan that clears soonest, then prints the share of that "
      "plan's copies with every key message moved by up to 1, 2 and 4 ticks that still clear."},

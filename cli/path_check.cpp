@@ -54,7 +54,7 @@ struct OpenedInput {
     std::optional<std::string> problem;
 };
 
-void OpenInput(const std::string& path, OpenedInput& in) {
+void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in) {
     // Non-blocking so that opening a FIFO returns at once; its type then refuses it.
     in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -64,9 +64,8 @@ void OpenInput(const std::string& path, OpenedInput& in) {
         in.problem = ReadFailure("is a folder");
     } else if (!S_ISREG(st.st_mode)) {
         in.problem = ReadFailure("not a regular file");
-    } else if (static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
-        in.problem =
-            ReadFailure("larger than " + std::to_string(MAX_LEVEL_FILE_SIZE >> 20) + " MiB");
+    } else if (static_cast<std::uint64_t>(st.st_size) > max_size) {
+        in.problem = ReadFailure("larger than " + std::to_string(max_size >> 20) + " MiB");
     } else {
         in.size = static_cast<std::size_t>(st.st_size);
     }
@@ -76,13 +75,13 @@ void OpenInput(const std::string& path, OpenedInput& in) {
 
 std::optional<std::string> InputPathProblem(const std::string& path) {
     OpenedInput in;
-    OpenInput(path, in);
+    OpenInput(path, MAX_LEVEL_FILE_SIZE, in);
     return in.problem;
 }
 
-InputFile ReadInputFile(const std::string& path) {
+InputFile ReadInputFile(const std::string& path, std::uint64_t max_size) {
     OpenedInput in;
-    OpenInput(path, in);
+    OpenInput(path, max_size, in);
     if (in.problem) return {std::nullopt, *in.problem};
     std::vector<std::uint8_t> bytes(in.size);
     std::size_t done = 0;

@@ -13,12 +13,13 @@ namespace zeph {
 // process may open. A FIFO or device is refused without waiting on it.
 std::optional<std::string> InputPathProblem(const std::string& path);
 
-// The whole of an input file, or why it cannot be had (as above, or a failed read).
+// The whole of an input file, or why it cannot be had (as above, or a failed read), with the
+// size limit `max_size` in bytes in place of the level file's (a whole number of MiB).
 struct InputFile {
     std::optional<std::vector<std::uint8_t>> bytes;
     std::string error;
 };
-InputFile ReadInputFile(const std::string& path);
+InputFile ReadInputFile(const std::string& path, std::uint64_t max_size);
 
 // Why a file cannot be written at `path`, before anything is written: "cannot be written: " and
 // the reason (is a folder, not a regular file, no such folder, permission denied). nullopt when

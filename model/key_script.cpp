@@ -37,6 +37,24 @@ std::optional<std::string_view> NoteValue(std::string_view line, std::string_vie
     return line;
 }
 
+// A comment line that begins as one of the notes does ("# level", ...; not necessarily one).
+bool BeginsAsNote(std::string_view line) {
+    for (const std::string_view name : {"# level", "# result", "# stopped", "# ticks"}) {
+        if (line.starts_with(name)) return true;
+    }
+    return false;
+}
+
+// A control character other than the tab: one that a rewrite of the note would not keep, or
+// that would split or hide the note on a terminal.
+bool HasControlCharacter(std::string_view line) {
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return true;
+    }
+    return false;
+}
+
 // A comment line that is one of the notes goes into `notes`; any other is ignored.
 void ReadNote(std::string_view line, KeyScriptNotes& notes) {
     if (const auto v = NoteValue(line, "level"); v && !v->empty()) {
@@ -64,7 +82,12 @@ std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos) continue;
         if (line[first] == '#') {
-            ReadNote(std::string_view(line).substr(first), script.notes);
+            const std::string_view comment = std::string_view(line).substr(first);
+            if (BeginsAsNote(comment) && HasControlCharacter(comment)) {
+                error = "line " + std::to_string(number) + ": a note holds a control character";
+                return std::nullopt;
+            }
+            ReadNote(comment, script.notes);
             continue;
         }
         std::istringstream words(line);

@@ -18,6 +18,9 @@ struct KeyEvent {
     bool down = true;
 };
 
+// Largest key file a program reads, in bytes: a run of a million key messages is far below it.
+inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
+
 // The comment lines a recorded run carries: "# level <id>", one "# result <end message>" per
 // message the run ended with (a tick can reach both ends) or "# stopped" for Esc, and
 // "# ticks <n>", the timer ticks the run took.
@@ -35,8 +38,10 @@ struct KeyScript {
 
 // Lines "TICK KEY down|up" with KEY one of left, up, right, down and TICK a whole number from
 // 1; blank lines are skipped, and so is every line starting with '#' (after blanks) that is not
-// one of the notes above. The events come back in file order. nullopt with `error` set (naming
-// the line) on any other line.
+// one of the notes above. A line ends at LF, one CR before it dropped. A comment line that
+// begins as a note does ("# level", "# result", "# stopped", "# ticks") must hold no control
+// character but the tab, so that a note reads back as it was written. The events come back in
+// file order. nullopt with `error` set (naming the line) on any other line.
 std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error);
 
 // ReadKeyScript's events alone.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/extra_options.h"
 
 namespace zeph {
 namespace {
@@ -96,6 +99,82 @@ TEST(CommandLine, PrintToTakesPrinterDriverAndPortAfterTheFile) {
     EXPECT_EQ(info.printer_name, "printer");
     EXPECT_EQ(info.driver_name, "driver");
     EXPECT_EQ(info.port_name, "port");
+}
+
+// The options of ours before "--" are taken out; "--" and what follows are the shell's as given.
+struct ExtraCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;  // empty: taken
+    std::optional<std::string> replay;
+    bool course;
+    std::vector<std::string> rest;
+};
+
+void PrintTo(const ExtraCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtraOptionsTest : public ::testing::TestWithParam<ExtraCase> {};
+
+TEST_P(ExtraOptionsTest, EndAtTheDoubleDash) {
+    const ExtraCase& c = GetParam();
+    std::string error;
+    const std::optional<ExtraOptions> options = TakeExtraOptions(c.args, error);
+    if (!c.error.empty()) {
+        EXPECT_FALSE(options);
+        EXPECT_EQ(error, c.error);
+        return;
+    }
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->replay_key_file, c.replay);
+    EXPECT_EQ(options->course, c.course);
+    EXPECT_EQ(options->rest, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ExtraOptionsTest,
+    ::testing::Values(ExtraCase{"Replay", {"--replay", "k", "lv"}, "", "k", false, {"lv"}},
+                      ExtraCase{
+                          "ReplayAfterTheLevel", {"lv", "--replay", "k"}, "", "k", false, {"lv"}},
+                      ExtraCase{"DoubleDashIsNoKeyFile",
+                                {"--replay", "--", "lv"},
+                                "--replay takes KEYFILE LEVEL",
+                                std::nullopt,
+                                false,
+                                {}},
+                      ExtraCase{"DoubleDashBeforeTheLevel",
+                                {"--replay", "k", "--", "lv"},
+                                "",
+                                "k",
+                                false,
+                                {"--", "lv"}},
+                      ExtraCase{"OptionsAfterTheDoubleDashAreNotOurs",
+                                {"--", "--course", "--replay", "k"},
+                                "",
+                                std::nullopt,
+                                false,
+                                {"--", "--course", "--replay", "k"}},
+                      ExtraCase{"CourseBeforeTheDoubleDash",
+                                {"--course", "--", "--course"},
+                                "",
+                                std::nullopt,
+                                true,
+                                {"--", "--course"}},
+                      ExtraCase{"ReplayTwice",
+                                {"--replay", "a", "--replay", "b", "lv"},
+                                "--replay given twice",
+                                std::nullopt,
+                                false,
+                                {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The shell's command line after "--" reads as it always has: "--" is a switch it ignores.
+TEST(CommandLine, TheDoubleDashLeavesTheClassicCommandLineAsItWas) {
+    std::string error;
+    const auto options = TakeExtraOptions({"--replay", "k", "--", "lv"}, error);
+    ASSERT_TRUE(options) << error;
+    const CommandLineInfo info = ParseCommandLine(options->rest);
+    EXPECT_EQ(info.shell_command, ShellCommand::FileOpen);
+    EXPECT_EQ(info.file_name, "lv");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/scene_file.h"
+#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
 
 namespace zeph {
@@ -174,7 +175,9 @@ class BadPath : public testing::TestWithParam<PathCase> {
                 return path;
             case Bad::TooLarge:
                 fs::copy_file(Good(c.argument), path);
-                fs::resize_file(path, MAX_LEVEL_FILE_SIZE + 1);
+                fs::resize_file(path, (c.argument == Argument::RunKeys ? MAX_KEY_FILE_SIZE
+                                                                       : MAX_LEVEL_FILE_SIZE) +
+                                          1);
                 return path;
             case Bad::UnderAFile:
                 test::WriteText(path, "a file\n");
@@ -248,6 +251,10 @@ TEST_P(BadPath, GivesOneLineOnStderrAndExitStatus2) {
     EXPECT_EQ(r.out, "");
     const std::string start = "zeph-cli: " + bad + ": ";
     const char* reason = IsOutput(c.argument) ? Kind(c.bad).as_output : Kind(c.bad).as_input;
+    // Key files have the window's limit, not the level file's.
+    if (c.argument == Argument::RunKeys && c.bad == Bad::TooLarge) {
+        reason = "cannot be read: larger than 64 MiB";
+    }
     if (reason == nullptr) {
         EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
         EXPECT_GT(r.err.size(), start.size() + 1) << r.err;
@@ -257,6 +264,29 @@ TEST_P(BadPath, GivesOneLineOnStderrAndExitStatus2) {
     }
     // Nothing created, changed or left half-written, not even a temporary file.
     EXPECT_EQ(Snapshot(dir_.path()), before);
+}
+
+// A key file of exactly the limit is read (its one comment line fills it); a byte more is not.
+TEST(KeyFileLimit, IsTheWindowsAndHoldsUpToItsLastByte) {
+    TempDir dir;
+    Scene scene;
+    scene.particle.launch.start_x = 500;
+    scene.particle.launch.start_y = 375;
+    const std::string level = dir / "level";
+    ASSERT_TRUE(WriteLevelFile(level, scene, {}).ok);
+    const std::string keys = dir / "keys";
+    const std::string events = "1 left down\n";
+    const std::size_t filler = static_cast<std::size_t>(MAX_KEY_FILE_SIZE) - events.size() - 2;
+    test::WriteText(keys, events + "#" + std::string(filler, 'x') + "\n");
+    ASSERT_EQ(fs::file_size(keys), static_cast<std::uintmax_t>(MAX_KEY_FILE_SIZE));
+    const CliResult read = test::RunCli({"run", level, "--keys", keys, "--max-ticks", "1"});
+    EXPECT_EQ(read.status, 0) << read.Describe();
+    EXPECT_EQ(read.Lines(), std::vector<std::string>{"no outcome after 1 ticks"});
+
+    std::ofstream(keys, std::ios::app) << "\n";
+    const CliResult refused = test::RunCli({"run", level, "--keys", keys, "--max-ticks", "1"});
+    EXPECT_EQ(refused.status, 2) << refused.Describe();
+    EXPECT_EQ(refused.err, "zeph-cli: " + keys + ": cannot be read: larger than 64 MiB\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPathArgument, BadPath, testing::ValuesIn(AllCases()),

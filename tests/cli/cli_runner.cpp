@@ -97,6 +97,9 @@ CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options
             ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(EXIT_NOT_STARTED);
         }
+        if (options.working_folder && ::chdir(options.working_folder->c_str()) != 0) {
+            ::_exit(EXIT_NOT_STARTED);
+        }
         if (drop &&
             (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
             ::_exit(EXIT_NOT_DROPPED);

@@ -31,6 +31,8 @@ struct CliOptions {
     bool unprivileged = false;
     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past it fails with EFBIG.
     std::optional<rlim_t> file_size_limit;
+    // The current folder of zeph-cli; this process's when not given.
+    std::optional<std::string> working_folder;
 };
 
 struct CliResult {

@@ -34,7 +34,7 @@ TEST_P(InputSize, IsRefusedOnlyBeyondTheLimit) {
     std::filesystem::resize_file(path, GetParam().size);
     EXPECT_EQ(InputPathProblem(path), GetParam().problem);
     if (GetParam().problem) {
-        const InputFile in = ReadInputFile(path);
+        const InputFile in = ReadInputFile(path, MAX_LEVEL_FILE_SIZE);
         EXPECT_FALSE(in.bytes);
         EXPECT_EQ(in.error, *GetParam().problem);
     }

@@ -45,6 +45,16 @@ PlanLine ParsePlanLine(const std::string& line) {
 
 class SolveCli : public testing::Test {
   protected:
+    // zeph-cli in a current folder of its own, where solve writes its plan by default.
+    CliResult Run(const std::vector<std::string>& args) const {
+        test::CliOptions options;
+        options.working_folder = work_.path().string();
+        return test::RunCli(args, options);
+    }
+    // The default plan file of a level file.
+    std::string PlanOf(const std::string& level) const {
+        return work_ / (fs::path(level).filename().string() + ".plan.keys");
+    }
     std::string Level(const std::string& name, const Scene& scene) {
         const std::string path = dir_ / name;
         EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok);
@@ -57,6 +67,7 @@ class SolveCli : public testing::Test {
     }
 
     TempDir dir_;
+    TempDir work_;
 };
 
 std::vector<test::SolveLevel> QuickLevels() {
@@ -72,9 +83,9 @@ class SolveCliTable : public SolveCli, public testing::WithParamInterface<test::
 TEST_P(SolveCliTable, PrintsTheEndOfAPlanThatRunPlaysTheSame) {
     const test::SolveLevel& l = GetParam();
     const std::string level = Level(l.name, l.scene);
-    const std::string plan = level + ".plan.keys";
-    const CliResult r = test::RunCli(
-        {"solve", level, "--jobs", "4", "--budget", l.solvable ? kFindBudget : kNoPlanBudget});
+    const std::string plan = PlanOf(level);
+    const CliResult r =
+        Run({"solve", level, "--jobs", "4", "--budget", l.solvable ? kFindBudget : kNoPlanBudget});
     EXPECT_EQ(r.err, "");
     if (!l.solvable) {
         EXPECT_EQ(r.status, 1) << r.Describe();
@@ -116,7 +127,7 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     }
     const std::string level = Level("coast", coast);
     const std::string out = dir_ / "coast.keys";
-    const CliResult r = test::RunCli({"solve", level, "--out", out, "--jobs", "2"});
+    const CliResult r = Run({"solve", level, "--out", out, "--jobs", "2"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
     ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -126,6 +137,7 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     EXPECT_EQ(ReadText(out),
               "# level " + IdOf(level) + "\n# result " + lines[0] + "\n# ticks 191\n");
     EXPECT_FALSE(fs::exists(level + ".plan.keys"));
+    EXPECT_FALSE(fs::exists(PlanOf(level)));
 }
 
 TEST_F(SolveCli, OneJobAndASeedGiveTheSamePlanAgain) {
@@ -157,7 +169,7 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
     roomy.particle.launch.start_y = 375;
     roomy.goal = {300, 375, 0, 60};
     const std::string level = Level("roomy", roomy);
-    const CliResult r = test::RunCli({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
+    const CliResult r = Run({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
     ASSERT_EQ(lines.size(), 3u) << r.out;
@@ -172,7 +184,7 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
     ASSERT_EQ(lines[0].rfind(kClearPrefix, 0), 0u);
     const double clear = std::stod(lines[0].substr(kClearPrefix.size()));
     EXPECT_NEAR(std::stod(m[1]), clear, 1e-4);
-    EXPECT_EQ(test::RunCli({"run", level, "--keys", level + ".plan.keys"}).out, lines[0] + "\n");
+    EXPECT_EQ(test::RunCli({"run", level, "--keys", PlanOf(level)}).out, lines[0] + "\n");
 }
 
 TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
@@ -197,7 +209,12 @@ TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
         {{"solve", level, "--budget", "0"}, "--budget takes a number of seconds above 0", true},
         {{"solve", level, "--budget", "-3"}, "--budget takes a number of seconds above 0", true},
         {{"solve", level, "--budget", "nan"}, "--budget takes a number of seconds above 0", true},
-        {{"solve", level, "--max-ticks", "0"}, "--max-ticks takes a whole number from 1", true},
+        {{"solve", level, "--max-ticks", "0"},
+         "--max-ticks takes a whole number from 1 to 1099511627776",
+         true},
+        {{"solve", level, "--max-ticks", "1099511627777"},
+         "--max-ticks takes a whole number from 1 to 1099511627776",
+         true},
         {{"solve", level, "--seed", "-1"}, "--seed takes a whole number", true},
         {{"solve", level, "--keys", level}, "Unknown option 'keys'.", true},
         {{"solve", missing}, missing + ": cannot be read: no such file", false},
@@ -209,7 +226,7 @@ TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
          false},
     };
     for (const ErrorCase& c : cases) {
-        const CliResult r = test::RunCli(c.args);
+        const CliResult r = Run(c.args);
         std::string shown;
         for (const auto& a : c.args) shown += " " + a;
         EXPECT_EQ(r.status, 2) << shown;
@@ -223,6 +240,7 @@ TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
         }
     }
     EXPECT_FALSE(fs::exists(level + ".plan.keys"));
+    EXPECT_FALSE(fs::exists(PlanOf(level)));
     EXPECT_FALSE(fs::exists(dir_ / "x.keys"));
 }
 

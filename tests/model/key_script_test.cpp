@@ -91,5 +91,60 @@ TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
     EXPECT_TRUE(SameEvents(read->events, {{1, Arrow::Left, true}}));
 }
 
+// A line ends at LF with one CR before it dropped; a note must hold no other control character
+// but the tab, so that what is read is what a rewrite writes.
+struct NoteLineCase {
+    const char* name;
+    std::string text;
+    std::string error;  // empty: read, and read back the same after WriteKeyScript
+};
+
+void PrintTo(const NoteLineCase& c, std::ostream* os) { *os << c.name; }
+
+class NoteLines : public testing::TestWithParam<NoteLineCase> {};
+
+TEST_P(NoteLines, ReadBackAsWrittenOrAreRefused) {
+    const NoteLineCase& c = GetParam();
+    std::string error;
+    const auto read = ReadKeyScript(c.text, error);
+    if (!c.error.empty()) {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(error, c.error);
+        return;
+    }
+    ASSERT_TRUE(read) << error;
+    const auto again = ReadKeyScript(WriteKeyScript(*read), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(SameNotes(again->notes, read->notes));
+    EXPECT_EQ(WriteKeyScript(*again), WriteKeyScript(*read));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteLines,
+    testing::Values(
+        NoteLineCase{"CrLf", "# level abc\r\n# result Game Over\r\n1 up down\r\n", ""},
+        NoteLineCase{"TwoCarriageReturns", "1 up down\n# result Game Over\r\r\n",
+                     "line 2: a note holds a control character"},
+        NoteLineCase{"CarriageReturnInside", "# level ab\rc\n",
+                     "line 1: a note holds a control character"},
+        NoteLineCase{"CarriageReturnAfterTheName", "# result\r\r\n",
+                     "line 1: a note holds a control character"},
+        NoteLineCase{"Escape", "# result \x1b[2JClear\n",
+                     "line 1: a note holds a control character"},
+        NoteLineCase{"Nul", std::string("# ticks 5\0\n", 11),
+                     "line 1: a note holds a control character"},
+        NoteLineCase{"Delete", "\n# stopped\x7f\n", "line 2: a note holds a control character"},
+        NoteLineCase{"Tab", "# result Game\tOver\t\n# level a\tb\n", ""},
+        // Comments that are no notes are dropped by a rewrite; what they hold does not matter.
+        NoteLineCase{"OtherComment", "# made \x07 by hand\r\r\n#result \x01\n1 up down\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadKeyScript, KeepsATabInANote) {
+    std::string error;
+    const auto read = ReadKeyScript("# result Game\tOver\r\n", error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->notes.results, std::vector<std::string>{"Game\tOver"});
+}
+
 }  // namespace
 }  // namespace zeph
