@@ -1,5 +1,7 @@
 // The program's modal watcher: a modal window that no test script answers fails the running test
 // at once, naming its text, and is dismissed so that the test goes on.
+#include "tests/support/modal_watcher.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -39,13 +41,30 @@ TEST(ModalWatcherTest, AnUnexpectedBoxFailsTheTestNamingItsTextAndIsDismissed) {
     EXPECT_FALSE(box.isVisible());
 }
 
-TEST(ModalWatcherTest, LeavesABoxToTheScriptThatExpectsIt) {
-    ModalScript script;
-    script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+// The box stays up until the watcher has looked twice, and is then answered.
+TEST(ModalWatcherTest, LeavesABoxToWhoeverAnswersIt) {
+    const ModalWatcher* watcher = ModalWatcher::Installed();
+    ASSERT_NE(watcher, nullptr);
+    const ModalWatcher::Scripted answering;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zeph"), QStringLiteral("expected"));
+    const int polls = watcher->Polls();
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (box.isVisible() && watcher->Polls() >= polls + 2) box.accept();
+    });
+    answer.start();
     const Guard guard(box);
-    EXPECT_NE(box.exec(), ENDED_BY_GUARD);
-    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(box.exec(), QDialog::Accepted);
+}
+
+TEST(ModalWatcherTest, AModalScriptAnswersInItsStead) {
+    const int before = ModalWatcher::Scripts();
+    {
+        const ModalScript script;
+        EXPECT_EQ(ModalWatcher::Scripts(), before + 1);
+    }
+    EXPECT_EQ(ModalWatcher::Scripts(), before);
 }
 
 }  // namespace

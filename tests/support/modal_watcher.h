@@ -54,15 +54,22 @@ class ModalWatcher {
         poll_.setInterval(poll_ms);
         QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
         poll_.start();
+        installed_ = this;
     }
+    ~ModalWatcher() { installed_ = nullptr; }
     ModalWatcher(const ModalWatcher&) = delete;
     ModalWatcher& operator=(const ModalWatcher&) = delete;
 
-    // How many unexpected modal windows it has dismissed.
-    int Dismissed() const { return dismissed_; }
+    // The program's watcher, nullptr when there is none.
+    static const ModalWatcher* Installed() { return installed_; }
+    // How many times it has looked for a modal window.
+    int Polls() const { return polls_; }
+    // How many Scripted live.
+    static int Scripts() { return scripted_; }
 
   private:
     void Poll() {
+        ++polls_;
         if (scripted_ > 0 || dismissing_) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible()) {
@@ -71,7 +78,6 @@ class ModalWatcher {
         }
         if (modal != reported_) {
             reported_ = modal;
-            ++dismissed_;
             ADD_FAILURE() << "unexpected modal window " << DescribeModal(modal);
         }
         // Queued, so that the window's own loop is not ended from inside this timer's call.
@@ -87,10 +93,11 @@ class ModalWatcher {
     }
 
     static inline int scripted_ = 0;
+    static inline const ModalWatcher* installed_ = nullptr;
     QTimer poll_;
     QPointer<QWidget> reported_;
     bool dismissing_ = false;
-    int dismissed_ = 0;
+    int polls_ = 0;
 };
 
 }  // namespace zeph::test
