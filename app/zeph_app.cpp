@@ -135,7 +135,15 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
             std::cerr << "zeph: no course: " << error << '\n';
             return StartResult::ExitUsage;
         }
-        file_name = course_->levels[FirstUnclearedLevel(*course_, paths_.runs_store)];
+        const CourseStop stop = FindOpenableLevel(
+            *course_, FirstUnclearedLevel(*course_, paths_.runs_store), course_->levels.size());
+        if (!stop.level) {
+            std::cerr << "zeph: no course: " << course_->list << ": no level can be opened\n";
+            return StartResult::ExitUsage;
+        }
+        for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
+        course_position_ = *stop.level;
+        file_name = course_->levels[course_position_];
     }
     // There is no object system to serve and nothing registered, and the program prints
     // nothing: such starts end at once.
@@ -193,14 +201,36 @@ void CZephApp::KeepRun(const FinishedRecording& finished) const {
 
 void CZephApp::AdvanceCourse() {
     if (!course_) return;
+    const std::optional<std::size_t> at = OpenCoursePosition();
+    if (!at) return;
+    // Every position is looked at, the open one last: a course of one level stays on it.
+    const std::size_t size = course_->levels.size();
+    const CourseStop stop = FindOpenableLevel(*course_, *at + 1, size);
+    for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
+    if (!stop.level) return;
+    const std::size_t next = *stop.level;
+    // From the event loop: the view's timer event that ended the run is still on the stack.
+    QTimer::singleShot(0, this, [this, next] {
+        const OpenOutcome opened =
+            OpenDocumentFile(QString::fromLocal8Bit(course_->levels[next].c_str()));
+        if (opened == OpenOutcome::Opened || opened == OpenOutcome::AlreadyOpen) {
+            course_position_ = next;
+        }
+    });
+}
+
+std::optional<std::size_t> CZephApp::OpenCoursePosition() const {
+    const QString open = doc_->PathName();
+    if (open.isEmpty()) return std::nullopt;
     const std::vector<std::string>& levels = course_->levels;
+    const auto holds = [&](std::size_t i) {
+        return SameFile(QString::fromLocal8Bit(levels[i].c_str()), open);
+    };
+    if (course_position_ < levels.size() && holds(course_position_)) return course_position_;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!SameFile(QString::fromLocal8Bit(levels[i].c_str()), doc_->PathName())) continue;
-        const QString next = QString::fromLocal8Bit(levels[(i + 1) % levels.size()].c_str());
-        // From the event loop: the view's timer event that ended the run is still on the stack.
-        QTimer::singleShot(0, this, [this, next] { OpenDocumentFile(next); });
-        return;
+        if (holds(i)) return i;
     }
+    return std::nullopt;
 }
 
 void CZephApp::CreateFrame() {

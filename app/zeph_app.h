@@ -103,9 +103,14 @@ class CZephApp final : public QObject {
     void OnViewStatusBar();
     void StartReplay(const std::string& key_file, KeyScript script);
     void KeepRun(const FinishedRecording& finished) const;
-    // After a clear in course mode: the next level of the course opens (after the last, the
-    // first), unless another file is open.
+    // After a clear in course mode: the level at the next position of the course opens (after
+    // the last, the first), unless a file outside the course is open. Levels that cannot be
+    // opened are passed over with a line each on stderr; when none can, the level stays open.
     void AdvanceCourse();
+    // The course position of the open file: the position last opened when it still holds that
+    // file, else the first position that does (a course level the player opened); nullopt for
+    // a file outside the course.
+    std::optional<std::size_t> OpenCoursePosition() const;
 
     AppPaths paths_;
     QTranslator translator_;
@@ -118,6 +123,7 @@ class CZephApp final : public QObject {
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
     QTimer indicator_timer_;
     std::optional<Course> course_;  // with --course
+    std::size_t course_position_ = 0;
 };
 
 // "すべてのﾌｧｲﾙ (*.*)" as the one filter of the open and save dialogs; it lists every file,

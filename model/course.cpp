@@ -1,5 +1,11 @@
 #include "model/course.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +24,24 @@ std::string Trimmed(const std::string& line) {
     return line.substr(first, last - first + 1);
 }
 
+std::string PathReason(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return "no such file";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case EISDIR:
+            return "is a folder";
+        default: {
+            std::string text = std::strerror(error);
+            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] += 'a' - 'A';
+            return text;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<Course> ReadCourse(const std::string& folder, std::string& error) {
@@ -33,6 +57,7 @@ std::optional<Course> ReadCourse(const std::string& folder, std::string& error) 
         return std::nullopt;
     }
     Course course;
+    course.list = list.string();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -60,6 +85,42 @@ std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::s
         if (ListRuns(*store, LevelId(opened.level->scene)).empty()) return i;
     }
     return 0;
+}
+
+std::string CourseLevelName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+std::optional<std::string> LevelFileProblem(const std::string& path) {
+    // Only a regular file is opened at all: opening a FIFO could wait for a writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return PathReason(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
+        return "larger than " + std::to_string(MAX_LEVEL_FILE_SIZE >> 20) + " MiB";
+    }
+    if (::access(path.c_str(), R_OK) != 0) return PathReason(errno);
+    const OpenResult opened = ReadLevelFile(path);
+    if (opened.level) return std::nullopt;
+    if (opened.error == TEXT_UNEXPECTED_FORMAT) return "unexpected file format";
+    return "damaged or not a level file";
+}
+
+CourseStop FindOpenableLevel(const Course& course, std::size_t from, std::size_t count) {
+    CourseStop stop;
+    const std::size_t size = course.levels.size();
+    for (std::size_t i = 0; i < count && size != 0; ++i) {
+        const std::string& path = course.levels[(from + i) % size];
+        const std::optional<std::string> problem = LevelFileProblem(path);
+        if (!problem) {
+            stop.level = (from + i) % size;
+            return stop;
+        }
+        stop.skipped.push_back("course level " + CourseLevelName(path) +
+                               ": cannot be opened: " + *problem);
+    }
+    return stop;
 }
 
 }  // namespace zeph

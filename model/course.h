@@ -12,7 +12,8 @@ inline constexpr const char* COURSE_LIST_NAME = "course.txt";
 
 // A course of levels played in order.
 struct Course {
-    std::vector<std::string> levels;  // paths, in the order of the list
+    std::vector<std::string> levels;  // paths, in the order of the list; a level may recur
+    std::string list;                 // the list's path, for messages
 };
 
 // The course of `folder`: its list's lines, each a level file in the folder (blank lines and lines
@@ -24,5 +25,25 @@ std::optional<Course> ReadCourse(const std::string& folder, std::string& error);
 // level id of the file as it stands; 0 when every level has one. A level that cannot be read
 // counts as not cleared. Without a store, 0.
 std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::string>& store);
+
+// The name a level of a course goes by in messages: its file name without the extension
+// ("01-first-flight").
+std::string CourseLevelName(const std::string& path);
+
+// Why the level file at `path` cannot be opened: "no such file", "permission denied", "is a
+// folder", "not a regular file" (a FIFO or a device, which is never opened), "larger than 256
+// MiB", "damaged or not a level file" (a compound file that cannot be read, or one without
+// contents) or "unexpected file format" (contents that end early). nullopt for a file that
+// opens as a level.
+std::optional<std::string> LevelFileProblem(const std::string& path);
+
+// Where the course goes on from position `from`: the first level at or after it (after the last,
+// the first again) that can be opened, looking at `count` positions at most. Each level passed
+// over leaves a line in `skipped`: "course level NN-name: cannot be opened: REASON".
+struct CourseStop {
+    std::optional<std::size_t> level;  // nullopt: none of the positions looked at can be opened
+    std::vector<std::string> skipped;
+};
+CourseStop FindOpenableLevel(const Course& course, std::size_t from, std::size_t count);
 
 }  // namespace zeph

@@ -1,9 +1,13 @@
 // The course of levels in the window: zeph --course opens the first level not cleared, a clear
-// opens the next, after the last the first; the Open dialog starts in the course's folder for a
-// player who has opened nothing yet.
+// opens the one at the next place of the list, after the last the first, passing over levels
+// that cannot be opened; the Open dialog starts in the course's folder for a player who has
+// opened nothing yet.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,11 +20,13 @@ namespace {
 
 class CourseTest : public AppFixture {
   protected:
-    // Three levels whose launch velocity reaches their goal within a second.
-    void WriteCourse() {
+    // Three levels 01-level, 02-level, 03-level whose launch velocity reaches their goal within
+    // a second, listed in that order unless `order` lists them.
+    void WriteCourse(const std::vector<int>& order = {}) {
         ASSERT_TRUE(QDir(dir_.path()).mkpath("levels"));
         std::ofstream list(LocalPath(Path("levels/course.txt")));
-        list << "# three\n";
+        list << "# the course\n";
+        for (const int number : order) list << "0" << number << "-level\n";
         for (int i = 0; i < 3; ++i) {
             auto world = MakeWorld();
             LaunchSettings& launch = world->scene.particle.launch;
@@ -32,13 +38,14 @@ class CourseTest : public AppFixture {
             ASSERT_TRUE(WriteLevelFile(LocalPath(Path("levels/" + QString::fromStdString(name))),
                                        world->scene, {})
                             .ok);
-            list << name << '\n';
+            if (order.empty()) list << name << '\n';
         }
     }
 
     QString Level(int number) const {
         return QFileInfo(Path(QStringLiteral("levels/0%1-level").arg(number))).absoluteFilePath();
     }
+    std::string LocalLevel(int number) const { return LocalPath(Level(number)); }
 
     // F5, the Clear! box answered, then the next level open.
     void ClearAndExpectNext(int next) {
@@ -52,6 +59,7 @@ class CourseTest : public AppFixture {
         ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(next); }, 5000))
             << doc().PathName().toStdString();
         EXPECT_EQ(frame()->windowTitle(), QStringLiteral("0%1-level - Zeph").arg(next));
+        Settle();  // the open, when the next place holds the level already open
     }
 };
 
@@ -97,6 +105,112 @@ TEST_F(CourseTest, OnlyAClearOfACourseLevelMovesOn) {
     }
     Settle();
     EXPECT_EQ(QFileInfo(doc().PathName()).fileName(), QStringLiteral("other"));
+}
+
+// A level listed more than once is played at each of its places, twice in a row where it is
+// listed so.
+TEST_F(CourseTest, ALevelListedTwiceIsPlayedInItsTurnEachTime) {
+    WriteCourse({1, 2, 1, 1, 3});
+    Start(1, {"--course"});
+    EXPECT_EQ(doc().PathName(), Level(1));
+    ClearAndExpectNext(2);
+    ClearAndExpectNext(1);
+    ClearAndExpectNext(1);
+    ClearAndExpectNext(3);
+    ClearAndExpectNext(1);
+}
+
+// Each way a listed level can fail to open, and the reason given for it.
+struct BadLevel {
+    const char* name;
+    void (*spoil)(const std::string& path);
+    const char* reason;
+};
+
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.name; }
+
+void Remove(const std::string& path) { ASSERT_TRUE(std::filesystem::remove(path)); }
+
+const BadLevel BAD_LEVELS[] = {
+    {"Missing", Remove, "no such file"},
+    {"DamagedBytes",
+     [](const std::string& path) {
+         // The compound file's header after its signature.
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(8);
+         const std::string garbage(504, '\xFF');
+         file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+         ASSERT_TRUE(file.good());
+     },
+     "damaged or not a level file"},
+    {"Folder",
+     [](const std::string& path) {
+         Remove(path);
+         ASSERT_TRUE(std::filesystem::create_directory(path));
+     },
+     "is a folder"},
+    {"Fifo",
+     [](const std::string& path) {
+         Remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+     },
+     "not a regular file"},
+};
+
+// A level that cannot be opened is passed over with one line on stderr and no box (the test
+// program's modal watcher fails any box), and the course goes on with the next.
+class BadLevelTest : public CourseTest, public testing::WithParamInterface<BadLevel> {
+  protected:
+    std::string Skipped(int number) const {
+        return "zeph: course level 0" + std::to_string(number) +
+               "-level: cannot be opened: " + GetParam().reason + "\n";
+    }
+};
+
+TEST_P(BadLevelTest, AtTheStartIsPassedOver) {
+    WriteCourse();
+    GetParam().spoil(LocalLevel(1));
+    CapturedErrors errors;
+    Start(1, {"--course"});
+    EXPECT_EQ(doc().PathName(), Level(2));
+    EXPECT_EQ(errors.text(), Skipped(1));
+}
+
+TEST_P(BadLevelTest, AfterAClearIsPassedOver) {
+    WriteCourse();
+    Start(1, {"--course"});
+    GetParam().spoil(LocalLevel(2));
+    CapturedErrors errors;
+    ClearAndExpectNext(3);
+    EXPECT_EQ(errors.text(), Skipped(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BadLevelTest, testing::ValuesIn(BAD_LEVELS),
+                         [](const testing::TestParamInfo<BadLevel>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// With no level that opens there is no course: one line, and the start ends as a wrong request.
+TEST_F(CourseTest, NoLevelThatOpensEndsTheStartWithOneLine) {
+    WriteCourse();
+    for (int i = 0; i < 3; ++i) BAD_LEVELS[i].spoil(LocalLevel(i + 1));
+    EXPECT_EQ(
+        StartRefused({"--course"}),
+        "zeph: no course: " + LocalPath(Path("levels/course.txt")) + ": no level can be opened\n");
+}
+
+// A clear of the only level that still opens stays on it, and says why the others are passed
+// over.
+TEST_F(CourseTest, AClearStaysWhenNoOtherLevelOpens) {
+    WriteCourse();
+    Start(1, {"--course"});
+    Remove(LocalLevel(2));
+    Remove(LocalLevel(3));
+    CapturedErrors errors;
+    ClearAndExpectNext(1);
+    EXPECT_EQ(errors.text(),
+              "zeph: course level 02-level: cannot be opened: no such file\n"
+              "zeph: course level 03-level: cannot be opened: no such file\n");
 }
 
 struct BadCourse {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/modal_watcher.h"
 #include "tests/support/queued_action.h"
 
 namespace zeph::test {
@@ -20,7 +21,8 @@ namespace zeph::test {
 // Answers the modal windows that the code under test opens, in order. Each step names the kind
 // of window it expects (a QMessageBox, a QFileDialog, a dialog class) and acts on it once it is
 // the active modal widget. Any other modal window, or one beyond the script, fails the test and
-// is closed; a step that never comes fails the test by the watchdog instead of hanging it.
+// is dismissed; a step that never comes fails the test by the watchdog instead of hanging it.
+// While a script lives, the program's ModalWatcher leaves modal windows to it.
 class ModalScript {
   public:
     explicit ModalScript(int watchdog_ms = 10000) {
@@ -73,7 +75,7 @@ class ModalScript {
                     ADD_FAILURE() << "  text: " << box->text().toStdString();
                 }
             }
-            queued_.Post(&poll_, modal, [](QWidget* w) { w->close(); });
+            queued_.Post(&poll_, modal, [](QWidget* w) { DismissModal(w); });
             return;
         }
         Step step = std::move(steps_.front());
@@ -82,6 +84,7 @@ class ModalScript {
         queued_.Post(&poll_, modal, std::move(step.action));
     }
 
+    ModalWatcher::Scripted scripted_;
     QTimer poll_;
     QTimer watchdog_;
     std::deque<Step> steps_;

@@ -1,8 +1,10 @@
-// A course: its list of levels, and the first level without a clear in the runs store.
+// A course: its list of levels, the first level without a clear in the runs store, and the
+// levels it passes over because they cannot be opened.
 #include "model/course.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -108,6 +110,146 @@ TEST_F(CourseTest, FirstUnclearedLevelFollowsTheClearsInTheStore) {
 
     fs::remove(root_ / "02-b");  // unreadable counts as not cleared
     EXPECT_EQ(FirstUnclearedLevel(*course, store), 1u);
+}
+
+// Each way a listed level can fail to open, and the reason given for it; nothing but a regular
+// file is opened, so a FIFO without a writer does not hold the check up.
+struct LevelFile {
+    const char* name;
+    void (*make)(const fs::path& path);
+    const char* problem;  // nullptr: it opens
+};
+
+void PrintTo(const LevelFile& c, std::ostream* os) { *os << c.name; }
+
+void WriteGoodLevel(const fs::path& path) {
+    ASSERT_TRUE(WriteLevelFile(path.string(), Scene{}, {}).ok);
+}
+
+// A level file whose compound header after the signature is overwritten.
+void WriteDamagedLevel(const fs::path& path) {
+    WriteGoodLevel(path);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(8);
+    const std::string garbage(504, '\xFF');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    ASSERT_TRUE(file.good());
+}
+
+class LevelFileProblemTest : public CourseTest, public testing::WithParamInterface<LevelFile> {};
+
+TEST_P(LevelFileProblemTest, SaysWhyALevelCannotBeOpened) {
+    const fs::path path = root_ / "01-a";
+    GetParam().make(path);
+    const std::optional<std::string> problem = LevelFileProblem(path.string());
+    if (GetParam().problem == nullptr) {
+        EXPECT_EQ(problem, std::nullopt);
+    } else {
+        EXPECT_EQ(problem, std::optional<std::string>(GetParam().problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LevelFileProblemTest,
+    testing::Values(
+        LevelFile{"Level", WriteGoodLevel, nullptr},
+        LevelFile{"LinkToALevel",
+                  [](const fs::path& path) {
+                      WriteGoodLevel(path.string() + ".target");
+                      fs::create_symlink(path.filename().string() + ".target", path);
+                  },
+                  nullptr},
+        LevelFile{"Missing", [](const fs::path&) {}, "no such file"},
+        LevelFile{"DanglingLink", [](const fs::path& path) { fs::create_symlink("nowhere", path); },
+                  "no such file"},
+        LevelFile{"UnderAFile",
+                  [](const fs::path& path) {
+                      WriteGoodLevel(path);
+                      fs::rename(path, path.string() + ".file");
+                      fs::create_symlink(path.filename().string() + ".file/x", path);
+                  },
+                  "no such file"},
+        LevelFile{"Folder", [](const fs::path& path) { fs::create_directory(path); },
+                  "is a folder"},
+        LevelFile{"Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                  "not a regular file"},
+        LevelFile{"LargerThanALevelFile",
+                  [](const fs::path& path) {
+                      std::ofstream(path) << "x";
+                      fs::resize_file(path, MAX_LEVEL_FILE_SIZE + 1);  // sparse: no disk used
+                  },
+                  "larger than 256 MiB"},
+        LevelFile{"DamagedCompoundFile", WriteDamagedLevel, "damaged or not a level file"},
+        LevelFile{"ContentsEndingEarly",
+                  [](const fs::path& path) { std::ofstream(path) << "not a level"; },
+                  "unexpected file format"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The course 01-a, 02-b.zph (missing), 03-c, 04-d (a folder): where it goes on from a position,
+// and the levels it passes over on the way, named without their extension.
+struct Stop {
+    const char* name;
+    std::size_t from;
+    std::size_t count;
+    std::optional<std::size_t> level;
+    std::vector<std::string> skipped;
+};
+
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.name; }
+
+class FindOpenableLevelTest : public CourseTest, public testing::WithParamInterface<Stop> {};
+
+TEST_P(FindOpenableLevelTest, PassesOverLevelsThatCannotBeOpened) {
+    WriteLevel("01-a", 100);
+    WriteLevel("03-c", 300);
+    fs::create_directory(root_ / "04-d");
+    WriteList("01-a\n02-b.zph\n03-c\n04-d\n");
+    std::string error;
+    const auto course = ReadCourse(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    const CourseStop stop = FindOpenableLevel(*course, GetParam().from, GetParam().count);
+    EXPECT_EQ(stop.level, GetParam().level);
+    EXPECT_EQ(stop.skipped, GetParam().skipped);
+}
+
+const std::string B_SKIPPED = "course level 02-b: cannot be opened: no such file";
+const std::string D_SKIPPED = "course level 04-d: cannot be opened: is a folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    Course, FindOpenableLevelTest,
+    testing::Values(Stop{"AnOpenableOneIsTheStop", 2, 4, 2, {}},
+                    Stop{"OneCannotBeOpened", 1, 4, 2, {B_SKIPPED}},
+                    Stop{"AfterTheLastTheFirst", 3, 4, 0, {D_SKIPPED}},
+                    Stop{"PositionsBeyondTheEndGoRound", 5, 4, 2, {B_SKIPPED}},
+                    Stop{"OnlyTheCountIsLookedAt", 1, 1, std::nullopt, {B_SKIPPED}},
+                    Stop{"NoneLookedAt", 0, 0, std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CourseTest, NoStopWhenNoLevelCanBeOpened) {
+    fs::create_directory(root_ / "02-b");
+    WriteList("01-a\n02-b\n01-a\n");
+    std::string error;
+    const auto course = ReadCourse(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    const CourseStop stop = FindOpenableLevel(*course, 1, 3);
+    EXPECT_EQ(stop.level, std::nullopt);
+    EXPECT_EQ(stop.skipped,
+              (std::vector<std::string>{"course level 02-b: cannot be opened: is a folder",
+                                        "course level 01-a: cannot be opened: no such file",
+                                        "course level 01-a: cannot be opened: no such file"}));
+}
+
+TEST_F(CourseTest, ALevelListedTwiceKeepsBothPlaces) {
+    WriteLevel("01-a", 100);
+    WriteLevel("02-b", 200);
+    WriteList("01-a\n02-b\n01-a\n");
+    std::string error;
+    const auto course = ReadCourse(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    EXPECT_EQ(course->levels,
+              (std::vector<std::string>{(root_ / "01-a").string(), (root_ / "02-b").string(),
+                                        (root_ / "01-a").string()}));
+    EXPECT_EQ(course->list, (root_ / COURSE_LIST_NAME).string());
 }
 
 }  // namespace
