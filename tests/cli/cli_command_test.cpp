@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
+using test::StraightShot;
 using test::TempDir;
 using test::WriteText;
 
@@ -106,16 +107,6 @@ TEST_F(Cli, ExportShowsTheLevelAsAFreshProgramHoldsIt) {
     const CliResult old = Run({"export", v12});
     ASSERT_EQ(old.status, 0) << old.err;
     EXPECT_NE(old.out.find("\"thrust_x\": 6,"), std::string::npos) << old.out;
-}
-
-// A particle launched straight at the goal, without charges or drag.
-Scene StraightShot() {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = 200;
-    s.goal = {300, 375, 0, 20};
-    return s;
 }
 
 TEST_F(Cli, RunReachesTheGoal) {

@@ -17,18 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliOptions;
 using test::CliResult;
+using test::StraightShot;
 using test::ReadText;
 using test::TempDir;
-
-// A particle launched straight at the goal: a run ends in a clear after a few ticks.
-Scene StraightShot() {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = 200;
-    s.goal = {300, 375, 0, 20};
-    return s;
-}
 
 class Output : public testing::Test {
   protected:

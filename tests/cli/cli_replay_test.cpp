@@ -14,17 +14,8 @@ namespace zeph {
 namespace {
 
 using test::CliResult;
+using test::StraightShot;
 using test::TempDir;
-
-// A particle launched straight at the goal: a clear after a few ticks without a key.
-Scene StraightShot() {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = 200;
-    s.goal = {300, 375, 0, 20};
-    return s;
-}
 
 const std::string kOtherLevel = std::string(64, 'a');
 

@@ -155,4 +155,13 @@ CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options
     return result;
 }
 
+Scene StraightShot() {
+    Scene s;
+    s.particle.launch.start_x = 100;
+    s.particle.launch.start_y = 375;
+    s.particle.launch.start_vx = 200;
+    s.goal = {300, 375, 0, 20};
+    return s;
+}
+
 }  // namespace zeph::test

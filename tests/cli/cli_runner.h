@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/scene.h"
+
 namespace zeph::test {
 
 // A fresh folder, removed with everything in it at the end of the test.
@@ -50,6 +52,10 @@ struct CliResult {
 };
 
 inline constexpr int CLI_DEADLINE_SECONDS = 60;
+
+// A particle launched straight at the goal, without charges, drag or keys: a clear after a few
+// ticks.
+Scene StraightShot();
 
 // Runs zeph-cli with `args`, without a shell, and collects what it writes.
 CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
