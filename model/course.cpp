@@ -57,7 +57,7 @@ std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::s
     for (std::size_t i = 0; i < course.levels.size(); ++i) {
         const OpenResult opened = ReadLevelFile(course.levels[i]);
         if (!opened.level) return i;
-        if (ListRuns(*store, LevelId(opened.level->scene)).empty()) return i;
+        if (!HasClear(*store, LevelId(opened.level->scene))) return i;
     }
     return 0;
 }

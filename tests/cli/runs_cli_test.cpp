@@ -219,10 +219,11 @@ TEST_F(RunsCli, AReadOnlyStoreGivesOneErrorAndChangesNothing) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         const std::string folder = store + "/" + id_;
         if (store == store_) {
-            EXPECT_EQ(r.err, "zeph-cli: " + folder + ": cannot be created\n");
+            EXPECT_EQ(r.err, "zeph-cli: " + folder + ": cannot be created: permission denied\n");
         } else {  // the first file it would write: the dated clear
             EXPECT_EQ(r.err.rfind("zeph-cli: " + folder + "/2", 0), 0u) << r.err;
-            EXPECT_TRUE(r.err.ends_with("_18.826.keys: cannot be written\n")) << r.err;
+            EXPECT_TRUE(r.err.ends_with("_18.826.keys: cannot be written: permission denied\n"))
+                << r.err;
         }
         EXPECT_EQ(Snapshot(dir_.path()), before) << store;
     }
