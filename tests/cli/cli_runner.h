@@ -31,6 +31,9 @@ struct CliOptions {
     bool unprivileged = false;
     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past it fails with EFBIG.
     std::optional<rlim_t> file_size_limit;
+    // "NAME=VALUE" entries that replace the variable NAME of this process's environment, or are
+    // added to it.
+    std::vector<std::string> environment;
 };
 
 struct CliResult {
