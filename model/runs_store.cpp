@@ -157,10 +157,9 @@ std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_i
     fs::directory_iterator it(folder, ec);
     if (ec == std::errc::no_such_file_or_directory) return clears;
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::error_code type_ec;
-        if (!fs::is_regular_file(it->symlink_status(type_ec))) continue;
         auto run = ParseRunName(it->path().filename().string());
         if (!run) continue;
+        // Refuses a symbolic link, a folder and whatever else is not a regular file.
         auto text = ReadStoreFile(it->path());
         if (!text || !IsClearOf(*text, level_id)) continue;
         run->path = it->path().string();
