@@ -115,6 +115,11 @@ CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options
             (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
             ::_exit(EXIT_NOT_DROPPED);
         }
+        if (options.start_gate) {
+            char byte = 0;
+            while (::read(*options.start_gate, &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(EXIT_NOT_STARTED);
     }

@@ -247,6 +247,8 @@ Scene ShortScene() {
 
 // Two saves at once (two windows, or a window and zeph-cli), many times over: best.keys is the
 // faster clear's copy every time, on a fresh store and on one whose best is slower than both.
+// Without the lock few pairs go wrong (a save decides after writing its own clear, which leaves
+// a narrow race), so the lock itself is checked by ASaveWaitsWhileAnotherProgramHoldsTheLock.
 TEST_F(RunsCli, RacingSavesKeepTheFasterClearAsBest) {
     const std::string level = dir_ / "short.lvl";
     ASSERT_TRUE(WriteLevelFile(level, ShortScene(), {}).ok);
@@ -274,7 +276,7 @@ TEST_F(RunsCli, RacingSavesKeepTheFasterClearAsBest) {
     ASSERT_EQ(Run({"run", level, "--keys", slowest, "--save", "--store", held}).status, 0);
 
     constexpr int kPairs = 50;
-    constexpr int kPairsAtOnce = 5;  // in stores of their own, to keep the test short
+    constexpr int kPairsAtOnce = 10;  // in stores of their own, to keep the test short
     for (const bool slower_best_before : {false, true}) {
         SCOPED_TRACE(slower_best_before ? "a store with a slower best" : "a fresh store");
         int wrong = 0;
@@ -285,16 +287,28 @@ TEST_F(RunsCli, RacingSavesKeepTheFasterClearAsBest) {
                                                 std::to_string(i)));
                 if (slower_best_before) fs::copy(held, stores.back(), fs::copy_options::recursive);
             }
+            // Forks take turns; the runs wait at a gate until all are forked.
+            int gate[2];
+            ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+            test::CliOptions options;
+            options.start_gate = gate[0];
             std::vector<CliResult> results(2 * stores.size());
             std::vector<std::thread> saves;
             for (std::size_t i = 0; i < results.size(); ++i) {
                 const std::string& keys = i % 2 == 0 ? fast : slow;
                 saves.emplace_back([&, i, keys] {
-                    results[i] = Run({"run", level, "--keys", keys, "--save", "--store",
-                                      stores[i / 2].string()});
+                    results[i] = Run(
+                        {"run", level, "--keys", keys, "--save", "--store", stores[i / 2].string()},
+                        options);
                 });
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string opening(results.size(), 'x');
+            EXPECT_EQ(::write(gate[1], opening.data(), opening.size()),
+                      static_cast<ssize_t>(opening.size()));
             for (std::thread& t : saves) t.join();
+            ::close(gate[0]);
+            ::close(gate[1]);
             for (std::size_t i = 0; i < stores.size(); ++i) {
                 ASSERT_EQ(results[2 * i].status, 0) << results[2 * i].Describe();
                 ASSERT_EQ(results[2 * i + 1].status, 0) << results[2 * i + 1].Describe();
