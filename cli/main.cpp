@@ -227,10 +227,34 @@ std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options,
     return std::nullopt;
 }
 
-// --store DIR, or the default store of the environment.
-std::optional<std::string> RunsStore(const Invocation& in) {
-    if (in.parser.isSet("store")) return ToBytes(in.parser.values("store").last());
-    return DefaultRunsStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+// The runs store: --store DIR (the last one counts; `given` says so), or the default store of
+// the environment. A usage or failure exit code when there is none.
+std::optional<int> ReadStoreOption(const Invocation& in, std::string& store, bool& given) {
+    given = in.parser.isSet("store");
+    if (given) {
+        for (const QString& value : in.parser.values("store")) {
+            if (value.isEmpty()) return Usage("--store takes a folder");
+            store = ToBytes(value);
+        }
+        return std::nullopt;
+    }
+    const auto default_store = DefaultRunsStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!default_store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
+    store = *default_store;
+    return std::nullopt;
+}
+
+// A store named by --store that does not exist holds no clears as long as it could be made
+// there; when the folder above it is missing too, the name is taken for a mistake.
+std::optional<std::string> MissingStoreProblem(const std::string& store) {
+    namespace fs = std::filesystem;
+    fs::path path(store);
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return std::nullopt;
+    if (!path.has_filename()) path = path.parent_path();  // "DIR/"
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (fs::is_directory(parent, ec)) return std::nullopt;
+    return store + ": no such folder";
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -252,10 +276,10 @@ int Run(const Invocation& in) {
     const std::optional<std::string> record =
         in.parser.isSet("record") ? std::optional(ToBytes(in.parser.values("record").last()))
                                   : std::nullopt;
-    std::optional<std::string> store;
+    std::string store;
+    bool store_given = false;
     if (save) {
-        store = RunsStore(in);
-        if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
+        if (const auto failed = ReadStoreOption(in, store, store_given)) return *failed;
     }
     if (record) {
         std::vector<std::string> inputs = KeysPaths(in);
@@ -284,7 +308,7 @@ int Run(const Invocation& in) {
     if (save && summary.outcome) {
         const FinishedRun run{text, world.run.flags.goal_reached == 1, world.run.clock.elapsed,
                               std::chrono::system_clock::now()};
-        if (const auto failed = RecordFinishedRun(*store, options.level_id, run)) {
+        if (const auto failed = RecordFinishedRun(store, options.level_id, run)) {
             return Fail(*failed);
         }
     }
@@ -293,12 +317,19 @@ int Run(const Invocation& in) {
 
 int Runs(const Invocation& in) {
     if (in.args.size() != 1) return Usage("runs takes one LEVEL");
-    const auto store = RunsStore(in);
-    if (!store) return Fail("no runs store: set XDG_DATA_HOME or HOME, or give --store");
+    std::string store;
+    bool store_given = false;
+    if (const auto failed = ReadStoreOption(in, store, store_given)) return *failed;
+    // The default store does not exist until the first run is kept.
+    if (store_given) {
+        if (const auto problem = MissingStoreProblem(store)) return Fail(*problem);
+    }
     std::string error;
     const auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
-    for (const StoredRun& r : ListRuns(*store, LevelId(opened->world->scene))) {
+    const std::vector<StoredRun> runs = ListRuns(store, LevelId(opened->world->scene), &error);
+    if (!error.empty()) return Fail(error);
+    for (const StoredRun& r : runs) {
         std::cout << r.time_text << '\t' << r.date << '\t' << r.path << '\n';
     }
     return 0;

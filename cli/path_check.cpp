@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
+#include "model/file_error.h"
 #include "model/scene_file.h"
 
 namespace zeph {
@@ -24,24 +24,6 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
-
-std::string Reason(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return "no such file";
-        case EACCES:
-        case EPERM:
-            return "permission denied";
-        case EISDIR:
-            return "is a folder";
-        default: {
-            std::string text = std::strerror(error);
-            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] += 'a' - 'A';
-            return text;
-        }
-    }
-}
 
 std::string ReadFailure(const std::string& reason) { return "cannot be read: " + reason; }
 
@@ -59,7 +41,7 @@ void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in)
     in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (in.file.fd < 0 || ::fstat(in.file.fd, &st) != 0) {
-        in.problem = ReadFailure(Reason(errno));
+        in.problem = ReadFailure(FileErrorReason(errno));
     } else if (S_ISDIR(st.st_mode)) {
         in.problem = ReadFailure("is a folder");
     } else if (!S_ISREG(st.st_mode)) {
@@ -88,7 +70,7 @@ InputFile ReadInputFile(const std::string& path, std::uint64_t max_size) {
     while (done < bytes.size()) {
         const ssize_t n = ::read(in.file.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {std::nullopt, ReadFailure(Reason(errno))};
+        if (n < 0) return {std::nullopt, ReadFailure(FileErrorReason(errno))};
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -110,16 +92,17 @@ std::optional<std::string> OutputPathProblem(const std::string& path) {
             std::free(real);
         }
     } else if (errno != ENOENT) {
-        return WriteFailure(errno == ENOTDIR ? "no such folder" : Reason(errno));
+        return WriteFailure(errno == ENOTDIR ? "no such folder" : FileErrorReason(errno));
     }
     const fs::path target_path(target);
     const std::string folder =
         target_path.has_parent_path() ? target_path.parent_path().string() : std::string(".");
     if (::stat(folder.c_str(), &st) != 0) {
-        return WriteFailure(errno == ENOENT || errno == ENOTDIR ? "no such folder" : Reason(errno));
+        return WriteFailure(errno == ENOENT || errno == ENOTDIR ? "no such folder"
+                                                                : FileErrorReason(errno));
     }
     if (!S_ISDIR(st.st_mode)) return WriteFailure("no such folder");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return WriteFailure(Reason(errno));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return WriteFailure(FileErrorReason(errno));
     return std::nullopt;
 }
 

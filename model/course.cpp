@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/file_error.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 
@@ -22,24 +23,6 @@ std::string Trimmed(const std::string& line) {
     if (first == std::string::npos) return {};
     const std::size_t last = line.find_last_not_of(" \t\r");
     return line.substr(first, last - first + 1);
-}
-
-std::string PathReason(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return "no such file";
-        case EACCES:
-        case EPERM:
-            return "permission denied";
-        case EISDIR:
-            return "is a folder";
-        default: {
-            std::string text = std::strerror(error);
-            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] += 'a' - 'A';
-            return text;
-        }
-    }
 }
 
 }  // namespace
@@ -82,7 +65,7 @@ std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::s
     for (std::size_t i = 0; i < course.levels.size(); ++i) {
         const OpenResult opened = ReadLevelFile(course.levels[i]);
         if (!opened.level) return i;
-        if (ListRuns(*store, LevelId(opened.level->scene)).empty()) return i;
+        if (!HasClear(*store, LevelId(opened.level->scene))) return i;
     }
     return 0;
 }
@@ -94,13 +77,13 @@ std::string CourseLevelName(const std::string& path) {
 std::optional<std::string> LevelFileProblem(const std::string& path) {
     // Only a regular file is opened at all: opening a FIFO could wait for a writer.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return PathReason(errno);
+    if (::stat(path.c_str(), &st) != 0) return FileErrorReason(errno);
     if (S_ISDIR(st.st_mode)) return "is a folder";
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     if (static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
         return "larger than " + std::to_string(MAX_LEVEL_FILE_SIZE >> 20) + " MiB";
     }
-    if (::access(path.c_str(), R_OK) != 0) return PathReason(errno);
+    if (::access(path.c_str(), R_OK) != 0) return FileErrorReason(errno);
     const OpenResult opened = ReadLevelFile(path);
     if (opened.level) return std::nullopt;
     if (opened.error == TEXT_UNEXPECTED_FORMAT) return "unexpected file format";

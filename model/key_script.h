@@ -31,6 +31,11 @@ struct KeyScriptNotes {
     std::optional<long long> ticks;
 };
 
+// Whether a `# result` note (the text of an end box) is a clear: the goal's box, which begins
+// with "Clear!" (a Game Over in the same tick comes after it and changes nothing). The runs store,
+// and through it the course, count clears by this.
+inline bool IsClearResult(std::string_view result) { return result.starts_with("Clear!"); }
+
 struct KeyScript {
     std::vector<KeyEvent> events;  // in file order
     KeyScriptNotes notes;

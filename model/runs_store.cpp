@@ -1,6 +1,12 @@
 #include "model/runs_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -8,6 +14,8 @@
 #include <span>
 #include <system_error>
 
+#include "model/file_error.h"
+#include "model/key_script.h"
 #include "model/scene_file.h"
 #include "model/sha256.h"
 
@@ -18,6 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view KEYS_SUFFIX = ".keys";
+constexpr std::string_view BEST_NAME = "best.keys";
+constexpr std::string_view LAST_NAME = "last.keys";
+constexpr std::string_view LOCK_NAME = ".lock";
 constexpr std::size_t DATE_LENGTH = 15;  // YYYYMMDD-HHMMSS
 
 std::string TimeText(double seconds) {
@@ -36,15 +47,34 @@ std::string DateText(std::chrono::system_clock::time_point when) {
     return std::string(buffer, n);
 }
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// `text` as a number when it is all decimal digits.
+std::optional<unsigned> Digits(std::string_view text) {
+    unsigned v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return v;
 }
 
-// A dated clear's name, or nullopt for any other name.
+// YYYYMMDD-HHMMSS naming a moment that exists: a day of the month's calendar, a time of day
+// (gmtime gives no leap second).
+bool IsRealDate(std::string_view text) {
+    namespace chr = std::chrono;
+    const auto year = Digits(text.substr(0, 4)), month = Digits(text.substr(4, 2)),
+               day = Digits(text.substr(6, 2)), hour = Digits(text.substr(9, 2)),
+               minute = Digits(text.substr(11, 2)), second = Digits(text.substr(13, 2));
+    if (!year || !month || !day || text[8] != '-' || !hour || !minute || !second) return false;
+    const chr::year_month_day date{chr::year(static_cast<int>(*year)), chr::month(*month),
+                                   chr::day(*day)};
+    return date.ok() && *hour < 24 && *minute < 60 && *second < 60;
+}
+
+// A dated clear's name (YYYYMMDD-HHMMSS_<seconds>.keys with a real date and a time above 0), or
+// nullopt for any other name.
 std::optional<StoredRun> ParseRunName(const std::string& name) {
     if (name.size() <= DATE_LENGTH + 1 + KEYS_SUFFIX.size() || !name.ends_with(KEYS_SUFFIX) ||
-        name[8] != '-' || name[DATE_LENGTH] != '_' || !AllDigits(name.substr(0, 8)) ||
-        !AllDigits(name.substr(9, 6))) {
+        name[DATE_LENGTH] != '_' || !IsRealDate(std::string_view(name).substr(0, DATE_LENGTH))) {
         return std::nullopt;
     }
     StoredRun run;
@@ -52,7 +82,8 @@ std::optional<StoredRun> ParseRunName(const std::string& name) {
         name.substr(DATE_LENGTH + 1, name.size() - DATE_LENGTH - 1 - KEYS_SUFFIX.size());
     const char* end = run.time_text.data() + run.time_text.size();
     const auto r = std::from_chars(run.time_text.data(), end, run.simulated_time);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(run.simulated_time)) {
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(run.simulated_time) ||
+        !(run.simulated_time > 0)) {
         return std::nullopt;
     }
     run.date = name.substr(0, 4) + '-' + name.substr(4, 2) + '-' + name.substr(6, 2) + ' ' +
@@ -60,11 +91,134 @@ std::optional<StoredRun> ParseRunName(const std::string& name) {
     return run;
 }
 
+// Whether `text` is a key file recording a clear of the level.
+bool IsClearOf(std::string_view text, const std::string& level_id) {
+    std::string error;
+    const auto script = ReadKeyScript(text, error);
+    if (!script || script->notes.level_id != level_id) return false;
+    const std::vector<std::string>& results = script->notes.results;
+    return std::any_of(results.begin(), results.end(),
+                       [](const std::string& r) { return IsClearResult(r); });
+}
+
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The bytes of `path` when it is a regular file (not a symbolic link to one) of at most
+// MAX_CLEAR_SIZE bytes; nullopt otherwise or when it cannot be read.
+std::optional<std::string> ReadStoreFile(const fs::path& path) {
+    // Non-blocking so that a FIFO does not wait for a writer; its type then refuses it.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > MAX_KEY_FILE_SIZE) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return text;
+}
+
+struct Clear {
+    StoredRun run;
+    std::string text;
+};
+
+bool Faster(const StoredRun& a, const StoredRun& b) {
+    if (a.simulated_time != b.simulated_time) return a.simulated_time < b.simulated_time;
+    return a.path < b.path;
+}
+
+// The clears in a level's folder, fastest first; with `first_only` at most one, whichever the
+// folder gives first. A folder that does not exist holds none; one that cannot be read holds none
+// and sets `error`.
+std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_id, bool first_only,
+                              std::string& error) {
+    std::vector<Clear> clears;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec == std::errc::no_such_file_or_directory) return clears;
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        auto run = ParseRunName(it->path().filename().string());
+        if (!run) continue;
+        // Refuses a symbolic link, a folder and whatever else is not a regular file.
+        auto text = ReadStoreFile(it->path());
+        if (!text || !IsClearOf(*text, level_id)) continue;
+        run->path = it->path().string();
+        clears.push_back({std::move(*run), std::move(*text)});
+        if (first_only) return clears;
+    }
+    if (ec) {
+        error = folder.string() + ": cannot be read: " + FileErrorReason(ec);
+        return {};
+    }
+    std::sort(clears.begin(), clears.end(),
+              [](const Clear& a, const Clear& b) { return Faster(a.run, b.run); });
+    return clears;
+}
+
+// Why `path` cannot hold the store's folders: it exists and is not a folder (a link to one is
+// one), or cannot be looked at.
+std::optional<std::string> NotAFolder(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (ec) return path.string() + ": cannot be read: " + FileErrorReason(ec);
+    if (status.type() != fs::file_type::directory) return path.string() + ": not a folder";
+    return std::nullopt;
+}
+
 std::optional<std::string> Replace(const fs::path& path, const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (ReplaceFileContents(path.string(), std::span(bytes, text.size()))) return std::nullopt;
-    return path.string() + ": cannot be written";
+    const std::error_code ec =
+        ReplaceFile(path.string(), std::span(bytes, text.size()), LinkHandling::Replace);
+    if (!ec) return std::nullopt;
+    return path.string() + ": cannot be written: " + FileErrorReason(ec);
 }
+
+// An exclusive flock(2) on the level folder's lock file, held until destruction (the close
+// releases it). Every save takes it, so a save lists, decides and writes alone.
+class FolderLock {
+  public:
+    std::optional<std::string> Acquire(const fs::path& folder) {
+        const std::string path = (folder / LOCK_NAME).string();
+        constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        file_.fd = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+        if (file_.fd < 0) {
+            const int error = errno;
+            // A folder this process may read and not write: its save fails at its first write,
+            // which names the file the run would have gone to. A read-only descriptor locks
+            // as well on a local file system.
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                file_.fd = ::open(path.c_str(), O_RDONLY | flags);
+            }
+            if (file_.fd < 0) return path + ": cannot be written: " + FileErrorReason(error);
+        }
+        while (::flock(file_.fd, LOCK_EX) != 0) {
+            if (errno != EINTR) return path + ": cannot be locked: " + FileErrorReason(errno);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    Descriptor file_;
+};
 
 }  // namespace
 
@@ -92,41 +246,77 @@ std::optional<std::string> DefaultRunsStore(const char* xdg_data_home, const cha
 
 std::optional<std::string> RecordFinishedRun(const std::string& store, const std::string& level_id,
                                              const FinishedRun& run) {
+    if (store.empty()) return "the runs store has no path";
     const fs::path folder = fs::path(store) / level_id;
+    if (const auto problem = NotAFolder(store)) return problem;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return folder.string() + ": cannot be created";
+    if (ec) return folder.string() + ": cannot be created: " + FileErrorReason(ec);
+    if (const auto problem = NotAFolder(folder)) return problem;
+    FolderLock lock;
+    if (const auto failed = lock.Acquire(folder)) return failed;
+
+    // The clear this save added, taken back when best.keys cannot follow it, so that best.keys and
+    // the clears agree. A file of the same name before it (a clear of the same second and time)
+    // is not this save's to take back.
+    std::optional<fs::path> added;
     if (run.cleared) {
-        const std::string time_text = TimeText(run.simulated_time);
-        const std::string name = DateText(run.end) + '_' + time_text + std::string(KEYS_SUFFIX);
-        const auto parsed = ParseRunName(name);
-        const std::vector<StoredRun> stored = ListRuns(store, level_id);
-        const bool best =
-            stored.empty() || (parsed && parsed->simulated_time < stored.front().simulated_time);
-        if (auto error = Replace(folder / name, run.key_file_text)) return error;
-        if (best) {
-            if (auto error = Replace(folder / "best.keys", run.key_file_text)) return error;
+        const std::string name =
+            DateText(run.end) + '_' + TimeText(run.simulated_time) + std::string(KEYS_SUFFIX);
+        if (!ParseRunName(name) || !IsClearOf(run.key_file_text, level_id)) {
+            return folder.string() + ": not kept: the run is no clear of this level";
+        }
+        const fs::path dated = folder / name;
+        const bool existed = fs::exists(fs::symlink_status(dated, ec));
+        if (auto failed = Replace(dated, run.key_file_text)) return failed;
+        if (!existed) added = dated;
+    }
+    const auto take_back = [&] {
+        if (added) ::unlink(added->c_str());
+    };
+    std::string error;
+    const std::vector<Clear> clears = ReadClears(folder, level_id, false, error);
+    if (!error.empty()) {
+        take_back();
+        return error;
+    }
+    const fs::path best = folder / BEST_NAME;
+    if (clears.empty()) {
+        // No clear, no best; a folder by that name is not ours to remove.
+        if (::unlink(best.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
+            return best.string() + ": cannot be removed: " + FileErrorReason(errno);
+        }
+    } else if (ReadStoreFile(best) != clears.front().text) {
+        if (auto failed = Replace(best, clears.front().text)) {
+            if (added && clears.front().run.path == added->string()) take_back();
+            return failed;
         }
     }
-    return Replace(folder / "last.keys", run.key_file_text);
+    return Replace(folder / LAST_NAME, run.key_file_text);
 }
 
-std::vector<StoredRun> ListRuns(const std::string& store, const std::string& level_id) {
-    std::vector<StoredRun> runs;
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(store) / level_id, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        auto run = ParseRunName(it->path().filename().string());
-        if (!run) continue;
-        run->path = it->path().string();
-        runs.push_back(std::move(*run));
+std::vector<StoredRun> ListRuns(const std::string& store, const std::string& level_id,
+                                std::string* error) {
+    const fs::path folder = fs::path(store) / level_id;
+    std::optional<std::string> problem = NotAFolder(store);
+    if (!problem) problem = NotAFolder(folder);
+    std::string read_error;
+    std::vector<Clear> clears;
+    if (!problem) clears = ReadClears(folder, level_id, false, read_error);
+    if (!read_error.empty()) problem = read_error;
+    if (problem) {
+        if (error != nullptr) *error = *problem;
+        return {};
     }
-    std::sort(runs.begin(), runs.end(), [](const StoredRun& a, const StoredRun& b) {
-        if (a.simulated_time != b.simulated_time) return a.simulated_time < b.simulated_time;
-        return a.path < b.path;
-    });
+    std::vector<StoredRun> runs;
+    runs.reserve(clears.size());
+    for (Clear& c : clears) runs.push_back(std::move(c.run));
     return runs;
+}
+
+bool HasClear(const std::string& store, const std::string& level_id) {
+    std::string error;
+    return !ReadClears(fs::path(store) / level_id, level_id, true, error).empty();
 }
 
 }  // namespace zeph

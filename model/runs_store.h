@@ -19,10 +19,17 @@ std::string LevelId(const Scene& scene);
 //   YYYYMMDD-HHMMSS_<seconds>.keys  each cleared run, by its end (UTC) and simulated time with
 //                                   six significant digits
 //   last.keys                       the latest run, whatever its end
-//   best.keys                       the fastest clear
-// `xdg_data_home` and `home` are the environment's values (nullptr when unset): the store is
-// $XDG_DATA_HOME/zeph/runs, with ~/.local/share when XDG_DATA_HOME is unset, empty or relative.
-// nullopt when neither gives an absolute folder.
+//   best.keys                       the fastest clear, a copy of its dated file
+//   .lock                           empty; a save holds flock(2) on it, so that saves of two
+//                                   programs at once do not decide the best on the same listing
+// A clear is a dated file that is a regular file (a symbolic link is not), whose name holds a
+// real date and a time above 0, and whose content is a key file (ReadKeyScript) with the level's
+// id in its `# level` note and a clear among its `# result` notes (IsClearResult). Anything
+// else in the folder, whatever its name, is no clear: not listed, never the best.
+
+// The store of the environment: `xdg_data_home` and `home` are its values (nullptr when unset);
+// the store is $XDG_DATA_HOME/zeph/runs, with ~/.local/share when XDG_DATA_HOME is unset, empty
+// or relative. nullopt when neither gives an absolute folder.
 std::optional<std::string> DefaultRunsStore(const char* xdg_data_home, const char* home);
 
 struct FinishedRun {
@@ -32,10 +39,15 @@ struct FinishedRun {
     std::chrono::system_clock::time_point end;
 };
 
-// Stores a run: last.keys always; for a clear also its dated file, and best.keys when no stored
-// clear of the level is as fast (by the six digits of the names). Each file is replaced
-// atomically. Stops at the first failure with a one-line message naming the path; a store that
-// cannot be written (a read-only folder) is left as it was.
+// Stores a run under the level's lock: for a clear its dated file first; then best.keys, decided
+// again from the clears in the folder and rewritten whenever it is not the fastest one's copy (so
+// a damaged, deleted or stale best.keys is repaired by any save); then last.keys. Files are
+// replaced whole (written beside, then renamed over the old one; a symbolic link is replaced, not
+// written through). The first failure ends the save with one line naming the path and why
+// ("<path>: cannot be written: no space left on device"), and leaves best.keys and the clears
+// agreeing: a clear whose best.keys cannot be written has its dated file removed again; when
+// last.keys fails the clear is kept and last.keys is the run before. A run given as cleared must
+// be a clear of the level as above (its recording, its time), or nothing is stored.
 std::optional<std::string> RecordFinishedRun(const std::string& store, const std::string& level_id,
                                              const FinishedRun& run);
 
@@ -46,8 +58,14 @@ struct StoredRun {
     std::string path;
 };
 
-// The stored clears of a level, fastest first, ties by date then name; none for a missing
-// folder. Names of other forms are ignored.
-std::vector<StoredRun> ListRuns(const std::string& store, const std::string& level_id);
+// The stored clears of a level, fastest first, ties by date then name; none for a missing store
+// or level folder. When the store or the level folder is not a folder or cannot be read, none,
+// and `error` (when given) says so in one line naming the path.
+std::vector<StoredRun> ListRuns(const std::string& store, const std::string& level_id,
+                                std::string* error = nullptr);
+
+// Whether the level has a clear in the store; the same as a non-empty ListRuns, without reading
+// past the first clear found.
+bool HasClear(const std::string& store, const std::string& level_id);
 
 }  // namespace zeph

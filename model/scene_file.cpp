@@ -140,6 +140,7 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -381,13 +382,17 @@ SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
     return SaveResult{true, {}};
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            LinkHandling links) {
     namespace fs = std::filesystem;
-    if (path.empty()) return false;
-    // Through a symbolic link the file it names is replaced and the link stays.
+    const auto failed = [](int error) { return std::error_code(error, std::generic_category()); };
+    if (path.empty()) return failed(ENOENT);
     std::string target = path;
     struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    const bool is_link = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    const bool replace_link = is_link && links == LinkHandling::Replace;
+    // Through a symbolic link the file it names is replaced and the link stays.
+    if (is_link && !replace_link) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
             std::free(real);
@@ -401,18 +406,26 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
     std::string temp = (folder / temp_name).string();
 
     FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
-    if (out.fd < 0) return false;
-    bool ok = ::fchmod(out.fd, NewFileMode(target)) == 0 && WriteAll(out.fd, bytes) &&
-              ::fsync(out.fd) == 0;
-    ok = out.Close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (out.fd < 0) return failed(errno);
+    // A replaced link's target is no file of ours: its mode is not taken.
+    const mode_t mode = NewFileMode(replace_link ? std::string() : target);
+    int error = 0;
+    if (::fchmod(out.fd, mode) != 0 || !WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0) {
+        error = errno;
+    }
+    if (!out.Close() && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return failed(error);
     }
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) ::fsync(dir.fd);
-    return true;
+    return {};
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return !ReplaceFile(path, bytes, LinkHandling::WriteThrough);
 }
 
 }  // namespace zeph

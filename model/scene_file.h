@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "model/compound_file.h"
@@ -120,5 +121,15 @@ SaveResult WriteLevelFile(const std::string& path, const Scene& scene,
 // exactly. GLib's g_file_set_contents_full does neither: it replaces the link itself with a
 // regular file, and creates the file with the mode it is given less the umask (0666 becomes 0644).
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// What ReplaceFile does with a symbolic link at its path: replace the file the link names (as
+// ReplaceFileContents does), or replace the link itself with the new file.
+enum class LinkHandling { WriteThrough, Replace };
+
+// ReplaceFileContents with why it failed: the error of the first step that did (an errno value),
+// empty on success. A symbolic link replaced by LinkHandling::Replace leaves its target as it was;
+// the new file gets the mode a new file gets (0666 less the umask).
+std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            LinkHandling links);
 
 }  // namespace zeph

@@ -25,11 +25,12 @@ std::string ReadText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The names in a level folder of the runs store, but its lock file's.
 std::vector<std::string> FileNames(const fs::path& folder) {
     std::vector<std::string> names;
     if (!fs::is_directory(folder)) return names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != ".lock") names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -78,6 +79,19 @@ CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string variable = *v;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        const bool replaced =
+            std::any_of(options.environment.begin(), options.environment.end(),
+                        [&](const std::string& e) { return e.starts_with(name); });
+        if (!replaced) variables.push_back(variable);
+    }
+    variables.insert(variables.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     const bool drop = options.unprivileged && ::geteuid() == 0;
 
     int out_pipe[2], err_pipe[2];
@@ -104,7 +118,12 @@ CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options
             (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
             ::_exit(EXIT_NOT_DROPPED);
         }
-        ::execv(argv[0], argv.data());
+        if (options.start_gate) {
+            char byte = 0;
+            while (::read(*options.start_gate, &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(EXIT_NOT_STARTED);
     }
     ::close(out_pipe[1]);

@@ -35,6 +35,12 @@ struct CliOptions {
     std::optional<rlim_t> file_size_limit;
     // The current folder of zeph-cli; this process's when not given.
     std::optional<std::string> working_folder;
+    // "NAME=VALUE" entries that replace the variable NAME of this process's environment, or are
+    // added to it.
+    std::vector<std::string> environment;
+    // A descriptor the child reads one byte from before it starts zeph-cli: a gate that lets
+    // several runs start at the same moment.
+    std::optional<int> start_gate;
 };
 
 struct CliResult {

@@ -1,22 +1,27 @@
 // Recorded runs from the command line: run --record and --save, runs, trace and render --keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/convert.h"
+#include "model/key_script.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "render/hud.h"
-#include "model/key_script.h"
 #include "tests/cli/cli_runner.h"
 
 namespace zeph {
@@ -219,13 +224,242 @@ TEST_F(RunsCli, AReadOnlyStoreGivesOneErrorAndChangesNothing) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         const std::string folder = store + "/" + id_;
         if (store == store_) {
-            EXPECT_EQ(r.err, "zeph-cli: " + folder + ": cannot be created\n");
+            EXPECT_EQ(r.err, "zeph-cli: " + folder + ": cannot be created: permission denied\n");
         } else {  // the first file it would write: the dated clear
             EXPECT_EQ(r.err.rfind("zeph-cli: " + folder + "/2", 0), 0u) << r.err;
-            EXPECT_TRUE(r.err.ends_with("_18.826.keys: cannot be written\n")) << r.err;
+            EXPECT_TRUE(r.err.ends_with("_18.826.keys: cannot be written: permission denied\n"))
+                << r.err;
         }
         EXPECT_EQ(Snapshot(dir_.path()), before) << store;
     }
+}
+
+// A level the launch alone takes to the goal in 1.4 s, sooner with the right arrow held.
+Scene ShortScene() {
+    Scene s;
+    s.particle.launch.start_x = 100;
+    s.particle.launch.start_y = 375;
+    s.particle.launch.start_vx = 200;
+    s.particle.launch.thrust_ax = 100;
+    s.goal = {400, 375, 0, 20};
+    return s;
+}
+
+// Two saves at once (two windows, or a window and zeph-cli), many times over: best.keys is the
+// faster clear's copy every time, on a fresh store and on one whose best is slower than both.
+// Without the lock few pairs go wrong (a save decides after writing its own clear, which leaves
+// a narrow race), so the lock itself is checked by ASaveWaitsWhileAnotherProgramHoldsTheLock.
+TEST_F(RunsCli, RacingSavesKeepTheFasterClearAsBest) {
+    const std::string level = dir_ / "short.lvl";
+    ASSERT_TRUE(WriteLevelFile(level, ShortScene(), {}).ok);
+    const std::string fast = dir_ / "fast.keys", slow = dir_ / "slow.keys",
+                      slowest = dir_ / "slowest.keys", recorded = dir_ / "recorded.keys";
+    WriteText(fast, "1 right down\n");
+    WriteText(slow, "1 left down\n3 left up\n");
+    WriteText(slowest, "1 left down\n6 left up\n");
+    std::vector<std::string> ends;
+    for (const std::string& keys : {fast, slow, slowest}) {
+        const CliResult r = Run({"run", level, "--keys", keys, "--record", recorded});
+        ASSERT_EQ(r.status, 0) << r.Describe();
+        ASSERT_EQ(r.out.rfind("Clear!", 0), 0u) << r.out;
+        ends.push_back(r.out);
+    }
+    ASSERT_NE(ends[0], ends[1]);
+    ASSERT_NE(ends[1], ends[2]);
+    ASSERT_EQ(Run({"run", level, "--keys", fast, "--record", recorded}).status, 0);
+    const std::string fast_recording = ReadText(recorded);
+    const OpenResult opened = ReadLevelFile(level);
+    ASSERT_TRUE(opened.level);
+    const std::string id = LevelId(opened.level->scene);
+    // A store holding the slowest clear as its best, copied for every pair that starts from one.
+    const fs::path held = dir_ / "held";
+    ASSERT_EQ(Run({"run", level, "--keys", slowest, "--save", "--store", held}).status, 0);
+
+    constexpr int kPairs = 50;
+    constexpr int kPairsAtOnce = 10;  // in stores of their own, to keep the test short
+    for (const bool slower_best_before : {false, true}) {
+        SCOPED_TRACE(slower_best_before ? "a store with a slower best" : "a fresh store");
+        int wrong = 0;
+        for (int first = 0; first < kPairs; first += kPairsAtOnce) {
+            std::vector<fs::path> stores;
+            for (int i = first; i < first + kPairsAtOnce; ++i) {
+                stores.push_back(dir_.path() / ("race-" + std::to_string(slower_best_before) + "-" +
+                                                std::to_string(i)));
+                if (slower_best_before) fs::copy(held, stores.back(), fs::copy_options::recursive);
+            }
+            // Forks take turns; the runs wait at a gate until all are forked.
+            int gate[2];
+            ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+            test::CliOptions options;
+            options.start_gate = gate[0];
+            std::vector<CliResult> results(2 * stores.size());
+            std::vector<std::thread> saves;
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                const std::string& keys = i % 2 == 0 ? fast : slow;
+                saves.emplace_back([&, i, keys] {
+                    results[i] = Run(
+                        {"run", level, "--keys", keys, "--save", "--store", stores[i / 2].string()},
+                        options);
+                });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string opening(results.size(), 'x');
+            EXPECT_EQ(::write(gate[1], opening.data(), opening.size()),
+                      static_cast<ssize_t>(opening.size()));
+            for (std::thread& t : saves) t.join();
+            ::close(gate[0]);
+            ::close(gate[1]);
+            for (std::size_t i = 0; i < stores.size(); ++i) {
+                ASSERT_EQ(results[2 * i].status, 0) << results[2 * i].Describe();
+                ASSERT_EQ(results[2 * i + 1].status, 0) << results[2 * i + 1].Describe();
+                if (ReadText((stores[i] / id / "best.keys").string()) != fast_recording) ++wrong;
+                EXPECT_EQ(ListRuns(stores[i].string(), id).size(), slower_best_before ? 3u : 2u);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pairs of " << kPairs << " that left a slower best";
+    }
+}
+
+// The window and zeph-cli lock the same file: a save waits while another program holds it.
+TEST_F(RunsCli, ASaveWaitsWhileAnotherProgramHoldsTheLock) {
+    const fs::path folder = fs::path(store_) / id_;
+    fs::create_directories(folder);
+    const int lock = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::atomic<bool> done = false;
+    CliResult r;
+    std::thread save([&] {
+        r = Run({"run", level_, "--keys", clear_keys_, "--save", "--store", store_});
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(done) << "zeph-cli did not wait for the lock";
+    EXPECT_FALSE(fs::exists(folder / "last.keys"));
+    ::close(lock);
+    save.join();
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    EXPECT_NE(Stored("best.keys").find(kClearText), std::string::npos);
+}
+
+struct StoreCase {
+    const char* case_name;
+    std::vector<std::string> args;  // after the command and the level; "{dir}" the test's folder
+    std::vector<std::string> environment;
+    int status;
+    std::string err;  // "{dir}" the test's folder; "usage" a usage error
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.case_name; }
+
+class StoreOption : public RunsCli, public testing::WithParamInterface<StoreCase> {};
+
+std::string WithDir(std::string text, const std::string& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
+        text.replace(at, 5, dir);
+    }
+    return text;
+}
+
+TEST_P(StoreOption, IsAFolderThatIsOrCanBe) {
+    const StoreCase& c = GetParam();
+    const std::string dir = dir_.path().string();
+    WriteText(dir_ / "file", "not a folder\n");
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(WithDir(a, dir));
+    // The level goes after the command.
+    args.insert(args.begin() + 1, level_);
+    test::CliOptions options;
+    for (const std::string& e : c.environment) options.environment.push_back(WithDir(e, dir));
+    const CliResult r = Run(args, options);
+    EXPECT_EQ(r.status, c.status) << r.Describe();
+    if (c.err == "usage") {
+        EXPECT_EQ(r.err.rfind("zeph-cli: --store takes a folder\nusage: ", 0), 0u) << r.err;
+    } else {
+        EXPECT_EQ(r.err, WithDir(c.err, dir));
+    }
+    if (args[0] == "runs") {
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+const std::vector<std::string> kSaveClear = {"run", "--keys", "{dir}/clear.keys", "--save"};
+
+std::vector<std::string> SaveClearIn(const std::string& store) {
+    std::vector<std::string> args = kSaveClear;
+    args.push_back("--store");
+    args.push_back(store);
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreOption,
+    testing::Values(
+        StoreCase{"SaveToAnEmptyPath", SaveClearIn(""), {}, 2, "usage"},
+        StoreCase{"ListAnEmptyPath", {"runs", "--store", ""}, {}, 2, "usage"},
+        StoreCase{"ListAMissingStore", {"runs", "--store", "{dir}/missing"}, {}, 0, ""},
+        StoreCase{"ListAMissingStoreWithASlash", {"runs", "--store", "{dir}/missing/"}, {}, 0, ""},
+        StoreCase{"ListAStoreInAMissingFolder",
+                  {"runs", "--store", "{dir}/missing/runs"},
+                  {},
+                  2,
+                  "zeph-cli: {dir}/missing/runs: no such folder\n"},
+        StoreCase{"ListAStoreUnderAFile",
+                  {"runs", "--store", "{dir}/file/runs"},
+                  {},
+                  2,
+                  "zeph-cli: {dir}/file/runs: no such folder\n"},
+        StoreCase{"ListAFile",
+                  {"runs", "--store", "{dir}/file"},
+                  {},
+                  2,
+                  "zeph-cli: {dir}/file: not a folder\n"},
+        StoreCase{"SaveToAFile",
+                  SaveClearIn("{dir}/file"),
+                  {},
+                  2,
+                  "zeph-cli: {dir}/file: not a folder\n"},
+        StoreCase{"ListTheDefaultStoreBeforeItExists",
+                  {"runs"},
+                  {"XDG_DATA_HOME={dir}/missing/data"},
+                  0,
+                  ""}),
+    [](const auto& info) { return std::string(info.param.case_name); });
+
+TEST_F(RunsCli, ADefaultStoreThatIsAFileIsAnError) {
+    fs::create_directories(dir_ / "data/zeph");
+    WriteText(dir_ / "data/zeph/runs", "x");
+    test::CliOptions options;
+    options.environment = {"XDG_DATA_HOME=" + dir_ / "data"};
+    const CliResult r = Run({"runs", level_}, options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zeph-cli: " + dir_ / "data/zeph/runs" + ": not a folder\n");
+}
+
+// What a store that cannot take the run says, and what it keeps.
+TEST_F(RunsCli, AStoreWriteThatFailsSaysWhy) {
+    const std::vector<std::string> save = {"run",     level_, "--keys", clear_keys_,
+                                           "--store", store_, "--save"};
+    const std::string folder = (fs::path(store_) / id_).string();
+    fs::create_directories(folder + "/best.keys");
+    CliResult r = Run(save);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, kClearText + "\n");
+    EXPECT_EQ(r.err, "zeph-cli: " + folder + "/best.keys: cannot be written: is a folder\n");
+    EXPECT_EQ(Run({"runs", level_, "--store", store_}).out, "");  // the clear taken back
+    EXPECT_FALSE(fs::exists(folder + "/last.keys"));
+    fs::remove(folder + "/best.keys");
+
+    // A file larger than the limit fails as on a full disk: its first write, the dated clear.
+    test::CliOptions limited;
+    limited.file_size_limit = 16;
+    const auto before = Snapshot(store_);
+    r = Run(save, limited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("zeph-cli: " + folder + "/2", 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with("_18.826.keys: cannot be written: file too large\n")) << r.err;
+    EXPECT_EQ(Snapshot(store_), before);
 }
 
 TEST_F(RunsCli, TraceGivesTheStartEveryNthTickAndTheLast) {

@@ -95,6 +95,11 @@ def level_folder(h, before):
     return os.path.join(h.runs_store(), folders[0])
 
 
+def run_names(folder):
+    """The names in a level folder of the runs store, but its lock file's."""
+    return sorted(n for n in os.listdir(folder) if n != ".lock")
+
+
 def notes(path):
     with open(path) as f:
         lines = f.read().splitlines()
@@ -127,7 +132,7 @@ def cleared_then_replayed(h, clear_path):
     played = play(app, "clear_played", True)
     app.quit()
     folder = level_folder(h, [])
-    names = sorted(os.listdir(folder))
+    names = run_names(folder)
     if len(names) != 3 or names[1:] != ["best.keys", "last.keys"] or \
             not names[0].endswith(".keys") or names[0][8] != "-" or names[0][15] != "_":
         e2e.fail("the runs of the cleared level: %r" % names)
@@ -147,8 +152,8 @@ def cleared_then_replayed(h, clear_path):
     replay_app, shot, geometry = replay(h, last, clear_path, "clear_replayed")
     compare_pictures(app, played, replay_app, (shot, geometry), "Clear!")
     replay_app.quit()
-    if sorted(os.listdir(folder)) != names:
-        e2e.fail("the replay was recorded: %r" % sorted(os.listdir(folder)))
+    if run_names(folder) != names:
+        e2e.fail("the replay was recorded: %r" % run_names(folder))
     return folder
 
 
@@ -158,8 +163,8 @@ def game_over_then_replayed(h, pull_path):
     played = play(app, "over_played", False)
     app.quit()
     folder = level_folder(h, before)
-    if os.listdir(folder) != ["last.keys"]:
-        e2e.fail("a Game Over run is kept as last.keys alone: %r" % os.listdir(folder))
+    if run_names(folder) != ["last.keys"]:
+        e2e.fail("a Game Over run is kept as last.keys alone: %r" % run_names(folder))
     last = os.path.join(folder, "last.keys")
     if result_of(last) != "Game Over":
         e2e.fail("last.keys records %r" % result_of(last))
@@ -224,7 +229,7 @@ def read_only_store(h, clear_path):
         with open(app.log_path) as f:
             lines = f.read().splitlines()
         if len(lines) != 1 or not lines[0].startswith("zeph: the run is not kept: ") or \
-                not lines[0].endswith(": cannot be written"):
+                not lines[0].endswith(": cannot be written: permission denied"):
             e2e.fail("a store that cannot be written should cost one line, zeph wrote %r" % lines)
         if snapshot(store) != before:
             e2e.fail("the read-only runs store changed")

@@ -38,7 +38,9 @@ class CourseTest : public testing::Test {
         return scene;
     }
     void RecordRun(const std::string& store, const Scene& scene, bool cleared) const {
-        const FinishedRun run{"# ticks 1\n", cleared, 1.5, std::chrono::system_clock::now()};
+        const std::string text = "# level " + LevelId(scene) + "\n# result " +
+                                 (cleared ? "Clear! おめでとう" : "Game Over") + "\n# ticks 1\n";
+        const FinishedRun run{text, cleared, 1.5, std::chrono::system_clock::now()};
         ASSERT_FALSE(RecordFinishedRun(store, LevelId(scene), run));
     }
 
@@ -250,6 +252,28 @@ TEST_F(CourseTest, ALevelListedTwiceKeepsBothPlaces) {
               (std::vector<std::string>{(root_ / "01-a").string(), (root_ / "02-b").string(),
                                         (root_ / "01-a").string()}));
     EXPECT_EQ(course->list, (root_ / COURSE_LIST_NAME).string());
+}
+
+// Only a clear the store would list clears a level: not a link named like one, nor a run that
+// ended otherwise.
+TEST_F(CourseTest, FilesNamedLikeClearsDoNotClearALevel) {
+    const Scene a = WriteLevel("01-a", 100);
+    WriteLevel("02-b", 200);
+    WriteList("01-a\n02-b\n");
+    std::string error;
+    const auto course = ReadCourse(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    const fs::path folder = root_ / "store" / LevelId(a);
+    fs::create_directories(folder);
+    fs::create_symlink("/etc/passwd", folder / "20261220-063512_1.keys");
+    std::ofstream(folder / "20261220-063513_1.keys")
+        << "# level " + LevelId(a) + "\n# result Game Over\n";
+    std::ofstream(folder / "20261399-999999_1.keys")
+        << "# level " + LevelId(a) + "\n# result Clear!\n";
+    EXPECT_EQ(FirstUnclearedLevel(*course, (root_ / "store").string()), 0u);
+    std::ofstream(folder / "20261220-063514_1.keys")
+        << "# level " + LevelId(a) + "\n# result Clear!\n";
+    EXPECT_EQ(FirstUnclearedLevel(*course, (root_ / "store").string()), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/key_script.h"
 #include "render/hud.h"
 #include "sim/dynamics.h"
 #include "sim/thrust.h"
@@ -115,8 +116,8 @@ class ScriptedHost final : public RunHost {
     void SetRunTimer() override { events.push_back(TimerEvent(Event::SET_TIMER, Drawn())); }
     void KillRunTimer() override { events.push_back(TimerEvent(Event::KILL_TIMER, Drawn())); }
     void ShowMessage(const std::string& text, MessageIcon icon) override {
-        events.push_back(
-            {Event::MESSAGE, Drawn(), text, icon, world->run.flags.running, world->run.flags.timer_active});
+        events.push_back({Event::MESSAGE, Drawn(), text, icon, world->run.flags.running,
+                          world->run.flags.timer_active});
     }
 
     int Count(Event::Kind kind) const {
@@ -677,6 +678,38 @@ TEST(ClearMessageTest, TimeTexts) {
     for (int i = 0; i < 25000; ++i) five += DT;
     EXPECT_NE(five, 5.0);
     EXPECT_EQ(ClearMessageText(five), "Clear! おめでとう  ﾀｲﾑ : 5.秒");
+}
+
+// The ends a tick hands back, in the order of their boxes, and what the runs store makes of the
+// texts it records: the Clear box's text is a clear, Game Over's is not.
+TEST(RunEndsOfTest, TheGoalsEndFirstAndOnlyItsTextIsAClear) {
+    struct Case {
+        bool goal, crash;
+        std::vector<RunEnd::Kind> kinds;
+    };
+    const Case cases[] = {
+        {false, false, {}},
+        {true, false, {RunEnd::Clear}},
+        {false, true, {RunEnd::GameOver}},
+        {true, true, {RunEnd::Clear, RunEnd::GameOver}},
+    };
+    for (const Case& c : cases) {
+        TickOutcome outcome;
+        outcome.goal_reached = c.goal;
+        outcome.crashed = c.crash;
+        const std::vector<RunEnd> ends = RunEndsOf(outcome, 4.5);
+        std::vector<RunEnd::Kind> kinds;
+        for (const RunEnd& e : ends) {
+            kinds.push_back(e.kind);
+            EXPECT_EQ(IsClearResult(e.text), e.kind == RunEnd::Clear) << e.text;
+            EXPECT_EQ(e.icon,
+                      e.kind == RunEnd::Clear ? MessageIcon::Information : MessageIcon::Warning);
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.goal << c.crash;
+        EXPECT_EQ(outcome.cleared(), c.goal);
+    }
+    EXPECT_EQ(RunEndsOf(TickOutcome{true, false, true, true, true}, 4.5)[0].text,
+              ClearMessageText(4.5));
 }
 
 }  // namespace
