@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "model/file_descriptor.h"
 #include "model/file_error.h"
 #include "model/scene_file.h"
 
@@ -15,23 +16,13 @@ namespace zeph {
 
 namespace {
 
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int f) : fd(f) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 std::string ReadFailure(const std::string& reason) { return "cannot be read: " + reason; }
 
 std::string WriteFailure(const std::string& reason) { return "cannot be written: " + reason; }
 
 // A regular file opened for reading, or why it is not.
 struct OpenedInput {
-    Descriptor file{-1};
+    FileDescriptor file{-1};
     std::size_t size = 0;
     std::optional<std::string> problem;
 };

@@ -14,6 +14,7 @@
 #include <span>
 #include <system_error>
 
+#include "model/file_descriptor.h"
 #include "model/file_error.h"
 #include "model/key_script.h"
 #include "model/scene_file.h"
@@ -101,22 +102,11 @@ bool IsClearOf(std::string_view text, const std::string& level_id) {
                        [](const std::string& r) { return IsClearResult(r); });
 }
 
-struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    explicit Descriptor(int f) : fd(f) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // The bytes of `path` when it is a regular file (not a symbolic link to one) of at most
 // MAX_CLEAR_SIZE bytes; nullopt otherwise or when it cannot be read.
 std::optional<std::string> ReadStoreFile(const fs::path& path) {
     // Non-blocking so that a FIFO does not wait for a writer; its type then refuses it.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size > MAX_KEY_FILE_SIZE) {
@@ -217,7 +207,7 @@ class FolderLock {
     }
 
   private:
-    Descriptor file_;
+    FileDescriptor file_;
 };
 
 }  // namespace

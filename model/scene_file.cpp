@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "model/convert.h"
+#include "model/file_descriptor.h"
 #include "model/little_endian.h"
 
 namespace zeph {
@@ -119,21 +120,6 @@ std::vector<StorageNode> CarriedStorages(StorageNode& root) {
     }
     return kept;
 }
-
-struct FileDescriptor {
-    int fd = -1;
-    FileDescriptor() = default;
-    explicit FileDescriptor(int f) : fd(f) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    bool Close() {
-        if (fd < 0) return true;
-        const int result = ::close(fd);
-        fd = -1;
-        return result == 0;
-    }
-};
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
