@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "sim/playback.h"
 #include "sim/run_recorder.h"
 #include "sim/thrust.h"
 #include "sim/tick.h"
@@ -89,11 +90,12 @@ Scene GlideScene() {
     Scene run = s;
     RunState state;
     StartRun(run, state);
-    const RunReplayer replayer(kGlide);
-    for (long long tick = 1; tick <= kGlideTicks; ++tick) {
-        replayer.ApplyBeforeTick(tick, state.held, run.particle);
-        AdvanceTickPhysics(run, state);
-    }
+    PlayKeyEvents(
+        RunReplayer(kGlide), state, run.particle, kGlideTicks, [](const KeyEvent&) {},
+        [&](long long) {
+            AdvanceTickPhysics(run, state);
+            return true;
+        });
     s.goal = {std::trunc(run.particle.x), std::trunc(run.particle.y), 0, 2};
     return s;
 }
