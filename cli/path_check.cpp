@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/file_descriptor.h"
 #include "model/file_error.h"
+#include "model/input_file.h"
 #include "model/scene_file.h"
 
 namespace zeph {
@@ -20,41 +20,23 @@ std::string ReadFailure(const std::string& reason) { return "cannot be read: " +
 
 std::string WriteFailure(const std::string& reason) { return "cannot be written: " + reason; }
 
-// A regular file opened for reading, or why it is not.
-struct OpenedInput {
-    FileDescriptor file{-1};
-    std::size_t size = 0;
-    std::optional<std::string> problem;
-};
-
-void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in) {
-    // Non-blocking so that opening a FIFO returns at once; its type then refuses it.
-    in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (in.file.fd < 0 || ::fstat(in.file.fd, &st) != 0) {
-        in.problem = ReadFailure(FileErrorReason(errno));
-    } else if (S_ISDIR(st.st_mode)) {
-        in.problem = ReadFailure("is a folder");
-    } else if (!S_ISREG(st.st_mode)) {
-        in.problem = ReadFailure("not a regular file");
-    } else if (static_cast<std::uint64_t>(st.st_size) > max_size) {
-        in.problem = ReadFailure("larger than " + std::to_string(max_size >> 20) + " MiB");
-    } else {
-        in.size = static_cast<std::size_t>(st.st_size);
-    }
+// OpenInput, its problem worded for an input that cannot be read.
+void OpenReadable(const std::string& path, std::uint64_t max_size, OpenedInput& in) {
+    OpenInput(path, max_size, in);
+    if (in.problem) in.problem = ReadFailure(*in.problem);
 }
 
 }  // namespace
 
 std::optional<std::string> InputPathProblem(const std::string& path) {
     OpenedInput in;
-    OpenInput(path, MAX_LEVEL_FILE_SIZE, in);
+    OpenReadable(path, MAX_LEVEL_FILE_SIZE, in);
     return in.problem;
 }
 
 InputFile ReadInputFile(const std::string& path, std::uint64_t max_size) {
     OpenedInput in;
-    OpenInput(path, max_size, in);
+    OpenReadable(path, max_size, in);
     if (in.problem) return {std::nullopt, *in.problem};
     std::vector<std::uint8_t> bytes(in.size);
     std::size_t done = 0;

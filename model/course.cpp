@@ -1,16 +1,10 @@
 #include "model/course.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "model/file_error.h"
+#include "model/input_file.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 
@@ -75,15 +69,9 @@ std::string CourseLevelName(const std::string& path) {
 }
 
 std::optional<std::string> LevelFileProblem(const std::string& path) {
-    // Only a regular file is opened at all: opening a FIFO could wait for a writer.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileErrorReason(errno);
-    if (S_ISDIR(st.st_mode)) return "is a folder";
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (static_cast<std::uint64_t>(st.st_size) > MAX_LEVEL_FILE_SIZE) {
-        return "larger than " + std::to_string(MAX_LEVEL_FILE_SIZE >> 20) + " MiB";
-    }
-    if (::access(path.c_str(), R_OK) != 0) return FileErrorReason(errno);
+    OpenedInput in;
+    OpenInput(path, MAX_LEVEL_FILE_SIZE, in);
+    if (in.problem) return in.problem;
     const OpenResult opened = ReadLevelFile(path);
     if (opened.level) return std::nullopt;
     if (opened.error == TEXT_UNEXPECTED_FORMAT) return "unexpected file format";

@@ -31,7 +31,7 @@ std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::s
 std::string CourseLevelName(const std::string& path);
 
 // Why the level file at `path` cannot be opened: "no such file", "permission denied", "is a
-// folder", "not a regular file" (a FIFO or a device, which is never opened), "larger than 256
+// folder", "not a regular file" (a FIFO or a device, never waited on), "larger than 256
 // MiB", "damaged or not a level file" (a compound file that cannot be read, or one without
 // contents) or "unexpected file format" (contents that end early). nullopt for a file that
 // opens as a level.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/file_descriptor.h"
+
+namespace zeph {
+
+// A regular file opened for reading, or why it cannot be.
+struct OpenedInput {
+    FileDescriptor file;
+    std::size_t size = 0;                // bytes, as fstat saw them
+    std::optional<std::string> problem;  // set when `file` is no regular file to read
+};
+
+// Opens `path` without blocking (a FIFO or device returns at once and is then refused by its
+// type). The problem, in the words of FileErrorReason: "no such file", "permission denied",
+// "is a folder", "not a regular file", or "larger than N MiB" beyond `max_size` bytes (a whole
+// number of MiB).
+void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in);
+
+}  // namespace zeph
