@@ -35,19 +35,9 @@ std::optional<std::string> InputPathProblem(const std::string& path) {
 }
 
 InputFile ReadInputFile(const std::string& path, std::uint64_t max_size) {
-    OpenedInput in;
-    OpenReadable(path, max_size, in);
-    if (in.problem) return {std::nullopt, *in.problem};
-    std::vector<std::uint8_t> bytes(in.size);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(in.file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {std::nullopt, ReadFailure(FileErrorReason(errno))};
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);  // the file may have shrunk meanwhile
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadInputBytes(path, max_size, problem);
+    if (!bytes) return {std::nullopt, ReadFailure(problem)};
     return {std::move(bytes), {}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -23,6 +24,31 @@ void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in)
     } else {
         in.size = static_cast<std::size_t>(st.st_size);
     }
+}
+
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
+                                                        std::uint64_t max_size,
+                                                        std::string& problem) {
+    OpenedInput in;
+    OpenInput(path, max_size, in);
+    if (in.problem) {
+        problem = *in.problem;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(in.size);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(in.file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = FileErrorReason(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);  // the file may have shrunk meanwhile
+    return bytes;
 }
 
 }  // namespace zeph

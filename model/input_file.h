@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/file_descriptor.h"
 
@@ -21,5 +22,11 @@ struct OpenedInput {
 // "is a folder", "not a regular file", or "larger than N MiB" beyond `max_size` bytes (a whole
 // number of MiB).
 void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in);
+
+// The whole of a regular file of at most `max_size` bytes, read through OpenInput. nullopt with
+// `problem` set (OpenInput's words, or FileErrorReason of a failed read) when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
+                                                        std::uint64_t max_size,
+                                                        std::string& problem);
 
 }  // namespace zeph

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/course.h"
+#include "model/runs_store.h"
+#include "play/level_info.h"
+#include "play/medal.h"
+
+namespace zeph {
+
+// What the player's window knows of one level: where it is, what it is called, its par and the
+// player's best clear from the runs store.
+struct LevelProgress {
+    std::string path;
+    std::string level_id;  // empty when the file cannot be read as a level
+    LevelTitle title;      // from the file name
+    std::optional<double> par;
+    std::optional<StoredRun> best;  // the fastest stored clear
+    Medal medal = Medal::None;      // MedalOf(best, par)
+
+    bool cleared() const { return best.has_value(); }
+    std::optional<double> best_time() const;
+};
+
+// One level: `with_par` for a course level (its par solution read beside it); a level outside the
+// course has none. Without a store, no best.
+LevelProgress ReadLevelProgress(const std::string& path, const std::optional<std::string>& store,
+                                bool with_par);
+
+// The same for a level already open, whose id is known (an edited level has its own).
+LevelProgress LevelProgressOf(const std::string& path, const std::string& level_id,
+                              const std::optional<std::string>& store, bool with_par);
+
+// Every level of a course, in its order.
+struct CourseProgress {
+    std::vector<LevelProgress> levels;
+
+    std::size_t CountCleared() const;
+    // The sum of every level's best; nullopt while a level has none.
+    std::optional<double> SumOfBests() const;
+};
+CourseProgress ReadCourseProgress(const Course& course, const std::optional<std::string>& store);
+
+// "3/20": the position (from 0) shown from 1, of the course's size.
+std::string PositionText(std::size_t position, std::size_t size);
+
+}  // namespace zeph

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "model/key_script.h"
+#include "model/scene.h"
+
+namespace zeph {
+
+struct TrackPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// Where the particle was at each tick of one run: points[0] is the start point, points[t] the
+// position after tick t. A run's path drawn in the player's layer and the ghost that moves along
+// it come from here.
+struct Track {
+    std::vector<TrackPoint> points;
+
+    // The position at tick `tick` (0 = the start); after the last point, the last point.
+    TrackPoint At(long long tick) const;
+    bool empty() const { return points.empty(); }
+};
+
+// The track of a recorded run, played again from the start of a run of `scene` without a window
+// (the same playback the runs store's runs came from): until it reaches the goal or crashes, or
+// `max_ticks` ticks.
+Track TrackOfRun(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks);
+
+}  // namespace zeph

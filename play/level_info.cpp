@@ -1,0 +1,72 @@
+#include "play/level_info.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "model/input_file.h"
+#include "model/key_script.h"
+#include "render/hud.h"
+
+namespace zeph {
+
+namespace {
+
+// What precedes the time in a clear's end text, and what follows it.
+constexpr std::string_view CLEAR_TIME_PREFIX = "Clear! おめでとう  ﾀｲﾑ : ";
+constexpr std::string_view CLEAR_TIME_SUFFIX = "秒";
+
+}  // namespace
+
+LevelTitle TitleOfLevelName(std::string_view name) {
+    const std::size_t dash = name.find('-');
+    const bool numbered = dash != std::string_view::npos && dash > 0 &&
+                          std::all_of(name.begin(), name.begin() + static_cast<long>(dash),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (!numbered) return {std::string(), std::string(name)};
+    std::string title(name.substr(dash + 1));
+    std::replace(title.begin(), title.end(), '-', ' ');
+    return {std::string(name.substr(0, dash)), title};
+}
+
+std::string ParSolutionPath(const std::string& level_path) { return level_path + ".keys"; }
+
+std::string ForgivingPlanPath(const std::string& level_path) { return level_path + ".easy.keys"; }
+
+std::optional<double> ClearTimeOfResult(std::string_view result) {
+    if (!result.starts_with(CLEAR_TIME_PREFIX) || !result.ends_with(CLEAR_TIME_SUFFIX)) {
+        return std::nullopt;
+    }
+    const std::string_view number =
+        result.substr(CLEAR_TIME_PREFIX.size(),
+                      result.size() - CLEAR_TIME_PREFIX.size() - CLEAR_TIME_SUFFIX.size());
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
+        value == HUGE_VAL) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ReadPar(const std::string& level_path) {
+    std::string error;
+    const auto bytes = ReadInputBytes(ParSolutionPath(level_path), MAX_KEY_FILE_SIZE, error);
+    if (!bytes) return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::optional<KeyScript> script = ReadKeyScript(text, error);
+    if (!script) return std::nullopt;
+    for (const std::string& result : script->notes.results) {
+        if (IsClearResult(result)) return ClearTimeOfResult(result);
+    }
+    return std::nullopt;
+}
+
+std::string SecondsText(double seconds) {
+    std::string text = FormatNumber(seconds);
+    // "12." reads as a sentence's end before "秒".
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + std::string(CLEAR_TIME_SUFFIX);
+}
+
+}  // namespace zeph

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeph {
+
+// The number and title a level goes by, from its name ("03-blue-pushes" gives "03" and
+// "blue pushes": the digits before the first '-', the rest with '-' read as spaces). A name that
+// does not begin with digits and a '-' has no number and is its own title.
+struct LevelTitle {
+    std::string number;
+    std::string title;
+};
+LevelTitle TitleOfLevelName(std::string_view name);
+
+// The files installed beside a course level: its par solution and its forgiving plan.
+std::string ParSolutionPath(const std::string& level_path);    // "<level>.keys"
+std::string ForgivingPlanPath(const std::string& level_path);  // "<level>.easy.keys"
+
+// The simulated time a clear's end text states ("Clear! おめでとう  ﾀｲﾑ : 6.5942秒" gives
+// 6.5942); nullopt for any other text.
+std::optional<double> ClearTimeOfResult(std::string_view result);
+
+// The par of a level: the time of the first clear `# result` note of its par solution. nullopt
+// when the file is missing, cannot be read as a key file or holds no clear.
+std::optional<double> ReadPar(const std::string& level_path);
+
+// Seconds as the player's window shows them: six significant digits and "秒", as the end box
+// of a clear states them ("6.5942秒").
+std::string SecondsText(double seconds);
+
+}  // namespace zeph
