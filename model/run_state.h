@@ -27,6 +27,8 @@ struct TickOutcome {
                                     // killed before anything of the tick is drawn
     bool refresh_due = false;       // the once-a-second status line and tail
     bool scene_redraw_due = false;  // with refresh_due: the scene and the path first (every 16 s)
+    bool touched_charge = false;    // a sub-step raised crashed (inside a negative charge's
+                                    // radius); crashed without it is the field test's
 
     bool ended() const { return goal_reached || crashed; }
     // The tick shows the Clear box: the run is a clear, for the runs store, the course and its

@@ -9,6 +9,8 @@
 
 namespace zeph {
 
+void RunHost::ShowRunEndBox(const RunEnd& end) { ShowMessage(end.text, end.icon); }
+
 std::string ClearMessageText(double elapsed) {
     return "Clear! おめでとう  ﾀｲﾑ : " + FormatNumber(elapsed) + "秒";
 }
@@ -27,9 +29,12 @@ void OnGameStart(World& world, Surface& surface, RunHost& host) {
 std::vector<RunEnd> RunEndsOf(const TickOutcome& outcome, double elapsed) {
     std::vector<RunEnd> ends;
     if (outcome.cleared()) {
-        ends.push_back({RunEnd::Clear, ClearMessageText(elapsed), MessageIcon::Information});
+        ends.push_back(
+            {RunEnd::Clear, ClearMessageText(elapsed), MessageIcon::Information, outcome, elapsed});
     }
-    if (outcome.crashed) ends.push_back({RunEnd::GameOver, GAME_OVER_TEXT, MessageIcon::Warning});
+    if (outcome.crashed) {
+        ends.push_back({RunEnd::GameOver, GAME_OVER_TEXT, MessageIcon::Warning, outcome, elapsed});
+    }
     return ends;
 }
 
@@ -42,6 +47,7 @@ TickResult OnTimer(World& world, Surface& surface, RunHost& host) {
 
 TickResult RunTick(World& world, Surface& surface, RunHost& host) {
     TickResult result = OnTimer(world, surface, host);
+    host.TickDrawn(result);
     for (const RunEnd& end : result.ends) ShowRunEnd(world, surface, host, end);
     return result;
 }
@@ -53,7 +59,7 @@ void OnGameStop(World& world, Surface& surface, RunHost& host) {
 
 void ShowRunEnd(World& world, Surface& surface, RunHost& host, const RunEnd& end) {
     BeginRunEnd(world, surface, host);
-    host.ShowMessage(end.text, end.icon);
+    host.ShowRunEndBox(end);
     FinishRunEnd(world, surface);
 }
 

@@ -14,6 +14,9 @@ inline constexpr int RUN_TIMER_PERIOD_MS = 50;
 
 enum class MessageIcon { Information, Warning };
 
+struct RunEnd;
+struct TickResult;
+
 // What the run needs of its window: the periodic timer and modal message boxes.
 class RunHost {
   public:
@@ -24,6 +27,11 @@ class RunHost {
     // What has been drawn on the surface so far must be on screen while it is up. Called by the
     // run's driver (ShowRunEnd), never from inside a tick.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+    // The box of one end of a run (ShowRunEnd): by default its message box. A window may show a
+    // box of its own instead; the run's state and drawing around it stay the same.
+    virtual void ShowRunEndBox(const RunEnd& end);
+    // After a tick's drawing and before its ends' boxes (RunTick).
+    virtual void TickDrawn(const TickResult& /*result*/) {}
 };
 
 // One way a run ends on its own, with the box that says so.
@@ -32,6 +40,8 @@ struct RunEnd {
     Kind kind;
     std::string text;  // the box's text: ClearMessageText(elapsed) or GAME_OVER_TEXT
     MessageIcon icon;
+    TickOutcome outcome;  // of the tick that reached it: which other end it came with, and why
+    double elapsed = 0;   // simulated seconds at the end
 };
 
 // The ends one tick reached, in the order their boxes show: the goal's first. A tick can reach

@@ -7,16 +7,20 @@
 
 namespace zeph {
 
-void PlaySession::SetReplay(KeyScript script) {
+void PlaySession::SetReplay(KeyScript script, bool once) {
     recorder_.Finish();
     replay_.emplace(Replay{RunReplayer(std::move(script.events)), std::move(script.notes)});
     replay_ticks_ = 0;
+    replay_once_ = once;
+    replay_started_ = false;
 }
 
 void PlaySession::Reset() {
     recorder_.Finish();
     replay_.reset();
     replay_ticks_ = 0;
+    replay_once_ = false;
+    replay_started_ = false;
     finished_.reset();
 }
 
@@ -24,7 +28,9 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     OnGameStart(world, surface, host);
     if (replay_) {
         replay_ticks_ = 0;
+        replay_started_ = true;
         StopWhereTheRecordingStopped(world, surface, host);
+        EndReplayIfOnceAndOver(world);
         return;
     }
     level_id_ = LevelId(world.scene);
@@ -35,6 +41,7 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
 void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {
     OnGameStop(world, surface, host);
     FinishIfOver(world);
+    EndReplayIfOnceAndOver(world);
 }
 
 void PlaySession::Key(World& world, std::uint32_t key, bool down) {
@@ -55,6 +62,14 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
     }
     if (replay_) StopWhereTheRecordingStopped(world, surface, host);
     FinishIfOver(world);
+    EndReplayIfOnceAndOver(world);
+}
+
+void PlaySession::EndReplayIfOnceAndOver(const World& world) {
+    if (!replay_ || !replay_once_ || !replay_started_ || world.run.flags.running) return;
+    replay_.reset();
+    replay_once_ = false;
+    replay_started_ = false;
 }
 
 void PlaySession::SceneChanged() { recorder_.Finish(); }

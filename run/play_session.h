@@ -25,8 +25,9 @@ struct FinishedRecording {
 // a run recorded as stopped stops after its last tick as Esc did, and nothing is recorded.
 class PlaySession {
   public:
-    // From the next F5 on, replays `script`.
-    void SetReplay(KeyScript script);
+    // From the next F5 on, replays `script`; `once`: only at that F5, the run after it is the
+    // player's again.
+    void SetReplay(KeyScript script, bool once = false);
     // Another level was attached: back to recording, and a run being recorded is dropped.
     void Reset();
     bool replaying() const { return replay_.has_value(); }
@@ -50,12 +51,15 @@ class PlaySession {
     };
     void StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host);
     void FinishIfOver(const World& world);
+    void EndReplayIfOnceAndOver(const World& world);
 
     RunRecorder recorder_;
     std::string level_id_;
     bool cleared_ = false;  // the run being recorded showed the Clear box
     std::optional<Replay> replay_;
-    long long replay_ticks_ = 0;  // timer ticks since the replay's F5
+    bool replay_once_ = false;
+    bool replay_started_ = false;  // F5 has started the replay
+    long long replay_ticks_ = 0;   // timer ticks since the replay's F5
     std::optional<FinishedRecording> finished_;
 };
 

@@ -68,6 +68,7 @@ TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run) {
     outcome.scene_redraw_due =
         outcome.refresh_due && clock.whole_seconds % SCENE_REDRAW_SECONDS == 0;
 
+    outcome.touched_charge = flags.crashed;
     if (OutsideField(p)) flags.crashed = true;
     outcome.goal_reached = flags.goal_reached;
     outcome.crashed = flags.crashed;

@@ -74,6 +74,7 @@ TickOutcome AdvanceTickPhysicsReference(Scene& scene, RunFlags& flags, RunClock&
     outcome.scene_redraw_due =
         outcome.refresh_due && clock.whole_seconds % SCENE_REDRAW_SECONDS == 0;
 
+    outcome.touched_charge = flags.crashed;
     if (std::isnan(p.x) || std::isnan(p.y) || p.x < 0 || p.y < 0 || p.x >= FIELD_WIDTH ||
         p.y >= FIELD_HEIGHT) {
         flags.crashed = true;

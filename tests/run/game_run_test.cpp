@@ -496,6 +496,37 @@ TEST_F(GameRunFixture, DetectingSubStepStillIntegrates) {
     EXPECT_EQ(peek.x, 20 + (50 + 0 * DT) * DT);
 }
 
+// A window with boxes of its own: each end reaches ShowRunEndBox instead of the message box, after
+// the tick's TickDrawn and while the particle is still where the run ended.
+TEST_F(GameRunFixture, AWindowMayShowItsOwnEndBoxes) {
+    world->scene.goal = {20, 200, 0, 3};
+    p().launch.start_vx = 50;
+    Start();
+    struct OwnBoxes final : RunHost {
+        World* w;
+        std::vector<std::string> calls;
+        explicit OwnBoxes(World* world) : w(world) {}
+        void SetRunTimer() override {}
+        void KillRunTimer() override {}
+        void ShowMessage(const std::string& text, MessageIcon) override {
+            calls.push_back("message " + text);
+        }
+        void ShowRunEndBox(const RunEnd& end) override {
+            calls.push_back("end box " + end.text + (w->run.flags.running ? " running" : ""));
+            EXPECT_EQ(w->scene.particle.x, 20 + (50 + 0 * DT) * DT);
+        }
+        void TickDrawn(const TickResult& result) override {
+            calls.push_back("tick drawn " + std::to_string(result.ends.size()));
+        }
+    } host(world.get());
+    RunTick(*world, surface, host);
+    EXPECT_EQ(
+        host.calls,
+        (std::vector<std::string>{
+            "tick drawn 1", "end box " + ClearMessageText(world->run.clock.elapsed) + " running"}));
+    EXPECT_FALSE(world->run.flags.running);
+}
+
 struct EdgeCase {
     const char* name;
     double x, y;
@@ -704,6 +735,10 @@ TEST(RunEndsOfTest, TheGoalsEndFirstAndOnlyItsTextIsAClear) {
             EXPECT_EQ(IsClearResult(e.text), e.kind == RunEnd::Clear) << e.text;
             EXPECT_EQ(e.icon,
                       e.kind == RunEnd::Clear ? MessageIcon::Information : MessageIcon::Warning);
+            // The box of either end can tell what else the tick brought.
+            EXPECT_EQ(e.outcome.crashed, c.crash);
+            EXPECT_EQ(e.outcome.goal_reached, c.goal);
+            EXPECT_EQ(e.elapsed, 4.5);
         }
         EXPECT_EQ(kinds, c.kinds) << c.goal << c.crash;
         EXPECT_EQ(outcome.cleared(), c.goal);

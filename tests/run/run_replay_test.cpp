@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "model/key_script.h"
 #include "model/runs_store.h"
 #include "run/game_run.h"
 #include "run/play_session.h"
-#include "model/key_script.h"
 #include "sim/run_recorder.h"
 #include "sim/thrust.h"
 #include "tests/render/recording_surface.h"
@@ -315,6 +315,38 @@ TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
     EXPECT_TRUE(finished->run.cleared);
     EXPECT_EQ(finished->run.simulated_time, world->run.clock.elapsed);
     EXPECT_FALSE(session.TakeFinished());
+}
+
+// A replay for once (a watched run): an Esc before it changes nothing, the replay plays at the next
+// F5 whether it ends by itself or by Esc, and the run after it is recorded again.
+TEST(PlaySession, AReplayForOncePlaysAtTheNextStartOnly) {
+    auto world = TestLevel(60);
+    RecordingSurface surface;
+    PlaySession session;
+    WindowHost host(*world);
+    const auto run_to_end = [&] {
+        for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
+        ASSERT_FALSE(host.timer);
+    };
+    for (const bool by_esc : {false, true}) {
+        session.SetReplay(KeyScript{}, true);
+        session.Stop(*world, surface, host);
+        EXPECT_TRUE(session.replaying()) << by_esc;
+        session.Start(*world, surface, host);
+        EXPECT_TRUE(session.replaying()) << by_esc;
+        if (by_esc) {
+            session.Tick(*world, surface, host);
+            session.Stop(*world, surface, host);
+        } else {
+            run_to_end();
+        }
+        EXPECT_FALSE(session.replaying()) << by_esc;
+        EXPECT_FALSE(session.TakeFinished()) << by_esc;
+
+        session.Start(*world, surface, host);
+        run_to_end();
+        EXPECT_TRUE(session.TakeFinished()) << by_esc;
+    }
 }
 
 // The recording itself: ticks counted from the last F5, events before the next tick.

@@ -370,6 +370,7 @@ TEST_P(SubstepMatchesReference, WholeTicksWithChangesBetween) {
             ASSERT_EQ(w.stopped_early, g.stopped_early) << where;
             ASSERT_EQ(w.refresh_due, g.refresh_due) << where;
             ASSERT_EQ(w.scene_redraw_due, g.scene_redraw_due) << where;
+            ASSERT_EQ(w.touched_charge, g.touched_charge) << where;
             ASSERT_EQ(want->trails.path_count, got->trails.path_count) << where;
             ASSERT_EQ(want->trails.path[static_cast<std::size_t>(want->trails.path_count)],
                       got->trails.path[static_cast<std::size_t>(got->trails.path_count)])

@@ -37,14 +37,14 @@ std::string Describe(const TickOutcome& o) {
     std::ostringstream os;
     os << "{goal " << o.goal_reached << ", crashed " << o.crashed << ", stopped early "
        << o.stopped_early << ", refresh " << o.refresh_due << ", scene redraw "
-       << o.scene_redraw_due << "}";
+       << o.scene_redraw_due << ", touched charge " << o.touched_charge << "}";
     return os.str();
 }
 
 bool Same(const TickOutcome& a, const TickOutcome& b) {
     return a.goal_reached == b.goal_reached && a.crashed == b.crashed &&
            a.stopped_early == b.stopped_early && a.refresh_due == b.refresh_due &&
-           a.scene_redraw_due == b.scene_redraw_due;
+           a.scene_redraw_due == b.scene_redraw_due && a.touched_charge == b.touched_charge;
 }
 
 // Which ticks of a quiet run are due for the refresh and the scene redraw. The refresh comes when
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 TickOutcome{true, false, true, true, true}, 1, false},
         // Into a negative charge's radius in the first sub-step.
         EndCase{"ChargeInTheFirstSubStep", 500, 10, 501, 0, 1,
-                TickOutcome{false, true, true, true, true}, 1, false},
+                TickOutcome{false, true, true, true, true, true}, 1, false},
         // Out of the field on the second tick, which is no refresh: every sub-step runs and the
         // timer stays set.
         EndCase{"OutOfTheField", 0.7, -10, 0, 0, 2, TickOutcome{false, true, false, false, false},
