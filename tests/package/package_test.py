@@ -3,9 +3,11 @@
 manual pages render without warnings in the C locale and in a UTF-8 one, each Japanese menu name
 in them with its romanisation beside it, cpack makes the .deb with the files it should hold,
 the dependencies dpkg-shlibdeps found and the Japanese font, the license is MIT in the metadata
-and in the machine-readable copyright file, and the package unpacked into a scratch folder plays
-a level of its course to "Clear!" with zeph-cli and the level's solution, and its zeph starts on
-its own course (the levels found beside its bin folder as installed).
+and in the machine-readable copyright file, and the package unpacked into a scratch folder holds
+every course level's par solution and forgiving plan as in the source, plays a level of its
+course to "Clear!" with zeph-cli and the installed solution, and its zeph starts on its own
+course (the levels found beside its bin folder as installed). The build's levels folder has the
+same key files beside its levels.
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
@@ -74,6 +76,27 @@ def check_manual_page(page):
             fail("%s in the C locale lacks %r" % (page, ascii_fold(romanisation)))
     if not plain.isascii():
         fail("%s in the C locale is not plain ASCII: %r" % (page, plain))
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as e:
+        fail("cannot read %s: %s" % (path, e.strerror))
+
+
+def check_same_files(names, source_folder, folder):
+    """Each file of `names` is in `folder` with the bytes it has in `source_folder`."""
+    for name in names:
+        if read_bytes(os.path.join(folder, name)) != read_bytes(os.path.join(source_folder, name)):
+            fail("%s differs from %s" % (os.path.join(folder, name),
+                                         os.path.join(source_folder, name)))
+
+
+def key_files(course):
+    """The par solution and the forgiving plan of each course level, named as beside it."""
+    return sorted({stem + suffix for stem in course for suffix in (".keys", ".easy.keys")})
 
 
 def check_metainfo_license(path):
@@ -157,6 +180,7 @@ def expected_files(source):
     files |= {"usr/share/icons/hicolor/%dx%d/apps/zeph.png" % (s, s)
               for s in (16, 24, 32, 48, 64, 128, 256)}
     files |= {"usr/share/zeph/levels/" + stem for stem in course}
+    files |= {"usr/share/zeph/levels/" + name for name in key_files(course)}
     return files, course
 
 
@@ -173,6 +197,9 @@ def main():
     for page in ("zeph.6", "zeph-cli.1"):
         check_manual_page(os.path.join(source, "packaging", page))
     check_metainfo_license(os.path.join(source, "packaging", METAINFO))
+    # The application run from the build finds each level's key files beside it too.
+    check_same_files(key_files(expected_files(source)[1]), os.path.join(source, "levels"),
+                     os.path.join(os.path.abspath(args.build), "levels"))
 
     with tempfile.TemporaryDirectory(prefix="zeph-package-") as tmp:
         run("cpack", "-G", "DEB", "-B", tmp, "--config",
@@ -200,12 +227,14 @@ def main():
         check_copyright(os.path.join(root, "usr", "share", "doc", "zeph", "copyright"),
                         os.path.join(source, "LICENSE"))
         check_metainfo_license(os.path.join(root, "usr", "share", "metainfo", METAINFO))
+        levels = os.path.join(root, "usr", "share", "zeph", "levels")
+        check_same_files(key_files(course), os.path.join(source, "levels"), levels)
         stem = course[1]
-        keys = os.path.join(source, "levels", stem + ".keys")
+        keys = os.path.join(levels, stem + ".keys")
         with open(keys) as f:
             par = [line[len("# result "):].rstrip("\n") for line in f if line.startswith("# result ")]
         out = run(os.path.join(root, "usr", "bin", "zeph-cli"), "run",
-                  os.path.join(root, "usr", "share", "zeph", "levels", stem), "--keys", keys).stdout
+                  os.path.join(levels, stem), "--keys", keys).stdout
         if out != "".join(p + "\n" for p in par) or not out.startswith("Clear! "):
             fail("the packaged zeph-cli plays %s to %r, expected %r" % (stem, out, par))
         start_course(root, tmp)
