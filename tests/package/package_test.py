@@ -7,9 +7,9 @@ in a UTF-8 one, each Japanese menu name in them with its romanisation beside it,
 the license is MIT in the metadata and in the machine-readable copyright file, and the package
 unpacked into a scratch folder passes the same checks of its desktop entries and launchable,
 holds every course level's par solution and forgiving plan as in the source, plays a level of
-its course to "Clear!" with zeph-cli and the installed solution, and its zeph starts on its own course (the
-levels found beside its bin folder as installed). The build's levels folder has the same key
-files beside its levels.
+its course to "Clear!" with zeph-cli and the installed solution, and its zeph starts on its own
+course (the levels found beside its bin folder as installed). The build's levels folder has the
+same key files beside its levels.
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
