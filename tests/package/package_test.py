@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""The Debian package as a user gets it: the desktop entry and the AppStream file validate, the
-manual pages render without warnings in the C locale and in a UTF-8 one, each Japanese menu name
-in them with its romanisation beside it, cpack makes the .deb with the files it should hold,
-the dependencies dpkg-shlibdeps found and the Japanese font, the license is MIT in the metadata
-and in the machine-readable copyright file, and the package unpacked into a scratch folder plays
-a level of its course to "Clear!" with zeph-cli and the level's solution, and its zeph starts on
-its own course (the levels found beside its bin folder as installed).
+"""The Debian package as a user gets it: the two desktop entries (the game, `zeph --course`,
+and the editor, `zeph %f`, neither with a MIME type) and the AppStream file validate, its
+launchable being the game's entry, the manual pages render without warnings in the C locale and
+in a UTF-8 one, each Japanese menu name in them with its romanisation beside it, cpack makes the
+.deb with the files it should hold, the dependencies dpkg-shlibdeps found and the Japanese font,
+the license is MIT in the metadata and in the machine-readable copyright file, and the package
+unpacked into a scratch folder passes the same checks of its desktop entries and launchable,
+holds every course level's par solution and forgiving plan as in the source, plays a level of
+its course to "Clear!" with zeph-cli and the installed solution, and its zeph starts on its own
+course (the levels found beside its bin folder as installed). The build's levels folder has the
+same key files beside its levels.
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
@@ -36,6 +40,9 @@ def run(*args, **kwargs):
 
 
 METAINFO = "io.github.zeph_game.Zeph.metainfo.xml"
+# Each desktop entry with the command line it starts.
+DESKTOP_ENTRIES = {"zeph.desktop": "zeph --course", "zeph-editor.desktop": "zeph %f"}
+GAME_ENTRY = "zeph.desktop"
 DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 # A run of kana, kanji or half-width katakana: what a terminal without a CJK font cannot show.
 JAPANESE = re.compile(r"[\u3040-\u30ff\u3400-\u9fff\uff61-\uff9f]+")
@@ -74,6 +81,66 @@ def check_manual_page(page):
             fail("%s in the C locale lacks %r" % (page, ascii_fold(romanisation)))
     if not plain.isascii():
         fail("%s in the C locale is not plain ASCII: %r" % (page, plain))
+
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group, each once."""
+    fields, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if not line.strip() or line.startswith("#"):
+                continue
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]":
+                key, _, value = line.partition("=")
+                key = key.strip()
+                if key in fields:
+                    fail("%s: %s twice" % (path, key))
+                fields[key] = value.strip()
+    return fields
+
+
+def check_desktop_entries(folder):
+    """Each entry validates, starts its command line and claims no MIME type (a level has no
+    extension and the compound-file signature that office documents have: a claim would offer
+    Zeph for every old .doc)."""
+    for name, command in DESKTOP_ENTRIES.items():
+        path = os.path.join(folder, name)
+        run("desktop-file-validate", path)
+        fields = desktop_entry(path)
+        if fields.get("Exec") != command:
+            fail("%s starts %r, not %r" % (path, fields.get("Exec"), command))
+        if "MimeType" in fields:
+            fail("%s claims the MIME types %r" % (path, fields["MimeType"]))
+
+
+def check_metainfo_launchable(path):
+    values = [e.text for e in ElementTree.parse(path).getroot().iter("launchable")
+              if e.get("type") == "desktop-id"]
+    if values != [GAME_ENTRY]:
+        fail("%s: the launchables are %r, not the game's %s" % (path, values, GAME_ENTRY))
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as e:
+        fail("cannot read %s: %s" % (path, e.strerror))
+
+
+def check_same_files(names, source_folder, folder):
+    """Each file of `names` is in `folder` with the bytes it has in `source_folder`."""
+    for name in names:
+        if read_bytes(os.path.join(folder, name)) != read_bytes(os.path.join(source_folder, name)):
+            fail("%s differs from %s" % (os.path.join(folder, name),
+                                         os.path.join(source_folder, name)))
+
+
+def key_files(course):
+    """The par solution and the forgiving plan of each course level, named as beside it."""
+    return sorted({stem + suffix for stem in course for suffix in (".keys", ".easy.keys")})
 
 
 def check_metainfo_license(path):
@@ -149,14 +216,16 @@ def check_copyright(path, license_file):
 def expected_files(source):
     with open(os.path.join(source, "levels", "course.txt")) as f:
         course = [line.strip() for line in f if line.strip() and not line.startswith("#")]
-    files = {"usr/bin/zeph", "usr/bin/zeph-cli", "usr/share/applications/zeph.desktop",
+    files = {"usr/bin/zeph", "usr/bin/zeph-cli",
              "usr/share/metainfo/io.github.zeph_game.Zeph.metainfo.xml",
              "usr/share/man/man6/zeph.6.gz", "usr/share/man/man1/zeph-cli.1.gz",
              "usr/share/doc/zeph/copyright",
              "usr/share/zeph/levels/course.txt"}
     files |= {"usr/share/icons/hicolor/%dx%d/apps/zeph.png" % (s, s)
               for s in (16, 24, 32, 48, 64, 128, 256)}
+    files |= {"usr/share/applications/" + name for name in DESKTOP_ENTRIES}
     files |= {"usr/share/zeph/levels/" + stem for stem in course}
+    files |= {"usr/share/zeph/levels/" + name for name in key_files(course)}
     return files, course
 
 
@@ -167,12 +236,16 @@ def main():
     args = parser.parse_args()
     source = os.path.abspath(args.source)
 
-    run("desktop-file-validate", os.path.join(source, "resources", "zeph.desktop"))
+    check_desktop_entries(os.path.join(source, "resources"))
     run("appstreamcli", "validate", "--no-net",
         os.path.join(source, "packaging", "io.github.zeph_game.Zeph.metainfo.xml"))
+    check_metainfo_launchable(os.path.join(source, "packaging", METAINFO))
     for page in ("zeph.6", "zeph-cli.1"):
         check_manual_page(os.path.join(source, "packaging", page))
     check_metainfo_license(os.path.join(source, "packaging", METAINFO))
+    # The application run from the build finds each level's key files beside it too.
+    check_same_files(key_files(expected_files(source)[1]), os.path.join(source, "levels"),
+                     os.path.join(os.path.abspath(args.build), "levels"))
 
     with tempfile.TemporaryDirectory(prefix="zeph-package-") as tmp:
         run("cpack", "-G", "DEB", "-B", tmp, "--config",
@@ -200,12 +273,17 @@ def main():
         check_copyright(os.path.join(root, "usr", "share", "doc", "zeph", "copyright"),
                         os.path.join(source, "LICENSE"))
         check_metainfo_license(os.path.join(root, "usr", "share", "metainfo", METAINFO))
+        check_metainfo_launchable(os.path.join(root, "usr", "share", "metainfo", METAINFO))
+        applications = os.path.join(root, "usr", "share", "applications")
+        check_desktop_entries(applications)
+        levels = os.path.join(root, "usr", "share", "zeph", "levels")
+        check_same_files(key_files(course), os.path.join(source, "levels"), levels)
         stem = course[1]
-        keys = os.path.join(source, "levels", stem + ".keys")
+        keys = os.path.join(levels, stem + ".keys")
         with open(keys) as f:
             par = [line[len("# result "):].rstrip("\n") for line in f if line.startswith("# result ")]
         out = run(os.path.join(root, "usr", "bin", "zeph-cli"), "run",
-                  os.path.join(root, "usr", "share", "zeph", "levels", stem), "--keys", keys).stdout
+                  os.path.join(levels, stem), "--keys", keys).stdout
         if out != "".join(p + "\n" for p in par) or not out.startswith("Clear! "):
             fail("the packaged zeph-cli plays %s to %r, expected %r" % (stem, out, par))
         start_course(root, tmp)
