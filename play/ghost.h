@@ -20,14 +20,15 @@ struct TrackPoint {
 struct Track {
     std::vector<TrackPoint> points;
 
-    // The position at tick `tick` (0 = the start); after the last point, the last point.
+    // The position at tick `tick` (0 = the start, and so is a tick before it); after the last
+    // point, the last point. An empty track gives (0, 0).
     TrackPoint At(long long tick) const;
     bool empty() const { return points.empty(); }
 };
 
 // The track of a recorded run, played again from the start of a run of `scene` without a window
 // (the same playback the runs store's runs came from): until it reaches the goal or crashes, or
-// `max_ticks` ticks.
+// `max_ticks` ticks. points.size() is the ticks run + 1, the tick that ended the run included.
 Track TrackOfRun(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks);
 
 }  // namespace zeph

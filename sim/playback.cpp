@@ -19,6 +19,7 @@ PlayedRun PlayFromStart(const Scene& scene, std::span<const KeyEvent> events, lo
             return !go_on || go_on(run, tick);
         });
     played.elapsed = state.clock.elapsed;
+    played.particle = run.particle;
     return played;
 }
 

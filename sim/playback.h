@@ -34,6 +34,7 @@ struct PlayedRun {
     TickOutcome last;     // the last tick's outcome: its ends, if it had any
     long long ticks = 0;  // the ticks run: the one that ended the run, or where it stopped
     double elapsed = 0;   // simulated seconds at the end
+    Particle particle;    // as the last tick left it (go_on is not asked after an ending tick)
 };
 
 // Plays `events` from the start of a run of `scene` (on a copy), the physics alone: until a tick

@@ -1,0 +1,171 @@
+// A course's progress: each level's id, title, par, best clear in the runs store and medal.
+#include "play/course_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/key_script.h"
+#include "model/scene_file.h"
+#include "run/game_run.h"
+#include "sim/playback.h"
+#include "tests/play/temp_folder.h"
+
+namespace zeph {
+namespace {
+
+// A particle launched straight at the goal at `vx` px/s, without charges: a clear within a second
+// or two.
+Scene StraightShot(double vx) {
+    Scene s;
+    s.particle.launch.start_x = 100;
+    s.particle.launch.start_y = 375;
+    s.particle.launch.start_vx = vx;
+    s.goal = {300, 375, 0, 20};
+    return s;
+}
+
+class CourseProgressTest : public testing::Test {
+  protected:
+    std::string WriteLevel(const std::string& name, const Scene& scene) {
+        const std::string path = folder_ / name;
+        EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok) << path;
+        return path;
+    }
+    // Plays `events` on `scene` headlessly and stores the run as the window's recorder would;
+    // returns its end box's text.
+    std::string RecordPlayedClear(const Scene& scene, std::vector<KeyEvent> events,
+                                  int seconds_later) {
+        const PlayedRun played = PlayFromStart(scene, events, 1000);
+        EXPECT_TRUE(played.last.cleared_cleanly());
+        const std::string result = ClearMessageText(played.elapsed);
+        const KeyScript script{events, {LevelId(scene), {result}, false, played.ticks}};
+        const FinishedRun run{WriteKeyScript(script), true, played.elapsed,
+                              kNoon + std::chrono::seconds(seconds_later)};
+        EXPECT_EQ(RecordFinishedRun(store_, LevelId(scene), run), std::nullopt);
+        return result;
+    }
+    // The par solution of `level`: a run whose end box read `result`.
+    void WritePar(const std::string& level, const std::string& result) {
+        test::WriteText(ParSolutionPath(level), "# result " + result + "\n1 right down\n");
+    }
+    std::optional<Course> ReadTheCourse(const std::string& list) {
+        test::WriteText(folder_ / COURSE_LIST_NAME, list);
+        std::string error;
+        std::optional<Course> course = ReadCourse(folder_.path(), error);
+        EXPECT_TRUE(course) << error;
+        return course;
+    }
+
+    // 2026-12-20 06:35:12 UTC.
+    const std::chrono::system_clock::time_point kNoon =
+        std::chrono::system_clock::from_time_t(1797748512);
+    test::TempFolder folder_;
+    const std::string store_ = folder_ / "store";
+};
+
+TEST_F(CourseProgressTest, FollowsTheClearsOfEachLevelAndSumsTheBestsOnceAllAreCleared) {
+    const Scene fast = StraightShot(200);
+    const Scene slow = StraightShot(100);
+    const std::string a = WriteLevel("01-fast-shot", fast);
+    const std::string b = WriteLevel("02-slow-shot", slow);
+    const std::optional<Course> course = ReadTheCourse("01-fast-shot\n02-slow-shot\n");
+    ASSERT_TRUE(course);
+
+    // Level 01's par is its clear without keys; level 02's is a tenth faster than it can be.
+    const double fast_time = PlayFromStart(fast, {}, 1000).elapsed;
+    const double slow_time = PlayFromStart(slow, {}, 1000).elapsed;
+    WritePar(a, ClearMessageText(fast_time));
+    WritePar(b, ClearMessageText(slow_time / 1.1));
+    const std::optional<double> par_a = ClearTimeOfResult(ClearMessageText(fast_time));
+    const std::optional<double> par_b = ClearTimeOfResult(ClearMessageText(slow_time / 1.1));
+    ASSERT_TRUE(par_a && par_b);
+
+    const std::optional<std::string> no_store;
+    for (const std::optional<std::string>& store : {no_store, std::optional(store_)}) {
+        const CourseProgress before = ReadCourseProgress(*course, store);
+        ASSERT_EQ(before.levels.size(), 2u);
+        EXPECT_EQ(before.levels[0].path, a);
+        EXPECT_EQ(before.levels[0].level_id, LevelId(fast));
+        EXPECT_EQ(before.levels[1].level_id, LevelId(slow));
+        EXPECT_EQ(before.levels[0].title.number, "01");
+        EXPECT_EQ(before.levels[1].title.title, "slow shot");
+        EXPECT_EQ(before.levels[0].par, par_a);
+        EXPECT_EQ(before.levels[1].par, par_b);
+        for (const LevelProgress& level : before.levels) {
+            EXPECT_FALSE(level.cleared());
+            EXPECT_EQ(level.best_time(), std::nullopt);
+            EXPECT_EQ(level.medal, Medal::None);
+        }
+        EXPECT_EQ(before.CountCleared(), 0u);
+        EXPECT_EQ(before.SumOfBests(), std::nullopt);
+    }
+
+    const std::string cleared_a = RecordPlayedClear(fast, {}, 0);
+    const CourseProgress one = ReadCourseProgress(*course, store_);
+    ASSERT_TRUE(one.levels[0].best);
+    EXPECT_EQ(one.levels[0].best_time(), ClearTimeOfResult(cleared_a));
+    EXPECT_EQ(one.levels[0].medal, Medal::Gold);
+    EXPECT_FALSE(one.levels[1].cleared());
+    EXPECT_EQ(one.CountCleared(), 1u);
+    EXPECT_EQ(one.SumOfBests(), std::nullopt);
+
+    // Level 02 cleared twice: without keys, then later and slower against a held left arrow.
+    const std::string cleared_b = RecordPlayedClear(slow, {}, 10);
+    const std::string slower_b = RecordPlayedClear(slow, {{1, Arrow::Left, true}}, 20);
+    ASSERT_GT(ClearTimeOfResult(slower_b), ClearTimeOfResult(cleared_b));
+    const CourseProgress both = ReadCourseProgress(*course, store_);
+    EXPECT_EQ(both.levels[1].best_time(), ClearTimeOfResult(cleared_b));
+    EXPECT_EQ(both.levels[1].medal, Medal::Silver);
+    EXPECT_EQ(both.CountCleared(), 2u);
+    ASSERT_TRUE(both.SumOfBests());
+    EXPECT_DOUBLE_EQ(*both.SumOfBests(),
+                     *ClearTimeOfResult(cleared_a) + *ClearTimeOfResult(cleared_b));
+}
+
+// A level outside the course has no par, so its clear is bronze; an edited level is a level of
+// its own; a file that is not a level has no id and no best.
+TEST_F(CourseProgressTest, OutsideTheCourseEditedOrUnreadableLevels) {
+    const Scene shot = StraightShot(200);
+    const std::string path = WriteLevel("01-fast-shot", shot);
+    WritePar(path, ClearMessageText(100));
+    RecordPlayedClear(shot, {}, 0);
+
+    const LevelProgress outside = ReadLevelProgress(path, store_, false);
+    EXPECT_EQ(outside.par, std::nullopt);
+    EXPECT_TRUE(outside.cleared());
+    EXPECT_EQ(outside.medal, Medal::Bronze);
+    EXPECT_EQ(ReadLevelProgress(path, store_, true).medal, Medal::Gold);
+    EXPECT_FALSE(ReadLevelProgress(path, std::nullopt, true).cleared());
+
+    Scene edited = shot;
+    edited.goal.radius = 21;
+    const LevelProgress other = LevelProgressOf(path, LevelId(edited), store_, true);
+    EXPECT_EQ(other.level_id, LevelId(edited));
+    EXPECT_FALSE(other.cleared());
+    EXPECT_EQ(other.par, 100.0);
+    EXPECT_EQ(LevelProgressOf(path, LevelId(shot), store_, true).medal, Medal::Gold);
+
+    const std::string junk = folder_ / "02-junk";
+    test::WriteText(junk, "not a level\n");
+    const std::string missing = folder_ / "03-missing";
+    for (const std::string& unreadable : {junk, missing}) {
+        const LevelProgress level = ReadLevelProgress(unreadable, store_, true);
+        EXPECT_EQ(level.level_id, "") << unreadable;
+        EXPECT_FALSE(level.cleared()) << unreadable;
+        EXPECT_EQ(level.medal, Medal::None) << unreadable;
+    }
+    EXPECT_EQ(ReadLevelProgress(missing, store_, true).title.title, "missing");
+}
+
+TEST(PositionText, CountsFromOne) {
+    EXPECT_EQ(PositionText(0, 20), "1/20");
+    EXPECT_EQ(PositionText(2, 20), "3/20");
+    EXPECT_EQ(PositionText(19, 20), "20/20");
+}
+
+}  // namespace
+}  // namespace zeph
