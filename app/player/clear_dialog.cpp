@@ -1,0 +1,92 @@
+#include "app/player/clear_dialog.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/player/dialog_parts.h"
+#include "app/player/medal_disc.h"
+#include "play/level_info.h"
+
+namespace zeph {
+
+namespace {
+
+QString Seconds(double seconds) { return QString::fromStdString(SecondsText(seconds)); }
+
+// The record line's colour: the marker's orange, darkened to read as text on the dialog.
+const QColor RECORD_COLOUR(0xC0, 0x50, 0x00);
+
+}  // namespace
+
+QString MedalName(Medal medal) {
+    if (medal == Medal::None) return {};
+    return MedalText(medal) + QStringLiteral("メダル");
+}
+
+ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Clear!"));
+    auto* layout = new QVBoxLayout(this);
+    const auto centred = [layout](QWidget* widget) {
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
+    };
+    centred(HeadingLabel(QStringLiteral("Clear!"), 2.0, this));
+    centred(TextLabel(QStringLiteral("タイム ") + Seconds(report.time), this));
+    if (report.par) centred(TextLabel(QStringLiteral("パー ") + Seconds(*report.par), this));
+    centred(TextLabel(report.previous_best
+                          ? QStringLiteral("これまでのベスト ") + Seconds(*report.previous_best)
+                          : QStringLiteral("初めてのクリア"),
+                      this));
+    if (report.previous_best && report.time < *report.previous_best) {
+        QLabel* record = HeadingLabel(QStringLiteral("新記録!"), 1.25, this);
+        QPalette palette = record->palette();
+        palette.setColor(QPalette::WindowText, RECORD_COLOUR);
+        record->setPalette(palette);
+        centred(record);
+    }
+    if (report.medal != Medal::None) {
+        auto* medal = new QHBoxLayout;
+        medal->addStretch(1);
+        const int diameter = QFontMetrics(font()).height() * 3 / 2;
+        medal->addWidget(new MedalDisc(report.medal, diameter, this));
+        medal->addWidget(TextLabel(MedalName(report.medal), this));
+        medal->addStretch(1);
+        layout->addLayout(medal);
+    }
+    if (report.touched_red) {
+        centred(TextLabel(QStringLiteral("同時に赤い電荷にも触れました（クリアです）"), this));
+    }
+    layout->addSpacing(QFontMetrics(font()).height() / 2);
+
+    QBoxLayout* buttons = AddButtonRow(layout);
+    QPushButton* next = AddButton(buttons, QStringLiteral("次へ"), this);
+    QPushButton* again = AddButton(buttons, QStringLiteral("もう一度"), this);
+    QPushButton* close = AddButton(buttons, QStringLiteral("閉じる"), this);
+    connect(next, &QPushButton::clicked, this, [this] { Finish(Choice::Next); });
+    connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
+    connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
+    // The default button also holds the focus: a focused button is the one Enter presses.
+    QPushButton* preferred = report.has_next ? next : again;
+    next->setVisible(report.has_next);
+    preferred->setDefault(true);
+    preferred->setFocus();
+    // Wide enough that the heading does not crowd the buttons.
+    layout->addStrut(QFontMetrics(font()).height() * 18);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ClearDialog::reject() { Finish(Choice::Close); }
+
+void ClearDialog::Finish(Choice choice) {
+    choice_ = choice;
+    if (choice == Choice::Close) {
+        QDialog::reject();
+    } else {
+        accept();
+    }
+}
+
+}  // namespace zeph

@@ -1,0 +1,50 @@
+#include "app/player/course_strip.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+
+#include "app/player/dialog_parts.h"
+#include "app/player/medal_disc.h"
+#include "play/level_info.h"
+
+namespace zeph {
+
+namespace {
+
+QString Seconds(double seconds) { return QString::fromStdString(SecondsText(seconds)); }
+
+}  // namespace
+
+QString StripText(const StripContent& content) {
+    QStringList parts;
+    if (!content.position.isEmpty()) parts << content.position;
+    if (!content.title.isEmpty()) parts << content.title;
+    if (content.par) parts << QStringLiteral("パー ") + Seconds(*content.par);
+    parts << QStringLiteral("ベスト ") +
+                 (content.best ? Seconds(*content.best) : QStringLiteral("—"));
+    if (!content.note.isEmpty()) parts << content.note;
+    return parts.join(QStringLiteral("  "));
+}
+
+CourseStrip::CourseStrip(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(6);
+    disc_ = new MedalDisc(Medal::None, QFontMetrics(font()).ascent(), this);
+    line_ = TextLabel(StripText({}), this);
+    layout->addWidget(disc_, 0, Qt::AlignVCenter);
+    layout->addWidget(line_, 0, Qt::AlignVCenter);
+}
+
+void CourseStrip::SetContent(const StripContent& content) {
+    disc_->SetMedal(content.medal);
+    line_->setText(StripText(content));
+}
+
+QString CourseStrip::Text() const { return line_->text(); }
+
+Medal CourseStrip::medal() const { return disc_->medal(); }
+
+}  // namespace zeph

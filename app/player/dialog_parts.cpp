@@ -1,0 +1,42 @@
+#include "app/player/dialog_parts.h"
+
+#include <QBoxLayout>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zeph {
+
+QLabel* TextLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* HeadingLabel(const QString& text, double scale, QWidget* parent) {
+    QLabel* label = TextLabel(text, parent);
+    QFont font = label->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    } else {
+        font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
+    }
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QBoxLayout* AddButtonRow(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    layout->addLayout(row);
+    return row;
+}
+
+QPushButton* AddButton(QBoxLayout* row, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    row->addWidget(button);
+    return button;
+}
+
+}  // namespace zeph

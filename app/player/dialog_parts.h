@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace zeph {
+
+// Pieces shared by the player's dialogs. Every font is the application's; a heading is the same
+// family, larger and bold.
+
+// A label showing `text` as plain text (titles may hold '<' or '&').
+QLabel* TextLabel(const QString& text, QWidget* parent);
+
+// A label in the application's font scaled by `scale`, bold.
+QLabel* HeadingLabel(const QString& text, double scale, QWidget* parent);
+
+// A row of buttons, right-aligned, in the order added; returns the row for AddButton.
+QBoxLayout* AddButtonRow(QBoxLayout* layout);
+QPushButton* AddButton(QBoxLayout* row, const QString& text, QWidget* parent);
+
+}  // namespace zeph

@@ -1,0 +1,52 @@
+#include "app/player/game_over_dialog.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/player/dialog_parts.h"
+
+namespace zeph {
+
+QString GameOverReasonText(GameOverReason reason) {
+    switch (reason) {
+        case GameOverReason::TouchedCharge:
+            return QStringLiteral("赤い電荷に触れました");
+        case GameOverReason::LeftField:
+            break;
+    }
+    return QStringLiteral("フィールドの外に出ました");
+}
+
+GameOverDialog::GameOverDialog(GameOverReason reason, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Game Over"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(HeadingLabel(QStringLiteral("Game Over"), 2.0, this), 0, Qt::AlignHCenter);
+    layout->addWidget(TextLabel(GameOverReasonText(reason), this), 0, Qt::AlignHCenter);
+    layout->addSpacing(QFontMetrics(font()).height() / 2);
+
+    QBoxLayout* buttons = AddButtonRow(layout);
+    QPushButton* again = AddButton(buttons, QStringLiteral("もう一度"), this);
+    QPushButton* close = AddButton(buttons, QStringLiteral("閉じる"), this);
+    connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
+    connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
+    again->setDefault(true);
+    again->setFocus();
+    // Wide enough that the heading does not crowd the buttons.
+    layout->addStrut(QFontMetrics(font()).height() * 18);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void GameOverDialog::reject() { Finish(Choice::Close); }
+
+void GameOverDialog::Finish(Choice choice) {
+    choice_ = choice;
+    if (choice == Choice::Close) {
+        QDialog::reject();
+    } else {
+        accept();
+    }
+}
+
+}  // namespace zeph

@@ -1,0 +1,151 @@
+#include "app/player/how_to_panel.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/player/dialog_parts.h"
+#include "app/player/medal_disc.h"
+
+namespace zeph {
+
+namespace {
+
+struct Entry {
+    const char16_t* name;
+    const char16_t* meaning;
+};
+
+constexpr Entry KEYS[] = {
+    {u"F5", u"スタート"},
+    {u"Esc", u"ストップ"},
+    {u"矢印キー", u"噴射"},
+};
+
+struct MedalEntry {
+    Medal medal;
+    const char16_t* rule;
+};
+
+constexpr MedalEntry MEDALS[] = {
+    {Medal::Gold, u"パー以内"},
+    {Medal::Silver, u"パーの1.25倍以内"},
+    {Medal::Bronze, u"クリア"},
+};
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QLabel* Paragraph(const QString& text, QWidget* parent) {
+    QLabel* label = TextLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+HowToPanel::HowToPanel(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setWindowTitle(QStringLiteral("遊び方"));
+    auto* layout = new QVBoxLayout(this);
+    picture_ = new QLabel(this);
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setFrameShape(QFrame::Box);
+    picture_->hide();
+    layout->addWidget(picture_);
+
+    const int indent = QFontMetrics(font()).height();
+    const auto heading = [this, layout, indent](const QString& text) {
+        if (layout->count() > 1) layout->addSpacing(indent / 2);
+        layout->addWidget(HeadingLabel(text, 1.0, this));
+    };
+    const auto table = [layout, indent] {
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(indent, 0, 0, 0);
+        grid->setHorizontalSpacing(indent);
+        grid->setColumnStretch(2, 1);
+        layout->addLayout(grid);
+        return grid;
+    };
+
+    heading(QStringLiteral("キー"));
+    QGridLayout* keys = table();
+    for (int row = 0; const Entry& key : KEYS) {
+        keys->addWidget(TextLabel(Text(key.name), this), row, 0);
+        keys->addWidget(TextLabel(Text(key.meaning), this), row, 1);
+        ++row;
+    }
+
+    heading(QStringLiteral("色の意味"));
+    QLabel* colours =
+        Paragraph(QStringLiteral("青い電荷は正の粒子を押し、赤い電荷は引き寄せます。"
+                                 "赤い電荷に触れるとゲームオーバー。"
+                                 "磁場の円は動く粒子を色によって左右どちらかに曲げます。"),
+                  this);
+    colours->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(colours);
+
+    heading(QStringLiteral("ゴール"));
+    QGridLayout* goal = table();
+    goal->addWidget(TextLabel(QStringLiteral("緑の円"), this), 0, 0);
+    goal->addWidget(TextLabel(QStringLiteral("ゴール"), this), 0, 1);
+    goal->addWidget(TextLabel(QStringLiteral("フィールドの外に出てもゲームオーバー。"), this), 1, 0,
+                    1, 3);
+
+    heading(QStringLiteral("メダル"));
+    QGridLayout* medals = table();
+    const int diameter = QFontMetrics(font()).ascent();
+    for (int row = 0; const MedalEntry& entry : MEDALS) {
+        medals->addWidget(new MedalDisc(entry.medal, diameter, this), row, 0, Qt::AlignVCenter);
+        medals->addWidget(TextLabel(MedalText(entry.medal), this), row, 1);
+        medals->addWidget(TextLabel(Text(entry.rule), this), row, 2);
+        ++row;
+    }
+
+    layout->addStretch(1);
+    QPushButton* close = AddButton(AddButtonRow(layout), QStringLiteral("閉じる"), this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    close->setFocus();
+    // The paragraphs wrap at the picture's width rather than growing the window.
+    setMinimumWidth(PICTURE_WIDTH + 2 * indent);
+}
+
+void HowToPanel::SetPicture(const QImage& picture) {
+    if (picture.isNull()) {
+        picture_->clear();
+        picture_->hide();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage shown = picture;
+    if (picture.width() > PICTURE_WIDTH * ratio) {
+        shown = picture.scaledToWidth(static_cast<int>(PICTURE_WIDTH * ratio),
+                                      Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(shown);
+    pixmap.setDevicePixelRatio(ratio);
+    picture_->setPixmap(pixmap);
+    picture_->show();
+}
+
+void HowToPanel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            close();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void HowToPanel::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+}  // namespace zeph

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/player/clear_dialog.h"
+#include "app/player/game_over_dialog.h"
+#include "tests/app/player/player_test_support.h"
+
+namespace zeph {
+namespace {
+
+using test::ButtonNamed;
+using test::ExecWith;
+using test::PressKey;
+using test::ShownTexts;
+
+const QString RED_TOO = QStringLiteral("同時に赤い電荷にも触れました（クリアです）");
+
+struct ClearTextCase {
+    const char* name;
+    ClearReport report;
+    std::vector<QString> shown;
+    std::vector<QString> absent_prefixes;  // no shown text begins with one of these
+};
+
+void PrintTo(const ClearTextCase& c, std::ostream* os) { *os << c.name; }
+
+const ClearTextCase CLEAR_TEXT_CASES[] = {
+    {"beats_previous_best",
+     {6.5942, 6.6, 7.25, Medal::Gold},
+     {QStringLiteral("Clear!"), QStringLiteral("タイム 6.5942秒"), QStringLiteral("パー 6.6秒"),
+      QStringLiteral("これまでのベスト 7.25秒"), QStringLiteral("新記録!"),
+      QStringLiteral("金メダル")},
+     {QStringLiteral("初めてのクリア"), RED_TOO}},
+    {"equals_previous_best",
+     {7.25, 6.6, 7.25, Medal::Silver},
+     {QStringLiteral("タイム 7.25秒"), QStringLiteral("これまでのベスト 7.25秒"),
+      QStringLiteral("銀メダル")},
+     {QStringLiteral("新記録!"), QStringLiteral("初めてのクリア")}},
+    {"first_clear_without_par",
+     {9.0, {}, {}, Medal::Bronze},
+     {QStringLiteral("タイム 9秒"), QStringLiteral("初めてのクリア"), QStringLiteral("銅メダル")},
+     {QStringLiteral("新記録!"), QStringLiteral("パー"), QStringLiteral("これまでのベスト")}},
+    {"touched_red_at_the_goal",
+     {6.5942, 6.6, {}, Medal::Gold, true},
+     {QStringLiteral("初めてのクリア"), RED_TOO},
+     {QStringLiteral("新記録!")}},
+};
+
+class ClearDialogText : public ::testing::TestWithParam<ClearTextCase> {};
+
+TEST_P(ClearDialogText, ShowsWhatTheRunEarned) {
+    const ClearTextCase& c = GetParam();
+    const ClearDialog dialog(c.report, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Clear!"));
+    const QStringList texts = ShownTexts(&dialog);
+    for (const QString& text : c.shown) {
+        EXPECT_TRUE(texts.contains(text))
+            << text.toStdString() << " not in " << texts.join(u'|').toStdString();
+    }
+    for (const QString& prefix : c.absent_prefixes) {
+        for (const QString& text : texts) {
+            EXPECT_FALSE(text.startsWith(prefix)) << text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ClearDialogText, ::testing::ValuesIn(CLEAR_TEXT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void Click(QWidget* dialog, const char16_t* text) {
+    QPushButton* button = ButtonNamed(dialog, QString::fromUtf16(text));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+struct ClearChoiceCase {
+    const char* name;
+    bool has_next;
+    std::function<void(ClearDialog*)> answer;
+    ClearDialog::Choice choice;
+};
+
+void PrintTo(const ClearChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+const ClearChoiceCase CLEAR_CHOICE_CASES[] = {
+    {"enter_goes_next", true, [](ClearDialog* d) { PressKey(d, Qt::Key_Return); },
+     ClearDialog::Choice::Next},
+    {"escape_closes", true, [](ClearDialog* d) { PressKey(d, Qt::Key_Escape); },
+     ClearDialog::Choice::Close},
+    {"again_button", true, [](ClearDialog* d) { Click(d, u"もう一度"); },
+     ClearDialog::Choice::Again},
+    {"close_button", true, [](ClearDialog* d) { Click(d, u"閉じる"); }, ClearDialog::Choice::Close},
+    {"enter_on_the_last_level_plays_again", false,
+     [](ClearDialog* d) { PressKey(d, Qt::Key_Return); }, ClearDialog::Choice::Again},
+};
+
+class ClearDialogChoice : public ::testing::TestWithParam<ClearChoiceCase> {};
+
+TEST_P(ClearDialogChoice, ReportsTheButtonChosen) {
+    const ClearChoiceCase& c = GetParam();
+    ClearReport report{6.5942, 6.6, 7.25, Medal::Gold};
+    report.has_next = c.has_next;
+    ClearDialog dialog(report, nullptr);
+    const int result = ExecWith<ClearDialog>(dialog, c.answer);
+    EXPECT_EQ(dialog.choice(), c.choice);
+    EXPECT_EQ(result,
+              c.choice == ClearDialog::Choice::Close ? QDialog::Rejected : QDialog::Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClearDialogChoice, ::testing::ValuesIn(CLEAR_CHOICE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClearDialog, WithoutANextLevelPlayingAgainIsTheDefault) {
+    ClearReport report{6.5942, 6.6, 7.25, Medal::Gold};
+    report.has_next = false;
+    const ClearDialog dialog(report, nullptr);
+    QPushButton* next = ButtonNamed(&dialog, QStringLiteral("次へ"));
+    EXPECT_TRUE(next == nullptr || !next->isVisibleTo(&dialog));
+    QPushButton* again = ButtonNamed(&dialog, QStringLiteral("もう一度"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isDefault());
+}
+
+struct GameOverCase {
+    const char* name;
+    GameOverReason reason;
+    QString text;
+};
+
+void PrintTo(const GameOverCase& c, std::ostream* os) { *os << c.name; }
+
+const GameOverCase GAME_OVER_CASES[] = {
+    {"touched_charge", GameOverReason::TouchedCharge, QStringLiteral("赤い電荷に触れました")},
+    {"left_field", GameOverReason::LeftField, QStringLiteral("フィールドの外に出ました")},
+};
+
+class GameOverDialogText : public ::testing::TestWithParam<GameOverCase> {};
+
+TEST_P(GameOverDialogText, SaysWhyAndEnterPlaysAgain) {
+    GameOverDialog dialog(GetParam().reason, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Game Over"));
+    const QStringList texts = ShownTexts(&dialog);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Game Over")));
+    EXPECT_TRUE(texts.contains(GetParam().text)) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.size(), 2);
+    ExecWith<GameOverDialog>(dialog, [](GameOverDialog* d) { PressKey(d, Qt::Key_Return); });
+    EXPECT_EQ(dialog.choice(), GameOverDialog::Choice::Again);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, GameOverDialogText, ::testing::ValuesIn(GAME_OVER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameOverDialog, EscapeCloses) {
+    GameOverDialog dialog(GameOverReason::LeftField, nullptr);
+    const int result =
+        ExecWith<GameOverDialog>(dialog, [](GameOverDialog* d) { PressKey(d, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.choice(), GameOverDialog::Choice::Close);
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace zeph
