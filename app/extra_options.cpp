@@ -43,10 +43,6 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
             options.rest.push_back(args[i]);
         }
     }
-    if (options.course && options.replay_key_file) {
-        error = "--course and --replay cannot be given together";
-        return std::nullopt;
-    }
     return options;
 }
 

@@ -9,7 +9,8 @@
 namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
-// level replays the key file) and "--course" (the course of levels, from the first not cleared).
+// level replays the key file) and "--course" (the player's window, on the course of levels from the
+// first not cleared, or on the level named).
 // They are taken out of the arguments wherever they stand before "--", which ends them as in
 // zeph-cli: "--" and everything after it go to `rest` as they are, even "--course". `rest` is
 // the ordinary command line, in which any other argument beginning with "-" (the "--" too) stays
@@ -20,8 +21,8 @@ struct ExtraOptions {
     std::vector<std::string> rest;
 };
 
-// nullopt with `error` set when "--replay" has no argument after it ("--" is none), an option
-// comes twice, or both come together.
+// nullopt with `error` set when "--replay" has no argument after it ("--" is none) or an option
+// comes twice. Together they replay a level in the player's window.
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include "resources/menu_128.h"
+#include "resources/player_menus.h"
 #include "resources/strings.h"
 
 namespace zeph {
@@ -75,13 +77,21 @@ CMainFrame::CMainFrame() {
 }
 
 void CMainFrame::BuildMenuBar() {
+    AddMenuEntries(MENU_128, nullptr);
+    // Made after the menus and a child of the bar like them, so it outlives them.
+    menu_style_ = new MenuStyle(QApplication::style()->name());
+    menu_style_->setParent(menuBar());
+    for (QMenu* menu : popups_) menu->setStyle(menu_style_);
+}
+
+void CMainFrame::AddMenuEntries(std::span<const MenuEntry> entries, QAction* before) {
     QMenuBar* bar = menuBar();
     QMenu* current = nullptr;
-    for (const MenuEntry& entry : MENU_128) {
+    for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
             case MenuEntryKind::Popup: {
                 current = new QMenu(Utf8(entry.text), bar);
-                QAction* popup_action = bar->addMenu(current);
+                QAction* popup_action = bar->insertMenu(before, current);
                 popup_action->setEnabled((entry.flags & MENU_GRAYED) == 0);
                 popups_.push_back(current);
                 connect(current, &QMenu::aboutToShow, this, [this, menu = current] {
@@ -92,6 +102,7 @@ void CMainFrame::BuildMenuBar() {
                         [this, menu = current](QAction*) { ShowPromptOfActiveItem(menu); });
                 current->installEventFilter(this);
                 connect(current, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
+                if (menu_style_ != nullptr) current->setStyle(menu_style_);
                 if (file_menu_ == nullptr) file_menu_ = current;
                 break;
             }
@@ -102,23 +113,47 @@ void CMainFrame::BuildMenuBar() {
                 if (current != nullptr) current->addSeparator();
                 break;
             case MenuEntryKind::Command: {
-                QAction* action = current != nullptr ? current->addAction(Utf8(entry.text))
-                                                     : bar->addAction(Utf8(entry.text));
-                action->setProperty(COMMAND_PROPERTY, entry.command);
-                SetMark(action, (entry.flags & MENU_CHECKED) != 0);
-                action->setEnabled((entry.flags & MENU_GRAYED) == 0);
+                QAction* action = current != nullptr ? AddCommand(current, entry, nullptr)
+                                                     : AddCommand(bar, entry, before);
                 if (entry.command == ID_FILE_MRU_FILE1) mru_placeholder_ = action;
-                connect(action, &QAction::triggered, this, [this, command = entry.command] {
-                    if (on_command) on_command(command);
-                });
                 break;
             }
         }
     }
-    // Made after the menus and a child of the bar like them, so it outlives them.
-    auto* style = new MenuStyle(QApplication::style()->name());
-    style->setParent(bar);
-    for (QMenu* menu : popups_) menu->setStyle(style);
+}
+
+QAction* CMainFrame::AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before) {
+    auto* action = new QAction(Utf8(entry.text), menu);
+    action->setProperty(COMMAND_PROPERTY, entry.command);
+    SetMark(action, (entry.flags & MENU_CHECKED) != 0);
+    action->setEnabled((entry.flags & MENU_GRAYED) == 0);
+    connect(action, &QAction::triggered, this, [this, command = entry.command] {
+        if (on_command) on_command(command);
+    });
+    menu->insertAction(before, action);
+    return action;
+}
+
+void CMainFrame::AddPlayerMenus() {
+    // The course menu stands before 表示(&V); 遊び方 heads ﾍﾙﾌﾟ(&H), the bar's last popup.
+    QAction* view_menu = nullptr;
+    for (QAction* action : menuBar()->actions()) {
+        if (action->menu() != nullptr && action->text() == Utf8("表示(&V)")) view_menu = action;
+    }
+    AddMenuEntries(PLAYER_COURSE_MENU, view_menu);
+    QMenu* help = nullptr;
+    for (QMenu* menu : popups_) {
+        if (menu->title() == Utf8("ﾍﾙﾌﾟ(&H)")) help = menu;
+    }
+    if (help == nullptr) return;
+    QAction* first = help->actions().isEmpty() ? nullptr : help->actions().first();
+    AddCommand(help, PLAYER_HELP_ITEM, first);
+    help->insertSeparator(first);
+}
+
+void CMainFrame::AddStripWidget(QWidget* strip) {
+    // Left of the key-lock panes, right of the message pane.
+    statusBar()->insertPermanentWidget(1, strip);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -250,6 +285,40 @@ void CMainFrame::FitOuterSize() {
                        OUTER_HEIGHT - margins.top() - margins.bottom());
     if (size() != client) resize(client);
     if (pos() != QPoint(0, 0)) move(0, 0);
+}
+
+void CMainFrame::ApplyPlayerGeometry(QSize view_size) {
+    player_view_size_ = view_size;
+    FitPlayerSize();
+    // The window manager's frame is known only some time after the window is shown.
+    for (int delay : {0, 100, 400}) QTimer::singleShot(delay, this, &CMainFrame::FitPlayerSize);
+}
+
+void CMainFrame::FitPlayerSize() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || player_view_size_.isEmpty()) return;
+    const QRect available = screen->availableGeometry();
+    const QWindow* window = windowHandle();
+    const QMargins frame = (window != nullptr && isVisible()) ? window->frameMargins() : QMargins();
+    // What the window holds besides the view: from the laid-out window once it is shown, else
+    // from the bars' own sizes.
+    const QWidget* view_widget = centralWidget();
+    const int bars = (isVisible() && view_widget != nullptr)
+                         ? height() - view_widget->height()
+                         : menuBar()->sizeHint().height() +
+                               (statusBar()->isHidden() ? 0 : statusBar()->sizeHint().height());
+    const int sides = (isVisible() && view_widget != nullptr) ? width() - view_widget->width() : 0;
+    const int room_w = available.width() - frame.left() - frame.right() - sides;
+    const int room_h = available.height() - frame.top() - frame.bottom() - bars;
+    QSize view = player_view_size_;
+    if (view.width() > room_w || view.height() > room_h) {
+        view = view.scaled(std::max(room_w, 1), std::max(room_h, 1), Qt::KeepAspectRatio);
+    }
+    const QSize client(view.width() + sides, view.height() + bars);
+    if (size() != client) resize(client);
+    // Moved into the available area when it would stand outside it.
+    const QRect outer(pos(), client.grownBy(frame));
+    if (!available.contains(outer)) move(available.topLeft());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

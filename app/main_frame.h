@@ -5,13 +5,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "app/lock_indicators.h"
 #include "edit/edit_commands.h"
+#include "resources/menu_128.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QStyle;
 
 namespace zeph {
 
@@ -52,6 +55,16 @@ class CMainFrame final : public QMainWindow {
     // Sets the caption "<document title> - Zeph".
     void UpdateTitle(const QString& document_title);
 
+    // The player's window: the course menu and ﾍﾙﾌﾟ's 遊び方, and the course strip in the status
+    // bar.
+    void AddPlayerMenus();
+    void AddStripWidget(QWidget* strip);
+
+    // The player's window: a client area that holds the view at `view_size` below the menu bar
+    // and above the status bar, shrunk (keeping the view's aspect ratio) to fit the screen's
+    // available area, frame included once the window manager's frame is known.
+    void ApplyPlayerGeometry(QSize view_size);
+
     // Places the window at (0, 0) with the outer size 1000 x 750, taking the window manager's
     // frame into account once it is known (without one, outer and client size are the same).
     void ApplyInitialGeometry();
@@ -62,13 +75,19 @@ class CMainFrame final : public QMainWindow {
 
   private:
     void BuildMenuBar();
+    void AddMenuEntries(std::span<const MenuEntry> entries, QAction* before);
+    // A command item of a menu (or of the bar itself), before `before` (nullptr: at the end).
+    QAction* AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before);
     void BuildStatusBar();
     void UpdateMenuStates(QMenu* menu);
     void ShowPromptOfActiveItem(QMenu* menu);
     void OnMenuHidden();
     void FitOuterSize();
+    void FitPlayerSize();
+    QSize player_view_size_;
 
     std::vector<QMenu*> popups_;
+    QStyle* menu_style_ = nullptr;
     QMenu* file_menu_ = nullptr;
     QAction* mru_placeholder_ = nullptr;
     std::vector<QAction*> mru_actions_;

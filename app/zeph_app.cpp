@@ -18,6 +18,7 @@
 #include "app/keyboard_filter.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
+#include "app/player_window.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
 #include "model/course.h"
@@ -97,6 +98,7 @@ CZephApp::~CZephApp() {
     if (keyboard_filter_) qApp->removeEventFilter(keyboard_filter_.get());
     keyboard_filter_.reset();
     // The window and view go first, then the document (which writes the settings file).
+    player_.reset();
     frame_.reset();
     doc_.reset();
     if (translator_installed_) QCoreApplication::removeTranslator(&translator_);
@@ -126,24 +128,29 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     }
     std::string file_name = info.file_name;
     if (options->course) {
-        if (info.shell_command != ShellCommand::FileNew || !plain_open) {
-            std::cerr << "zeph: --course takes no LEVEL\n";
+        const bool opens_level = info.shell_command == ShellCommand::FileOpen;
+        if ((info.shell_command != ShellCommand::FileNew && !opens_level) || !plain_open) {
+            std::cerr << "zeph: --course takes at most one LEVEL\n";
             return StartResult::ExitUsage;
         }
         course_ = ReadCourse(paths_.levels.toLocal8Bit().toStdString(), error);
-        if (!course_) {
+        if (!course_ && !opens_level) {
             std::cerr << "zeph: no course: " << error << '\n';
             return StartResult::ExitUsage;
         }
-        const CourseStop stop = FindOpenableLevel(
-            *course_, FirstUnclearedLevel(*course_, paths_.runs_store), course_->levels.size());
-        if (!stop.level) {
-            std::cerr << "zeph: no course: " << course_->list << ": no level can be opened\n";
-            return StartResult::ExitUsage;
+        // A level named on the command line opens in the player's window without a course.
+        if (!course_) std::cerr << "zeph: no course: " << error << '\n';
+        if (course_ && !opens_level) {
+            const CourseStop stop = FindOpenableLevel(
+                *course_, FirstUnclearedLevel(*course_, paths_.runs_store), course_->levels.size());
+            if (!stop.level) {
+                std::cerr << "zeph: no course: " << course_->list << ": no level can be opened\n";
+                return StartResult::ExitUsage;
+            }
+            for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
+            course_position_ = *stop.level;
+            file_name = course_->levels[course_position_];
         }
-        for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
-        course_position_ = *stop.level;
-        file_name = course_->levels[course_position_];
     }
     // There is no object system to serve and nothing registered, and the program prints
     // nothing: such starts end at once.
@@ -154,8 +161,12 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
         return StartResult::ExitSuccess;
     }
 
-    doc_ = std::make_unique<CZephDoc>(*world_, paths_.settings);
+    // The player's window plays and does not edit: its lock is held in memory, the settings file
+    // is neither read nor written.
+    doc_ = std::make_unique<CZephDoc>(
+        *world_, options->course ? std::nullopt : std::optional<std::string>(paths_.settings));
     CreateFrame();
+    if (options->course) CreatePlayerWindow();
     if (file_name.empty()) {
         doc_->OnNewDocument();
     } else {
@@ -168,10 +179,15 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
         AddToRecentFiles(doc_->PathName());
     }
     DocumentAttached();
-    frame_->ApplyInitialGeometry();
+    if (player_) {
+        frame_->ApplyPlayerGeometry(QSize(FIELD_WIDTH, FIELD_HEIGHT));
+    } else {
+        frame_->ApplyInitialGeometry();
+    }
     frame_->show();
     view_->setFocus(Qt::OtherFocusReason);
     if (replay) StartReplay(*options->replay_key_file, std::move(*replay));
+    if (player_) player_->ShowHowToOnFirstStart();
     return StartResult::Running;
 }
 
@@ -181,7 +197,8 @@ void CZephApp::StartReplay(const std::string& key_file, KeyScript script) {
         std::cerr << "zeph: " << key_file
                   << ": recorded on another level; it is played on this one anyway\n";
     }
-    view_->session().SetReplay(std::move(script));
+    // The player's window replays once; after it, the runs are the player's.
+    view_->session().SetReplay(std::move(script), player_ != nullptr);
     // F5 once the window is up, from the event loop as a key would come.
     QTimer::singleShot(0, this, [this] { OnCommand(ID_GAME_START); });
 }
@@ -208,15 +225,40 @@ void CZephApp::AdvanceCourse() {
     const CourseStop stop = FindOpenableLevel(*course_, *at + 1, size);
     for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
     if (!stop.level) return;
-    const std::size_t next = *stop.level;
-    // From the event loop: the view's timer event that ended the run is still on the stack.
-    QTimer::singleShot(0, this, [this, next] {
+    OpenCourseLevel(*stop.level);
+}
+
+void CZephApp::OpenCourseLevel(std::size_t position) {
+    if (!course_ || position >= course_->levels.size()) return;
+    // From the event loop: the view's timer event that ended the run may still be on the stack.
+    QTimer::singleShot(0, this, [this, position] {
+        // Set before the open, so that the level attached knows its place; a level that does
+        // not open leaves the open file, whose place is then looked up again.
+        const std::size_t before = course_position_;
+        course_position_ = position;
         const OpenOutcome opened =
-            OpenDocumentFile(QString::fromLocal8Bit(course_->levels[next].c_str()));
-        if (opened == OpenOutcome::Opened || opened == OpenOutcome::AlreadyOpen) {
-            course_position_ = next;
+            OpenDocumentFile(QString::fromLocal8Bit(course_->levels[position].c_str()));
+        if (opened == OpenOutcome::AlreadyOpen && player_) {
+            player_->LevelAttached(doc_->PathName());
+        } else if (opened != OpenOutcome::Opened && opened != OpenOutcome::AlreadyOpen) {
+            course_position_ = before;
         }
     });
+}
+
+void CZephApp::CreatePlayerWindow() {
+    PlayerHost host;
+    host.course = [this]() -> const Course* { return course_ ? &*course_ : nullptr; };
+    host.course_position = [this]() -> std::optional<std::size_t> {
+        if (!course_) return std::nullopt;
+        return OpenCoursePosition();
+    };
+    host.open_course_level = [this](std::size_t position) { OpenCourseLevel(position); };
+    host.advance_course = [this] { AdvanceCourse(); };
+    host.command = [this](int id) { OnCommand(id); };
+    host.runs_store = paths_.runs_store;
+    host.profile = paths_.profile;
+    player_ = std::make_unique<CPlayerWindow>(*world_, *frame_, *view_, std::move(host));
 }
 
 std::optional<std::size_t> CZephApp::OpenCoursePosition() const {
@@ -244,7 +286,7 @@ void CZephApp::CreateFrame() {
     view_->on_files_dropped = [this](const QStringList& files) { OnDropFiles(files); };
     view_->on_run_finished = [this](const FinishedRecording& finished) {
         KeepRun(finished);
-        if (finished.run.cleared) AdvanceCourse();
+        if (player_) player_->RunKept();
     };
     RefreshRecentMenu();
 
@@ -260,10 +302,14 @@ void CZephApp::CreateFrame() {
 void CZephApp::DocumentAttached() {
     frame_->UpdateTitle(doc_->Title());
     view_->OnInitialUpdate();
+    if (player_) player_->LevelAttached(doc_->PathName());
 }
 
 std::optional<CommandState> CZephApp::QueryCommand(int id) const {
     if (view_ == nullptr) return std::nullopt;
+    if (player_) {
+        if (std::optional<CommandState> state = player_->QueryCommand(id)) return state;
+    }
     if (std::optional<CommandState> state = view_->QueryCommand(id)) return state;
     if (IsFileCommand(id)) return CommandState{true, std::nullopt};
     if (id == ID_VIEW_STATUS_BAR) {
@@ -278,7 +324,19 @@ std::optional<CommandState> CZephApp::QueryCommand(int id) const {
 void CZephApp::OnCommand(int id) {
     const std::optional<CommandState> state = QueryCommand(id);
     if (!state || !state->enabled) return;
-    if (view_->OnCommand(id)) return;
+    if (player_) {
+        if (player_->OnCommand(id)) return;
+        if (id == ID_GAME_START) player_->RunStarting();
+        const bool was_running = world_->run.flags.running;
+        if (view_->OnCommand(id)) {
+            if (id == ID_GAME_STOP && was_running && !world_->run.flags.running) {
+                player_->RunStopped();
+            }
+            return;
+        }
+    } else if (view_->OnCommand(id)) {
+        return;
+    }
     switch (id) {
         case ID_FILE_NEW:
             OnFileNew();

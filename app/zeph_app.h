@@ -20,6 +20,7 @@
 namespace zeph {
 
 class CMainFrame;
+class CPlayerWindow;
 class CZephDoc;
 class CZephView;
 class KeyboardFilter;
@@ -87,6 +88,8 @@ class CZephApp final : public QObject {
     CMainFrame* frame() { return frame_.get(); }
     CZephView* view() { return view_; }
     RecentFileList& recent_files() { return recent_; }
+    // The player's window's part (`--course`); nullptr in the classic window.
+    CPlayerWindow* player() { return player_.get(); }
 
   private:
     void CreateFrame();
@@ -102,10 +105,15 @@ class CZephApp final : public QObject {
     void OnAppAbout();
     void OnViewStatusBar();
     void StartReplay(const std::string& key_file, KeyScript script);
+    void CreatePlayerWindow();
+    // Opens the level at a position of the course (from the event loop): the open level's
+    // position from then on.
+    void OpenCourseLevel(std::size_t position);
     void KeepRun(const FinishedRecording& finished) const;
-    // After a clear in course mode: the level at the next position of the course opens (after
-    // the last, the first), unless a file outside the course is open. Levels that cannot be
-    // opened are passed over with a line each on stderr; when none can, the level stays open.
+    // After a clear in the player's window (its 次へ): the level at the next position of the
+    // course opens (after the last, the first), unless a file outside the course is open. Levels
+    // that cannot be opened are passed over with a line each on stderr; when none can, the
+    // level stays open.
     void AdvanceCourse();
     // The course position of the open file: the position last opened when it still holds that
     // file, else the first position that does (a course level the player opened); nullopt for
@@ -122,6 +130,7 @@ class CZephApp final : public QObject {
     CZephView* view_ = nullptr;  // owned by the frame
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
     QTimer indicator_timer_;
+    std::unique_ptr<CPlayerWindow> player_;
     std::optional<Course> course_;  // with --course
     std::size_t course_position_ = 0;
 };

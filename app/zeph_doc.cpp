@@ -10,12 +10,18 @@ namespace zeph {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-CZephDoc::CZephDoc(World& world, std::string settings_path)
-    : world_(world), settings_(std::move(settings_path)) {
-    settings_.Load(world_.edit_lock);
+CZephDoc::CZephDoc(World& world, std::optional<std::string> settings_path) : world_(world) {
+    if (settings_path) {
+        settings_.emplace(std::move(*settings_path));
+        settings_->Load(world_.edit_lock);
+    } else {
+        world_.edit_lock = 1;
+    }
 }
 
-CZephDoc::~CZephDoc() { settings_.Store(world_.edit_lock); }
+CZephDoc::~CZephDoc() {
+    if (settings_) settings_->Store(world_.edit_lock);
+}
 
 bool CZephDoc::OnNewDocument() {
     NewDocumentReset(world_);

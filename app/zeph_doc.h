@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "model/scene_file.h"
 #include "model/settings_file.h"
@@ -10,10 +12,11 @@ namespace zeph {
 
 // The one document: it acts on the program-wide World (it holds no scene of its own), keeps the
 // file it belongs to, the modified mark and the embedded objects a level file carried, and
-// reads the settings file when constructed and writes it back when destroyed.
+// reads the settings file when constructed and writes it back when destroyed. Without a settings
+// file (the player's window) editing is locked, in memory only.
 class CZephDoc {
   public:
-    CZephDoc(World& world, std::string settings_path = SETTINGS_FILE_NAME);
+    CZephDoc(World& world, std::optional<std::string> settings_path = SETTINGS_FILE_NAME);
     ~CZephDoc();
     CZephDoc(const CZephDoc&) = delete;
     CZephDoc& operator=(const CZephDoc&) = delete;
@@ -42,7 +45,7 @@ class CZephDoc {
 
   private:
     World& world_;
-    SettingsFile settings_;
+    std::optional<SettingsFile> settings_;
     EmbeddedObjects embedded_;
     QString path_;
     bool modified_ = false;

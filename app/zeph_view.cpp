@@ -8,9 +8,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "app/message_box.h"
 #include "app/virtual_keys.h"
@@ -99,9 +102,55 @@ void CZephView::EndDraw() { ShowDrawn(); }
 void CZephView::ShowDrawn() {
     // Only what was drawn is repainted: a tick of a run changes a few pixels of the field.
     QRegion region;
-    for (const QRect& r : surface_.TakeDrawnRects()) region += r;
+    for (const QRect& r : surface_.TakeDrawnRects()) region += ToView(r);
+    if (layer_ != nullptr) {
+        for (const QRect& r : layer_->TakeChanged()) region += ToView(r);
+    }
     if (!region.isEmpty()) update(region);
 }
+
+void CZephView::ShowLayerChanges() {
+    if (layer_ == nullptr) return;
+    QRegion region;
+    for (const QRect& r : layer_->TakeChanged()) region += ToView(r);
+    if (!region.isEmpty()) update(region);
+}
+
+void CZephView::SetLayer(ViewLayer* layer) {
+    layer_ = layer;
+    update();
+}
+
+void CZephView::SetFitToView(bool fit) {
+    fit_ = fit;
+    UpdateScale();
+}
+
+void CZephView::UpdateScale() {
+    const QSize field = surface_.Image().size();
+    double scale = 1.0;
+    if (fit_ && !field.isEmpty()) {
+        scale = std::min({1.0, static_cast<double>(width()) / field.width(),
+                          static_cast<double>(height()) / field.height()});
+        if (!(scale > 0)) scale = 1.0;
+    }
+    if (scale != scale_) {
+        scale_ = scale;
+        update();
+    }
+}
+
+QRect CZephView::ToView(const QRect& field) const {
+    if (scale_ == 1.0) return field;
+    // Smooth scaling reaches a pixel beyond the mapped edges.
+    const int left = static_cast<int>(std::floor(field.left() * scale_)) - 1;
+    const int top = static_cast<int>(std::floor(field.top() * scale_)) - 1;
+    const int right = static_cast<int>(std::ceil((field.right() + 1) * scale_)) + 1;
+    const int bottom = static_cast<int>(std::ceil((field.bottom() + 1) * scale_)) + 1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPointF CZephView::ToField(const QPointF& view) const { return view / scale_; }
 
 void CZephView::SceneChanged(bool changed) {
     if (!changed) return;
@@ -124,18 +173,53 @@ void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
     ShowMessageBox(this, QString::fromStdString(text), icon);
 }
 
+void CZephView::ShowRunEndBox(const RunEnd& end) {
+    if (!show_run_end_box) {
+        RunHost::ShowRunEndBox(end);
+        return;
+    }
+    ShowDrawn();
+    show_run_end_box(end);
+}
+
+void CZephView::TickDrawn(const TickResult& result) {
+    if (on_tick_drawn) on_tick_drawn(result);
+}
+
 void CZephView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = surface_.Image();
-    painter.drawImage(event->rect().topLeft(), image, event->rect());
+    const QRect shown(0, 0, static_cast<int>(std::ceil(image.width() * scale_)),
+                      static_cast<int>(std::ceil(image.height() * scale_)));
+    if (scale_ == 1.0) {
+        painter.drawImage(event->rect().topLeft(), image, event->rect());
+    } else {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale_, scale_);
+        painter.drawImage(QPointF(0, 0), image);
+        painter.restore();
+    }
     // Outside the field the client area stays white.
-    const QRegion outside = QRegion(event->rect()) - QRegion(image.rect());
+    const QRegion outside = QRegion(event->rect()) - QRegion(shown);
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
+    if (layer_ != nullptr) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale_, scale_);
+        painter.setClipRect(image.rect());
+        layer_->Paint(painter);
+    }
+}
+
+void CZephView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateScale();
 }
 
 void CZephView::mousePressEvent(QMouseEvent* event) {
-    const std::int32_t x = TruncToInt32(event->position().x());
-    const std::int32_t y = TruncToInt32(event->position().y());
+    const QPointF at = ToField(event->position());
+    const std::int32_t x = TruncToInt32(at.x());
+    const std::int32_t y = TruncToInt32(at.y());
     if (event->button() == Qt::LeftButton) {
         Surface& surface = BeginDraw();
         SceneChanged(OnLButtonDown(world_, editor_host_, surface, x, y));
@@ -153,8 +237,8 @@ void CZephView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void CZephView::mouseMoveEvent(QMouseEvent* event) {
     Surface& surface = BeginDraw();
-    if (DrawCursorReadout(world_, surface, TruncToInt32(event->position().x()),
-                          TruncToInt32(event->position().y()))) {
+    const QPointF at = ToField(event->position());
+    if (DrawCursorReadout(world_, surface, TruncToInt32(at.x()), TruncToInt32(at.y()))) {
         EndDraw();
     }
 }

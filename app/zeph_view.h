@@ -13,7 +13,20 @@
 #include "run/game_run.h"
 #include "run/play_session.h"
 
+class QRegion;
+
 namespace zeph {
+
+// What the player's window paints over the field image: the player's layer. The image itself is
+// never drawn on by it.
+class ViewLayer {
+  public:
+    virtual ~ViewLayer() = default;
+    // Paints over the field image. The painter maps field pixels to the view.
+    virtual void Paint(QPainter& painter) = 0;
+    // The field-pixel parts that have changed since the last call and must be repainted.
+    virtual QRegion TakeChanged() = 0;
+};
 
 // The play-field view. It owns the persistent picture of the field: every handler draws into
 // it and stays drawn until something paints over it; a paint only shows the picture. Mouse, key
@@ -39,6 +52,16 @@ class CZephView final : public QWidget, public RunHost {
     void RequestRepaint(bool erase);
 
     ImageSurface& surface() { return surface_; }
+
+    // The player's window: its layer over the field (nullptr: none, as in the classic window),
+    // and the field scaled down to fit the view when the view is smaller than the field
+    // (smoothly, keeping its aspect ratio; the picture underneath stays the field's size).
+    void SetLayer(ViewLayer* layer);
+    void SetFitToView(bool fit);
+    // Field pixels per view pixel is 1 / Scale(); 1 unless fitting a smaller view.
+    double Scale() const { return scale_; }
+    // Repaints what the layer says has changed.
+    void ShowLayerChanges();
     bool RunTimerActive() const { return timer_.isActive(); }
 
     // Told after an edit, a deletion or an undo changed the scene.
@@ -47,6 +70,10 @@ class CZephView final : public QWidget, public RunHost {
     std::function<void(const QStringList&)> on_files_dropped;
     // Told each recorded run once it has ended and its box is dismissed.
     std::function<void(const FinishedRecording&)> on_run_finished;
+    // The player's window: told after each tick's drawing (before any box of its ends), and
+    // asked to show the box of an end of a run in place of the message box.
+    std::function<void(const TickResult&)> on_tick_drawn;
+    std::function<void(const RunEnd&)> show_run_end_box;
 
     // F5, Esc, the arrow keys and the run timer go through the session: it records every run,
     // or in replay mode plays a key file.
@@ -56,9 +83,12 @@ class CZephView final : public QWidget, public RunHost {
     void SetRunTimer() override;
     void KillRunTimer() override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowRunEndBox(const RunEnd& end) override;
+    void TickDrawn(const TickResult& result) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -78,6 +108,11 @@ class CZephView final : public QWidget, public RunHost {
     void ProcessRepaint();
     void SceneChanged(bool changed);
     void PassOnFinishedRun();
+    void UpdateScale();
+    // A field-pixel rectangle as the view's pixels it shows on.
+    QRect ToView(const QRect& field) const;
+    // A point of the view in field pixels.
+    QPointF ToField(const QPointF& view) const;
 
     World& world_;
     ImageSurface surface_;
@@ -86,6 +121,9 @@ class CZephView final : public QWidget, public RunHost {
     QBasicTimer timer_;
     bool repaint_pending_ = false;
     bool repaint_erase_ = false;
+    ViewLayer* layer_ = nullptr;
+    bool fit_ = false;
+    double scale_ = 1.0;
 };
 
 }  // namespace zeph

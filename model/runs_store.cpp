@@ -39,6 +39,17 @@ std::string TimeText(double seconds) {
     return std::string(buffer, r.ptr);
 }
 
+}  // namespace
+
+double StoredTime(double simulated_time) {
+    const std::string text = TimeText(simulated_time);
+    double value = simulated_time;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+namespace {
+
 std::string DateText(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm parts{};

@@ -51,6 +51,10 @@ struct FinishedRun {
 std::optional<std::string> RecordFinishedRun(const std::string& store, const std::string& level_id,
                                              const FinishedRun& run);
 
+// A run's simulated time as the store keeps it in the name of a clear, and so as ListRuns gives
+// it back: six significant digits. A new time is a record when this is below the best's.
+double StoredTime(double simulated_time);
+
 struct StoredRun {
     double simulated_time = 0;
     std::string time_text;  // as the name has it

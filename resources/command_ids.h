@@ -29,6 +29,15 @@ enum CommandId : int {
     ID_OLE_EDIT_LINKS = 57857,
     ID_OLE_VERB_FIRST = 57872,
     ID_VIEW_STATUS_BAR = 59393,
+
+    // The player's window's own commands.
+    ID_COURSE_LIST = 33001,
+    ID_COURSE_NEXT = 33002,
+    ID_COURSE_PREVIOUS = 33003,
+    ID_COURSE_WATCH_PAR = 33004,
+    ID_COURSE_WATCH_BEST = 33005,
+    ID_COURSE_GHOSTS = 33006,
+    ID_HELP_HOW_TO_PLAY = 33010,
 };
 
 }  // namespace zeph

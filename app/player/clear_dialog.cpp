@@ -36,18 +36,22 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     centred(HeadingLabel(QStringLiteral("Clear!"), 2.0, this));
     centred(TextLabel(QStringLiteral("タイム ") + Seconds(report.time), this));
     if (report.par) centred(TextLabel(QStringLiteral("パー ") + Seconds(*report.par), this));
-    centred(TextLabel(report.previous_best
-                          ? QStringLiteral("これまでのベスト ") + Seconds(*report.previous_best)
-                          : QStringLiteral("初めてのクリア"),
-                      this));
-    if (report.previous_best && report.time < *report.previous_best) {
+    if (report.watched) {
+        centred(TextLabel(QStringLiteral("再生した走りです（記録されません）"), this));
+    } else {
+        centred(TextLabel(report.previous_best
+                              ? QStringLiteral("これまでのベスト ") + Seconds(*report.previous_best)
+                              : QStringLiteral("初めてのクリア"),
+                          this));
+    }
+    if (!report.watched && report.previous_best && report.time < *report.previous_best) {
         QLabel* record = HeadingLabel(QStringLiteral("新記録!"), 1.25, this);
         QPalette palette = record->palette();
         palette.setColor(QPalette::WindowText, RECORD_COLOUR);
         record->setPalette(palette);
         centred(record);
     }
-    if (report.medal != Medal::None) {
+    if (!report.watched && report.medal != Medal::None) {
         auto* medal = new QHBoxLayout;
         medal->addStretch(1);
         const int diameter = QFontMetrics(font()).height() * 3 / 2;

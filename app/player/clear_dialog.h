@@ -17,6 +17,7 @@ struct ClearReport {
     Medal medal = Medal::None;            // of the best after this run
     bool touched_red = false;             // the same tick also touched a red charge
     bool has_next = true;                 // a level follows in the course
+    bool watched = false;  // a replayed run, not the player's: no best, record or medal lines
 };
 
 // "Clear!": the time, the par, the best before this run ("新記録!" when this run beats it), the

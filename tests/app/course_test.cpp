@@ -1,7 +1,7 @@
-// The course of levels in the window: zeph --course opens the first level not cleared, a clear
-// opens the one at the next place of the list, after the last the first, passing over levels
-// that cannot be opened; the Open dialog starts in the course's folder for a player who has
-// opened nothing yet.
+// The course of levels in the player's window: zeph --course opens the first level not cleared,
+// 次へ after a clear opens the one at the next place of the list, after the last the first,
+// passing over levels that cannot be opened; the Open dialog starts in the course's folder for a
+// player who has opened nothing yet.
 #include <sys/stat.h>
 
 #include <QDir>
@@ -12,6 +12,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/player/clear_dialog.h"
+#include "app/player/course_complete_dialog.h"
+#include "app/player/game_over_dialog.h"
 #include "app_fixture.h"
 #include "modal_script.h"
 
@@ -47,13 +50,16 @@ class CourseTest : public AppFixture {
     }
     std::string LocalLevel(int number) const { return LocalPath(Level(number)); }
 
-    // F5, the Clear! box answered, then the next level open.
-    void ClearAndExpectNext(int next) {
+    // F5, the Clear dialog answered with Enter (次へ), then the next level open; after the last
+    // level the course-complete page comes first.
+    void ClearAndExpectNext(int next, bool course_complete = false) {
         ModalScript script;
-        script.Expect<QMessageBox>([](QMessageBox* box) {
-            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Clear!")));
-            box->accept();
-        });
+        script.Expect<ClearDialog>(
+            [](ClearDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        if (course_complete) {
+            script.Expect<CourseCompleteDialog>(
+                [](CourseCompleteDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        }
         Key(Qt::Key_F5);
         ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
         ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(next); }, 5000))
@@ -73,7 +79,7 @@ TEST_F(CourseTest, ClearsLeadThroughTheCourseAndARestartGoesOnWhereItStopped) {
     Start(1, {"--course"});
     EXPECT_EQ(doc().PathName(), Level(2));
     ClearAndExpectNext(3);
-    ClearAndExpectNext(1);  // after the last, the first again
+    ClearAndExpectNext(1, true);  // after the last, the course-complete page and the first again
 }
 
 // A stopped run and a Game Over leave the level open; so does a clear of a file outside the
@@ -87,7 +93,7 @@ TEST_F(CourseTest, OnlyAClearOfACourseLevelMovesOn) {
     world().scene.particle.launch.start_vx = -400;  // out of the field
     {
         ModalScript script;
-        script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        script.Expect<GameOverDialog>([](GameOverDialog* dialog) { dialog->reject(); });
         Key(Qt::Key_F5);
         ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
     }
@@ -99,7 +105,8 @@ TEST_F(CourseTest, OnlyAClearOfACourseLevelMovesOn) {
     world().scene.goal = GoalZone{20, 200, 0, 5};
     {
         ModalScript script;
-        script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        script.Expect<ClearDialog>(
+            [](ClearDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
         Key(Qt::Key_F5);
         ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 10000));
     }
@@ -117,7 +124,7 @@ TEST_F(CourseTest, ALevelListedTwiceIsPlayedInItsTurnEachTime) {
     ClearAndExpectNext(1);
     ClearAndExpectNext(1);
     ClearAndExpectNext(3);
-    ClearAndExpectNext(1);
+    ClearAndExpectNext(1, true);
 }
 
 // Each way a listed level can fail to open, and the reason given for it.
@@ -207,7 +214,7 @@ TEST_F(CourseTest, AClearStaysWhenNoOtherLevelOpens) {
     Remove(LocalLevel(2));
     Remove(LocalLevel(3));
     CapturedErrors errors;
-    ClearAndExpectNext(1);
+    ClearAndExpectNext(1, false);
     EXPECT_EQ(errors.text(),
               "zeph: course level 02-level: cannot be opened: no such file\n"
               "zeph: course level 03-level: cannot be opened: no such file\n");
@@ -237,12 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, BadCourseTest,
     testing::Values(
         BadCourse{"NoCourseList", {"--course"}, false, "no course: COURSE: cannot be read"},
-        BadCourse{"WithALevel", {"--course", "level"}, true, "--course takes no LEVEL"},
+        BadCourse{
+            "APrintRequest", {"--course", "/p", "level"}, true, "--course takes at most one LEVEL"},
         BadCourse{"Twice", {"--course", "--course"}, true, "--course given twice"},
-        BadCourse{"WithAReplay",
+        BadCourse{"AReplayWithoutALevel",
                   {"--course", "--replay", "k"},
                   true,
-                  "--course and --replay cannot be given together"}),
+                  "--replay takes KEYFILE LEVEL"}),
     [](const testing::TestParamInfo<BadCourse>& info) { return std::string(info.param.name); });
 
 // Until the player has opened a file, File > Open starts in the course's folder; afterwards where

@@ -50,6 +50,13 @@ const ClearTextCase CLEAR_TEXT_CASES[] = {
      {6.5942, 6.6, {}, Medal::Gold, true},
      {QStringLiteral("初めてのクリア"), RED_TOO},
      {QStringLiteral("新記録!")}},
+    // A watched run faster than the best is no record of the player's.
+    {"watched_run",
+     {6.5942, 6.6, 7.25, Medal::Gold, false, true, true},
+     {QStringLiteral("タイム 6.5942秒"), QStringLiteral("パー 6.6秒"),
+      QStringLiteral("再生した走りです（記録されません）")},
+     {QStringLiteral("新記録!"), QStringLiteral("これまでのベスト"),
+      QStringLiteral("初めてのクリア"), QStringLiteral("金メダル")}},
 };
 
 class ClearDialogText : public ::testing::TestWithParam<ClearTextCase> {};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/player_layer.h"
+#include "edit/edit_commands.h"
+#include "model/course.h"
+#include "model/world.h"
+#include "play/course_progress.h"
+#include "play/ghost.h"
+#include "run/game_run.h"
+#include "run/play_session.h"
+
+namespace zeph {
+
+class CMainFrame;
+class CZephView;
+class CourseStrip;
+class HowToPanel;
+
+// What the player's window asks of the application.
+struct PlayerHost {
+    // The course (nullptr: none) and the open level's position in it.
+    std::function<const Course*()> course;
+    std::function<std::optional<std::size_t>()> course_position;
+    // Opens the level at a position of the course, from the event loop.
+    std::function<void(std::size_t)> open_course_level;
+    // After a clear: the next level of the course, passing over those that cannot be opened.
+    std::function<void()> advance_course;
+    // Carries out a command as a menu would (F5 for もう一度 and for a watched run).
+    std::function<void(int)> command;
+    // The runs store (nullopt: none) and the profile the window's settings live in.
+    std::optional<std::string> runs_store;
+    QString profile;
+};
+
+// The player's window (`zeph --course`): the classic window's field picture with the player's
+// layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts and
+// the how-to page. It owns none of the game: the application hands it every level attached, run
+// started and run kept, and it draws from the world.
+class CPlayerWindow final : public QObject {
+    Q_OBJECT
+
+  public:
+    CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost host);
+    ~CPlayerWindow() override;
+
+    // A level was attached (start, Open, a course level): its progress, par and ghost.
+    void LevelAttached(const QString& path);
+    // F5 is about to start a run.
+    void RunStarting();
+    // Esc stopped a run.
+    void RunStopped();
+    // A run of the player's was kept in the runs store.
+    void RunKept();
+    // The first start of the player's window shows the how-to page.
+    void ShowHowToOnFirstStart();
+
+    // The rules and handling of the player's window's commands, and of the classic commands it
+    // changes (the edit commands are greyed: it plays and does not edit). nullopt / false for
+    // the others.
+    std::optional<CommandState> QueryCommand(int id) const;
+    bool OnCommand(int id);
+
+    // Test access.
+    const LevelProgress& progress() const { return progress_; }
+    const Track& best_track() const { return best_track_; }
+    const Track& last_attempt() const { return last_attempt_; }
+    CourseStrip* strip() const { return strip_; }
+    HowToPanel* how_to() const { return how_to_; }
+    bool ghosts() const { return ghosts_; }
+
+  private:
+    void ShowRunEndBox(const RunEnd& end);
+    void TickDrawn(const TickResult& result);
+    void RunEnded();
+    void RefreshStrip();
+    void ReadGhost();
+    void SaveSettings() const;
+    void OnCourseList();
+    void OnNextLevel(int step);
+    void AfterClear();
+    void Watch(const std::string& key_file);
+    void ShowHowTo();
+    bool InCourse() const;
+
+    World& world_;
+    CMainFrame& frame_;
+    CZephView& view_;
+    PlayerHost host_;
+    PlayerLayer layer_;
+    CourseStrip* strip_ = nullptr;  // owned by the status bar
+    HowToPanel* how_to_ = nullptr;  // owned by the main window, made when first shown
+    QString level_path_;
+    LevelProgress progress_;
+    Track best_track_;
+    Track current_;
+    Track last_attempt_;
+    long long ticks_ = 0;
+    bool ghosts_ = true;
+    bool how_to_shown_ = false;
+    bool watching_ = false;  // the run is a replay, not the player's
+};
+
+}  // namespace zeph
