@@ -86,11 +86,8 @@ void ClearDialog::reject() { Finish(Choice::Close); }
 
 void ClearDialog::Finish(Choice choice) {
     choice_ = choice;
-    if (choice == Choice::Close) {
-        QDialog::reject();
-    } else {
-        accept();
-    }
+    // done() closes without calling reject() again.
+    done(choice == Choice::Close ? Rejected : Accepted);
 }
 
 }  // namespace zeph

@@ -42,11 +42,8 @@ void GameOverDialog::reject() { Finish(Choice::Close); }
 
 void GameOverDialog::Finish(Choice choice) {
     choice_ = choice;
-    if (choice == Choice::Close) {
-        QDialog::reject();
-    } else {
-        accept();
-    }
+    // done() closes without calling reject() again.
+    done(choice == Choice::Close ? Rejected : Accepted);
 }
 
 }  // namespace zeph

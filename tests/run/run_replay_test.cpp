@@ -282,34 +282,41 @@ INSTANTIATE_TEST_SUITE_P(Sequences, RecordThenReplay, testing::ValuesIn(Cases())
 
 // What the session leaves out: Esc with no run, a run whose scene changed on the way (an undo), a
 // replay; another level attached ends the replay mode.
-TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
-    auto world = TestLevel(60);
+// A session on the test level, with the window's host.
+struct SessionFixture : testing::Test {
+    std::unique_ptr<World> world = TestLevel(60);
     RecordingSurface surface;
     PlaySession session;
-    WindowHost host(*world);
-    const auto run_to_end = [&] {
+    WindowHost host{*world};
+
+    void RunToEnd() {
         for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
         ASSERT_FALSE(host.timer);
-    };
+    }
+};
+
+using PlaySessionTest = SessionFixture;
+
+TEST_F(PlaySessionTest, RecordsOnlyWholeRunsOfOneScene) {
     session.Stop(*world, surface, host);
     EXPECT_FALSE(session.TakeFinished());
 
     session.Start(*world, surface, host);
     session.Tick(*world, surface, host);
     session.SceneChanged();
-    run_to_end();
+    RunToEnd();
     EXPECT_FALSE(session.TakeFinished());
 
     session.SetReplay(KeyScript{});
     EXPECT_TRUE(session.replaying());
     session.Start(*world, surface, host);
-    run_to_end();
+    RunToEnd();
     EXPECT_FALSE(session.TakeFinished());
 
     session.Reset();
     EXPECT_FALSE(session.replaying());
     session.Start(*world, surface, host);
-    run_to_end();
+    RunToEnd();
     const auto finished = session.TakeFinished();
     ASSERT_TRUE(finished);
     EXPECT_TRUE(finished->run.cleared);
@@ -319,15 +326,7 @@ TEST(PlaySession, RecordsOnlyWholeRunsOfOneScene) {
 
 // A replay for once (a watched run): an Esc before it changes nothing, the replay plays at the next
 // F5 whether it ends by itself or by Esc, and the run after it is recorded again.
-TEST(PlaySession, AReplayForOncePlaysAtTheNextStartOnly) {
-    auto world = TestLevel(60);
-    RecordingSurface surface;
-    PlaySession session;
-    WindowHost host(*world);
-    const auto run_to_end = [&] {
-        for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
-        ASSERT_FALSE(host.timer);
-    };
+TEST_F(PlaySessionTest, AReplayForOncePlaysAtTheNextStartOnly) {
     for (const bool by_esc : {false, true}) {
         session.SetReplay(KeyScript{}, true);
         session.Stop(*world, surface, host);
@@ -338,13 +337,13 @@ TEST(PlaySession, AReplayForOncePlaysAtTheNextStartOnly) {
             session.Tick(*world, surface, host);
             session.Stop(*world, surface, host);
         } else {
-            run_to_end();
+            RunToEnd();
         }
         EXPECT_FALSE(session.replaying()) << by_esc;
         EXPECT_FALSE(session.TakeFinished()) << by_esc;
 
         session.Start(*world, surface, host);
-        run_to_end();
+        RunToEnd();
         EXPECT_TRUE(session.TakeFinished()) << by_esc;
     }
 }
