@@ -388,8 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"OffTheRightEdge", 950, 375, 100, 0, NO_CHARGE, NO_GOAL, CoastEnd::LeftField},
         EndCase{"OffTheTopEdge", 500, 20, 0, -100, NO_CHARGE, NO_GOAL, CoastEnd::LeftField},
         EndCase{"IntoTheGoal", 200, 375, 100, 0, NO_CHARGE, {300, 375, 0, 20}, CoastEnd::Goal},
-        EndCase{
-            "IntoTheGoalAtTheEdge", 960, 375, 200, 0, NO_CHARGE, {999, 375, 0, 3}, CoastEnd::Goal}),
+        // 20 px a sub-step: the goal's sub-step at x = 1000 integrates once more, off the field.
+        EndCase{"IntoTheGoalAndOffTheField",
+                960,
+                375,
+                100000,
+                0,
+                NO_CHARGE,
+                {1005, 375, 0, 8},
+                CoastEnd::Goal,
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
