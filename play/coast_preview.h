@@ -32,7 +32,8 @@ enum class CoastUpdate {
 // the run's own physics (AdvanceTickPhysics) on a copy. While no arrow is held the run follows
 // its coast, so a tick later the coast is the previous one moved on by a tick and extended by
 // one: Follow plays one tick then, and all of them when the state given is any other (an arrow
-// that changed the last tick's thrust, a reset, an edit, another level).
+// that changed the last tick's thrust, a reset, an edit, another level). The arrows held now do
+// not change the coast, so a Follow right after a key message finds nothing to do.
 class CoastPreview {
   public:
     // Brings the coast up to date with the run of `scene`: during a run (run.flags.running) from
@@ -66,7 +67,7 @@ class CoastPreview {
     std::vector<State> states_;  // after each tick, as points_
     std::vector<TrackPoint> points_;
     CoastEnd end_ = CoastEnd::Going;
-    Scene copy_;  // the scene at the coast's end (its particle as states_.back())
+    Scene copy_;  // the scene at the coast's end: its particle as the last state, or the origin
     RunState copy_run_;
 };
 

@@ -260,6 +260,8 @@ TEST_P(CoastFollowingRunTest, IsAtEveryTickTheCoastComputedAfresh) {
     while (!ended && tick < 2000) {
         ++tick;
         replayer.ApplyBeforeTick(tick, world->run.held, world->scene.particle);
+        // The key messages alone leave the coast as it is.
+        EXPECT_EQ(kept.Follow(world->scene, world->run), CoastUpdate::Unchanged) << "tick " << tick;
         const bool thrust = Thrusts(world->run.held, world->scene.particle);
         ended = AdvanceTick(*world).ended();
         const CoastUpdate update = kept.Follow(world->scene, world->run);
