@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/full_level.h"
 #include "model/convert.h"
 #include "model/world.h"
 #include "sim/dynamics.h"
@@ -34,18 +35,6 @@ const char* LevelName(Level level) {
     return "?";
 }
 
-void FillLevel(Scene& scene) {
-    for (int i = 0; i < MAX_CHARGES; ++i) {
-        // A ring of charges far from the particle's path, alternating sign.
-        const double angle = i * (6.283185307179586 / MAX_CHARGES);
-        scene.charges[i] = {500 + 350 * std::cos(angle), 375 + 300 * std::sin(angle),
-                            (i % 2 ? -1 : 1) * (500.0 + i), 3};
-    }
-    for (int k = 0; k < MAX_REGIONS; ++k) {
-        scene.regions[k] = {480 + 3.0 * k, 370 + 2.0 * k, (k % 3 ? 80.0 : -120.0), 60 + 4.0 * k, 0};
-    }
-}
-
 void SparseLevel(Scene& scene) {
     for (int i = 0; i < MAX_CHARGES; ++i) scene.charges[i] = {40.0 + i, 30.0 + i, 0, 9};
     for (int k = 0; k < MAX_REGIONS; ++k) scene.regions[k] = {500, 375, 0, 200, 0};
@@ -58,7 +47,7 @@ void SparseLevel(Scene& scene) {
 }
 
 void SetUpLevel(Scene& scene, Level level) {
-    if (level == Level::Full) FillLevel(scene);
+    if (level == Level::Full) bench::FillFullLevel(scene);
     if (level == Level::Sparse) SparseLevel(scene);
     scene.goal = {-100, -100, 0, 1};
     scene.particle.x = 500;

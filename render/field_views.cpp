@@ -289,13 +289,16 @@ QImage FieldArrowsImage(const Scene& scene) {
     }
     painter.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(INK);
+    int drawn = 0;
     for (const GridArrow& arrow : arrows) {
         const double length = ArrowLength(arrow.magnitude, typical);
         if (length == 0) continue;
+        ++drawn;
         const QPointF u(arrow.a.ax / arrow.magnitude, arrow.a.ay / arrow.magnitude);
         DrawArrow(painter, arrow.centre - u * (length / 2), arrow.centre + u * (length / 2),
                   std::min(5.0, length * 0.45));
     }
+    if (drawn == 0) return image;  // no legend for a field without force
     const QString legend = neutral ? QStringLiteral("単位正電荷にかかる力（中性の粒子）")
                                    : QStringLiteral("この粒子にかかる力");
     DrawLegend(painter, legend, [&](QRectF box) {

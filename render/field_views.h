@@ -28,7 +28,8 @@ inline constexpr double ARROW_CHARGE_MARGIN = 3;
 // The force on the scene's particle at rest (FieldAt) at the centre of every 25 px cell, dark
 // grey, its length growing with the logarithm of the magnitude (8 px at the median of the grid,
 // 8 px more for each factor of ten: the level's own range); for a neutral particle the field
-// on a unit positive charge instead. A legend in the lower left corner says which.
+// on a unit positive charge instead. A legend in the lower left corner says which (none when
+// no arrow is drawn).
 QImage FieldArrowsImage(const Scene& scene);
 // The potential per unit positive charge as a diverging colour map (blue for positive, red for
 // negative, as the charges are coloured; white at zero), each side clipped at a percentile of
