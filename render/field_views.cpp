@@ -99,7 +99,29 @@ double Percentile(const std::vector<double>& sorted, double share) {
     return sorted[static_cast<std::size_t>(std::lround(share * last))];
 }
 
-void DrawContours(QPainter& painter, const std::vector<double>& v, double level) {
+// Whether a map cell's centre lies inside a used charge's circle: no contour is drawn there.
+std::vector<bool> CellsInCharges(const Scene& scene) {
+    std::vector<bool> inside(static_cast<std::size_t>(MAP_COLUMNS) * MAP_ROWS, false);
+    for (int j = 0; j < MAP_ROWS; ++j) {
+        for (int i = 0; i < MAP_COLUMNS; ++i) {
+            const double x = (i + 1.0) * MAP_CELL;
+            const double y = (j + 1.0) * MAP_CELL;
+            for (const PointCharge& c : scene.charges) {
+                const double dx = x - c.x;
+                const double dy = y - c.y;
+                if (!IsFree(c) && dx * dx + dy * dy < c.radius * c.radius) {
+                    inside[static_cast<std::size_t>(j) * MAP_COLUMNS +
+                           static_cast<std::size_t>(i)] = true;
+                    break;
+                }
+            }
+        }
+    }
+    return inside;
+}
+
+void DrawContours(QPainter& painter, const std::vector<double>& v, const std::vector<bool>& skip,
+                  double level) {
     const auto at = [&](int i, int j) {
         return v[static_cast<std::size_t>(j) * MAP_COLUMNS + static_cast<std::size_t>(i)];
     };
@@ -115,7 +137,8 @@ void DrawContours(QPainter& painter, const std::vector<double>& v, double level)
         for (int i = 0; i + 1 < MAP_COLUMNS; ++i) {
             const double v00 = at(i, j), v10 = at(i + 1, j), v11 = at(i + 1, j + 1),
                          v01 = at(i, j + 1);
-            if (!std::isfinite(v00) || !std::isfinite(v10) || !std::isfinite(v11) ||
+            if (skip[static_cast<std::size_t>(j) * MAP_COLUMNS + static_cast<std::size_t>(i)] ||
+                !std::isfinite(v00) || !std::isfinite(v10) || !std::isfinite(v11) ||
                 !std::isfinite(v01)) {
                 continue;
             }
@@ -355,12 +378,13 @@ QImage PotentialMapImage(const Scene& scene) {
     painter.setRenderHint(QPainter::Antialiasing);
     // Opaque, so that the joints of the segments do not darken into dots.
     painter.setPen(QPen(QColor(110, 110, 110), 0.9));
+    const std::vector<bool> in_charges = CellsInCharges(scene);
     double previous = -std::numeric_limits<double>::infinity();
     for (int k = 0; k < 10; ++k) {
         const double level = Percentile(finite, 0.05 + 0.1 * k);
         if (level == previous) continue;
         previous = level;
-        DrawContours(painter, v, level);
+        DrawContours(painter, v, in_charges, level);
     }
     return image;
 }
