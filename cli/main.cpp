@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/field_command.h"
 #include "cli/import_check.h"
 #include "cli/json.h"
 #include "cli/level_json.h"
@@ -367,6 +368,12 @@ int Render(const Invocation& in) {
     if (!ReadWholeNumbers(in.parser, "max-ticks", 0, MAX_TICKS, max_ticks)) {
         return Usage(WholeNumberRange("max-ticks", 0, MAX_TICKS));
     }
+    std::vector<FieldView> views;
+    for (const QString& name : in.parser.values("field")) {
+        const auto view = FieldViewNamed(ToBytes(name));
+        if (!view) return Usage("--field takes arrows, potential or turns");
+        views.push_back(*view);
+    }
     if (in.args.size() != 2) return Usage("render takes LEVEL and OUT.png");
     std::string error;
     auto opened = OpenLevel(in.args[0], error);
@@ -388,7 +395,7 @@ int Render(const Invocation& in) {
     char* qt_argv[] = {in.program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
     if (!in.parser.isSet("keys")) {
-        if (!RenderLevelPng(world, png)) return Fail(png + ": cannot be written");
+        if (!RenderLevelPng(world, png, views)) return Fail(png + ": cannot be written");
         return 0;
     }
     RunOptions options;
@@ -397,7 +404,22 @@ int Render(const Invocation& in) {
     options.level_id = LevelId(world.scene);
     WarnOfOtherLevel(replayed, options.level_id);
     options.max_ticks = max_ticks;
-    if (!RenderRunPng(world, options, png, std::cout)) return Fail(png + ": cannot be written");
+    if (!RenderRunPng(world, options, png, std::cout, views)) {
+        return Fail(png + ": cannot be written");
+    }
+    return 0;
+}
+
+int Field(const Invocation& in) {
+    long long grid = 25;
+    if (!ReadWholeNumbers(in.parser, "grid", 1, FIELD_WIDTH, grid)) {
+        return Usage(WholeNumberRange("grid", 1, FIELD_WIDTH));
+    }
+    if (in.args.size() != 1) return Usage("field takes one LEVEL");
+    std::string error;
+    const auto opened = OpenLevel(in.args[0], error);
+    if (!opened) return Fail(error);
+    WriteFieldCsv(opened->world->scene, static_cast<int>(grid), std::cout);
     return 0;
 }
 
@@ -464,6 +486,11 @@ constexpr Command COMMANDS[] = {
      "shows the end of that run before its box, and prints the end messages and the end "
      "position.",
      Render},
+    {"field",
+     "Prints CSV: x,y,ax,ay,potential at every grid point of the field: the force on the level's "
+     "particle at rest there and the potential per unit positive charge (inf, -inf or nan where "
+     "not finite).",
+     Field},
     {"runs", "Lists the level's recorded clears, fastest first: simulated time, date, file.", Runs},
     {"trace",
      "Plays the level as run does and prints CSV: tick,t,x,y,vx,vy,ax,ay after the start, "
@@ -489,6 +516,7 @@ constexpr Argument ARGUMENTS[] = {
     {"run", "LEVEL", "The level file."},
     {"render", "LEVEL", "The level file."},
     {"render", "OUT.png", "The image to write, 1000 x 750 pixels."},
+    {"field", "LEVEL", "The level file."},
     {"runs", "LEVEL", "The level file."},
     {"trace", "LEVEL", "The level file."},
     {"solve", "LEVEL", "The level file."},
@@ -515,6 +543,10 @@ constexpr Option OPTIONS[] = {
     {"render", "lock", "0|1", "The edit lock (0)."},
     {"render", "keys", "FILE", "Plays the run of this key file and draws its end."},
     {"render", "max-ticks", "N", "With --keys: stops after N ticks without an outcome (72000)."},
+    {"render", "field", "VIEW",
+     "Draws a view of the forces over the picture: arrows, potential or turns; repeatable, drawn "
+     "in the order given."},
+    {"field", "grid", "N", "The grid's spacing in pixels, from 1 to 1000 (25)."},
     {"runs", "store", "DIR", "The runs store (XDG_DATA_HOME/zeph/runs)."},
     {"trace", "keys", "FILE", "The key file of the run."},
     {"trace", "every", "N", "A line every N ticks (1)."},
@@ -592,7 +624,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption version({"v", "version"}, "Shows the version.");
     parser.addOptions({help, version});
     // First the command alone; what follows it is parsed once its options are declared.
-    parser.addPositionalArgument("COMMAND", "export, import, run, render, runs, trace or solve.",
+    parser.addPositionalArgument("COMMAND",
+                                 "export, import, run, render, field, runs, trace or solve.",
                                  "COMMAND [ARGUMENTS]");
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));

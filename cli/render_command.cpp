@@ -50,20 +50,26 @@ class EndPicture final : public RunObserver {
 
 }  // namespace
 
-bool RenderLevelPng(const World& world, const std::string& path) {
+bool RenderLevelPng(const World& world, const std::string& path, std::span<const FieldView> views) {
     ImageSurface surface;
     ClearAndRedraw(world, surface);
-    return WritePng(surface.Image(), path);
+    if (views.empty()) return WritePng(surface.Image(), path);
+    QImage picture = surface.Image().copy();
+    DrawFieldViews(picture, world.scene, views);
+    return WritePng(picture, path);
 }
 
 bool RenderRunPng(World& world, const RunOptions& options, const std::string& path,
-                  std::ostream& out) {
+                  std::ostream& out, std::span<const FieldView> views) {
     ImageSurface surface;
     EndPicture end(surface);
     PlayRun(world, surface, options, out, &end);
     end.Take(world);
     out << "end " << ShortestNumber(end.x()) << ' ' << ShortestNumber(end.y()) << '\n';
-    return WritePng(end.image(), path);
+    if (views.empty()) return WritePng(end.image(), path);
+    QImage picture = end.image().copy();
+    DrawFieldViews(picture, world.scene, views);
+    return WritePng(picture, path);
 }
 
 }  // namespace zeph

@@ -107,16 +107,16 @@ void BuildSubstepTables(const Scene& scene, SubstepTables& t) {
     t.goal_r2 = scene.goal.radius * scene.goal.radius;
 }
 
-void ComputeAccelerationScalar(const SubstepTables& t, Particle& p, RunFlags& flags) {
-    const double x = p.x;
-    const double y = p.y;
-    double a_x = p.thrust_x;
-    double a_y = p.thrust_y;
+ChargeSum SumChargesScalar(const SubstepTables& t, double x, double y, double start_x,
+                           double start_y) {
+    double a_x = start_x;
+    double a_y = start_y;
+    bool crashed = false;
     for (int i = 0; i < t.charge_count; ++i) {
         const double dx = x - t.charge_x[i];
         const double dy = y - t.charge_y[i];
         const double r2 = dx * dx + dy * dy;
-        if (r2 < t.charge_crash_r2[i]) flags.crashed = true;
+        if (r2 < t.charge_crash_r2[i]) crashed = true;
         const double r = std::sqrt(r2);
         const double ux = dx / r;
         const double uy = dy / r;
@@ -124,7 +124,7 @@ void ComputeAccelerationScalar(const SubstepTables& t, Particle& p, RunFlags& fl
         a_x = a_x + f * ux;
         a_y = a_y + f * uy;
     }
-    FinishSubstep(t, p, flags, a_x, a_y);
+    return {a_x, a_y, crashed};
 }
 
 void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x, double a_y) {
@@ -152,25 +152,28 @@ void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double 
     if (t.goal_r2 >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
 }
 
-void ComputeAcceleration(const SubstepTables& t, Particle& p, RunFlags& flags) {
+ChargeSum SumCharges(const SubstepTables& t, double x, double y, double start_x, double start_y) {
     switch (t.path) {
         case SubstepPath::Scalar:
-            ComputeAccelerationScalar(t, p, flags);
-            return;
+            return SumChargesScalar(t, x, y, start_x, start_y);
 #if defined(__x86_64__)
         case SubstepPath::Sse2:
-            ComputeAccelerationSse2(t, p, flags);
-            return;
+            return SumChargesSse2(t, x, y, start_x, start_y);
         case SubstepPath::Avx2:
-            ComputeAccelerationAvx2(t, p, flags);
-            return;
+            return SumChargesAvx2(t, x, y, start_x, start_y);
 #else
         case SubstepPath::Sse2:
         case SubstepPath::Avx2:
-            ComputeAccelerationScalar(t, p, flags);
-            return;
+            return SumChargesScalar(t, x, y, start_x, start_y);
 #endif
     }
+    return SumChargesScalar(t, x, y, start_x, start_y);
+}
+
+void ComputeAcceleration(const SubstepTables& t, Particle& p, RunFlags& flags) {
+    const ChargeSum sum = SumCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
+    if (sum.crashed) flags.crashed = true;
+    FinishSubstep(t, p, flags, sum.a_x, sum.a_y);
 }
 
 }  // namespace zeph

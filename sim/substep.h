@@ -69,4 +69,16 @@ void BuildSubstepTables(const Scene& scene, SubstepTables& tables);
 // and flags, bit for bit.
 void ComputeAcceleration(const SubstepTables& tables, Particle& particle, RunFlags& flags);
 
+// The running sums after the point charges: start_x and start_y plus every used charge's term at
+// (x, y) in slot order, and whether (x, y) lies strictly inside a negative charge's radius. The
+// charge step of ComputeAcceleration is exactly this call with the thrust as the start, on the
+// path the tables were built for.
+struct ChargeSum {
+    double a_x = 0;
+    double a_y = 0;
+    bool crashed = false;
+};
+ChargeSum SumCharges(const SubstepTables& tables, double x, double y, double start_x,
+                     double start_y);
+
 }  // namespace zeph

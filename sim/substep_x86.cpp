@@ -27,15 +27,16 @@ __attribute__((target("avx2"), always_inline)) inline __m128d AddFourTerms(__m12
 
 }  // namespace
 
-void ComputeAccelerationSse2(const SubstepTables& t, Particle& p, RunFlags& flags) {
-    const __m128d px = _mm_set1_pd(p.x);
-    const __m128d py = _mm_set1_pd(p.y);
+ChargeSum SumChargesSse2(const SubstepTables& t, double x, double y, double start_x,
+                         double start_y) {
+    const __m128d px = _mm_set1_pd(x);
+    const __m128d py = _mm_set1_pd(y);
     const double* cx = t.charge_x.data();
     const double* cy = t.charge_y.data();
     const double* qq = t.charge_qq.data();
     const double* crash_r2 = t.charge_crash_r2.data();
 
-    __m128d sum = _mm_set_pd(p.thrust_y, p.thrust_x);
+    __m128d sum = _mm_set_pd(start_y, start_x);
     __m128d crash = _mm_setzero_pd();
     const int n = t.charge_count;
     for (int i = 0; i < n; i += 2) {
@@ -52,21 +53,20 @@ void ComputeAccelerationSse2(const SubstepTables& t, Particle& p, RunFlags& flag
         sum = _mm_add_pd(sum, _mm_unpacklo_pd(tx, ty));
         if (i + 1 < n) sum = _mm_add_pd(sum, _mm_unpackhi_pd(tx, ty));
     }
-    if (_mm_movemask_pd(crash) != 0) flags.crashed = true;
-
-    FinishSubstep(t, p, flags, _mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)));
+    return {_mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)),
+            _mm_movemask_pd(crash) != 0};
 }
 
-__attribute__((target("avx2"))) void ComputeAccelerationAvx2(const SubstepTables& t, Particle& p,
-                                                             RunFlags& flags) {
-    const __m256d px = _mm256_set1_pd(p.x);
-    const __m256d py = _mm256_set1_pd(p.y);
+__attribute__((target("avx2"))) ChargeSum SumChargesAvx2(const SubstepTables& t, double x, double y,
+                                                         double start_x, double start_y) {
+    const __m256d px = _mm256_set1_pd(x);
+    const __m256d py = _mm256_set1_pd(y);
     const double* cx = t.charge_x.data();
     const double* cy = t.charge_y.data();
     const double* qq = t.charge_qq.data();
     const double* crash_r2 = t.charge_crash_r2.data();
 
-    __m128d sum = _mm_set_pd(p.thrust_y, p.thrust_x);
+    __m128d sum = _mm_set_pd(start_y, start_x);
     __m256d crash = _mm256_setzero_pd();
     const int n = t.charge_count;
     for (int i = 0; i < n; i += 4) {
@@ -80,9 +80,8 @@ __attribute__((target("avx2"))) void ComputeAccelerationAvx2(const SubstepTables
         const __m256d f = _mm256_div_pd(_mm256_load_pd(qq + i), r2);
         sum = AddFourTerms(sum, _mm256_mul_pd(f, ux), _mm256_mul_pd(f, uy), n - i);
     }
-    if (_mm256_movemask_pd(crash) != 0) flags.crashed = true;
-
-    FinishSubstep(t, p, flags, _mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)));
+    return {_mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)),
+            _mm256_movemask_pd(crash) != 0};
 }
 
 }  // namespace zeph

@@ -256,7 +256,8 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
         "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] "
         "[--save] [--store DIR]\n"
         "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] "
-        "[--keys FILE] [--max-ticks N]\n"
+        "[--keys FILE] [--max-ticks N] [--field VIEW]\n"
+        "       zeph-cli field LEVEL [--grid N]\n"
         "       zeph-cli runs LEVEL [--store DIR]\n"
         "       zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n"
         "       zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
@@ -330,7 +331,8 @@ TEST_F(Cli, HelpAndVersionGoToStdoutWithStatus0) {
           "  zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] [--save] "
           "[--store DIR]\n",
           "  zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] [--keys FILE] "
-          "[--max-ticks N]\n",
+          "[--max-ticks N] [--field VIEW]\n",
+          "  zeph-cli field LEVEL [--grid N]\n",
           "  zeph-cli runs LEVEL [--store DIR]\n",
           "  zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n",
           "  zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
