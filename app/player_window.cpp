@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -255,6 +256,12 @@ void CPlayerWindow::ShowHowTo() {
         if (course != nullptr && course->levels.size() > HOW_TO_LEVEL) {
             const std::string& level = course->levels[HOW_TO_LEVEL];
             how_to_->SetPicture(PictureOf(level, ParSolutionPath(level)));
+        }
+        // Placed once: where the player moves it, it stays.
+        how_to_->adjustSize();
+        if (const QScreen* screen = frame_.screen()) {
+            how_to_->move(HowToPlace(frame_.frameGeometry(), view_.mapToGlobal(QPoint(0, 0)).y(),
+                                     how_to_->frameGeometry().size(), screen->availableGeometry()));
         }
     }
     how_to_->show();
