@@ -96,6 +96,12 @@ def view_size(app, shot, row, column):
     return width, height
 
 
+def how_to_seen(h):
+    """A profile in which the how-to page was shown before: it does not come up."""
+    with open(os.path.join(h.config, "zeph.ini"), "w") as f:
+        f.write("[Player]\nHowToShown=1\n")
+
+
 def close_how_to(app):
     panel = app.wait_window("遊び方")
     app.focus_window(panel)
@@ -170,6 +176,7 @@ def flow_start(h):
 
 
 def flow_marker(h):
+    how_to_seen(h)
     app = h.start("--course")
     app.wait_title("01-first-flight - Zeph")
     before = app.wait_screen("before_run", lambda s: marker_centre(app, s) is not None)
@@ -189,7 +196,6 @@ def flow_marker(h):
         return len(positions) >= 2
 
     shot = app.wait_screen("run", moved, "the marker moving right along row 380", 20)
-    shot.save(os.path.join(h.artifacts, "run.png"), e2e.geometry(app.main))
     for x, y in positions:
         if abs(y - FIRST_ROW) > 0.5:
             e2e.fail("the marker at (%.1f, %.1f) is off the particle's row %d" % (x, y, FIRST_ROW))
@@ -199,6 +205,13 @@ def flow_marker(h):
                                                  FIRST_ROW + 1), lambda p: p != WHITE)]
     if len(trail) < 3:
         e2e.fail("no trail left of the marker at %.1f (%s)" % (x, shot.path))
+
+    def halfway(s):
+        centre = marker_centre(app, s, (0, FIRST_ROW - 20, 800, FIRST_ROW + 20))
+        return centre is not None and centre[0] > 450
+
+    later = app.wait_screen("run_halfway", halfway, "the marker halfway to the goal", 20)
+    later.save(os.path.join(h.artifacts, "run.png"), e2e.geometry(app.main))
     box = app.wait_window("Clear!", 20)
     app.answer(box, "Escape")
     app.quit()
@@ -220,7 +233,7 @@ def flow_clear(h):
     dialog = e2e.geometry(box)
     shot = app.wait_screen("clear", lambda s: medal_pixels(s, dialog)["bronze"] > 50,
                            "the bronze medal in the Clear dialog")
-    shot.save(os.path.join(h.artifacts, "clear.png"), dialog)
+    shot.save(os.path.join(h.artifacts, "clear.png"), e2e.geometry(app.main))
     medals = medal_pixels(shot, dialog)
     if medals["gold"] or medals["silver"]:
         e2e.fail("the Clear dialog shows more than the bronze medal: %r (%s)" % (medals,
@@ -282,10 +295,11 @@ def game_over(h, name, level, shot_name):
 
 
 def flow_game_over(h):
+    how_to_seen(h)
     # The reasons' widths: 赤い電荷に触れました is 10 full-width characters,
     # フィールドの外に出ました 12.
     app, box, dialog, red, red_path = game_over(h, "red_charge", RED_LEVEL, "game_over")
-    red.save(os.path.join(h.artifacts, "game_over.png"), dialog)
+    red.save(os.path.join(h.artifacts, "game_over.png"), e2e.geometry(app.main))
     red_width = reason_width(red, dialog)
     # Closed, the window is back to the player's runs: F5 runs the level, and that run is kept.
     app.answer(box, "Escape")
