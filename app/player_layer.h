@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QRect>
 #include <QRegion>
@@ -13,7 +14,10 @@ namespace zeph {
 
 // The player's layer: the particle's marker, the path and ghost of the best clear and the path of
 // the last attempt, painted over the field image from the world and the tracks it is given. It
-// holds no game state of its own beyond what it last painted, to know what to repaint.
+// holds no game state of its own beyond what it last painted, to know what to repaint, and
+// pictures of what a run does not change: the paths, and the marker's and the ghost's discs.
+// A tick then blits those and strokes the velocity line alone; antialiased strokes cost far more
+// than the pixels they cover (the stroker goes over a whole path however small the repaint).
 class PlayerLayer final : public ViewLayer {
   public:
     explicit PlayerLayer(const World& world) : world_(world) {}
@@ -31,6 +35,9 @@ class PlayerLayer final : public ViewLayer {
     QRegion TakeChanged() override;
 
   private:
+    // The pictures for `scale` device pixels per field pixel on a device of pixel ratio `ratio`,
+    // drawn anew when those or what they show have changed.
+    void UpdatePictures(double scale, qreal ratio);
     QRect MarkerRect() const;
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
@@ -45,6 +52,17 @@ class PlayerLayer final : public ViewLayer {
     bool all_changed_ = true;
     QRect painted_marker_;
     std::optional<QRect> painted_ghost_;
+
+    // The paths as shown (the last attempt's only between runs), a picture of the field's size in
+    // device pixels, transparent elsewhere.
+    QImage paths_;
+    bool paths_stale_ = true;
+    bool paths_running_ = false;  // the run state they were drawn for
+    // The marker's disc and the ghost's circle, centred on their middle pixel.
+    QImage marker_disc_;
+    QImage ghost_disc_;
+    double pictures_scale_ = 0;
+    qreal pictures_ratio_ = 0;
 };
 
 }  // namespace zeph

@@ -257,6 +257,12 @@ void CPlayerWindow::ShowHowTo() {
             const std::string& level = course->levels[HOW_TO_LEVEL];
             how_to_->SetPicture(PictureOf(level, ParSolutionPath(level)));
         }
+        // Placed once: where the player moves it, it stays.
+        how_to_->adjustSize();
+        if (const QScreen* screen = frame_.screen()) {
+            how_to_->move(HowToPlace(frame_.frameGeometry(), view_.mapToGlobal(QPoint(0, 0)).y(),
+                                     how_to_->frameGeometry().size(), screen->availableGeometry()));
+        }
     }
     // Beside the window where the screen has room, else at the screen's right edge; shown without
     // taking the keys from the field.

@@ -22,7 +22,8 @@ namespace zeph {
 class ViewLayer {
   public:
     virtual ~ViewLayer() = default;
-    // Paints over the field image. The painter maps field pixels to the view.
+    // Paints over the field image. The painter maps field pixels to the view by a scale alone
+    // (field point (0, 0) on the view's), the device's pixel ratio aside.
     virtual void Paint(QPainter& painter) = 0;
     // The field-pixel parts that have changed since the last call and must be repainted.
     virtual QRegion TakeChanged() = 0;

@@ -4,8 +4,12 @@ run that never ends (the soak level), against a bare Qt window that sets one pix
 1000 x 750 picture 20 times a second and repaints just that pixel (min_repaint). Prints the CPU
 of each process as a share of one core and the ratios.
 
+--window player measures the player's window (`zeph --course LEVEL`) with its defaults, ghosts
+on: the runs store holds a clear of the soak level first (the solver's plan, 39 s long), so the
+best clear's path is drawn and its ghost moves along it during the whole measurement.
+
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
-                      --seconds N"""
+                      --seconds N [--window classic|player]"""
 
 import os
 import subprocess
@@ -48,15 +52,35 @@ def measure(pids, seconds):
     return {name: (busy(pid) - start[name]) / wall for name, pid in pids.items()}
 
 
+def start_player(h, level):
+    """The player's window on the soak level, with a clear of it in the runs store."""
+    plan = h.path("soak.plan.keys")
+    h.cli_run_command("solve", level, "--jobs", "1", "--out", plan)
+    out = h.cli_run(level, "--keys", plan, "--save")
+    if not out.startswith("Clear!"):
+        e2e.fail("the soak level's plan does not clear it: %r" % out)
+    app = h.start("--course", level)
+    # The how-to page of the first start, closed as a player would.
+    panel = app.wait_window("遊び方")
+    app.focus_window(panel)
+    e2e.xdotool("key", "Escape")
+    app.wait_closed(panel, "the how-to page")
+    return app
+
+
 def flow(h):
     seconds = float(h.options["--seconds"])
+    window = h.options["--window"]
+    if window not in ("classic", "player"):
+        e2e.fail("--window is classic or player, not %r" % window)
     server = x_server_pid()
     level = h.import_level("soak", LEVEL)
-    app = h.start(level)
+    app = start_player(h, level) if window == "player" else h.start(level)
     app.key("F5")
     app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
     time.sleep(1)
     zeph = measure({"zeph": app.proc.pid, "X server": server}, seconds)
+    h.shot("measured")
     app.key("Escape")
     app.quit()
 
@@ -70,7 +94,7 @@ def flow(h):
         bare.terminate()
         bare.wait()
 
-    print("%.0f s each, CPU as a share of one core:" % seconds)
+    print("%.0f s each, the %s window, CPU as a share of one core:" % (seconds, window))
     print("  zeph %.2f %%, its X server %.2f %%" % (100 * zeph["zeph"], 100 * zeph["X server"]))
     print("  bare window %.2f %%, its X server %.2f %%" %
           (100 * yardstick["bare window"], 100 * yardstick["X server"]))
@@ -80,4 +104,5 @@ def flow(h):
 
 
 if __name__ == "__main__":
-    e2e.main(flow, extra_options=("--min-repaint", "--seconds"))
+    e2e.main(flow, extra_options=("--min-repaint", "--seconds"),
+             optional_options=(("--window", "classic"),))

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/player/dialog_parts.h"
 #include "app/player/medal_disc.h"
@@ -146,6 +147,15 @@ void HowToPanel::keyPressEvent(QKeyEvent* event) {
 void HowToPanel::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+QPoint HowToPlace(const QRect& window, int field_top, const QSize& panel, const QRect& available) {
+    const int right = available.x() + available.width();
+    const int bottom = available.y() + available.height();
+    int x = window.x() + window.width();
+    if (x + panel.width() > right) x = right - panel.width();
+    const int y = std::min(field_top, bottom - panel.height());
+    return {std::max(x, available.x()), std::max(y, available.y())};
 }
 
 }  // namespace zeph

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -32,5 +35,12 @@ class HowToPanel final : public QWidget {
   private:
     QLabel* picture_;
 };
+
+// Where a panel of outer size `panel` stands beside a main window of outer frame `window` whose
+// field starts at screen row `field_top`, within the screen's `available` area: right of the
+// window where there is room, else against the area's right edge (over the field's right part
+// rather than over its menu bar or its left); its top level with the field's, raised only as far
+// as it must to fit. A panel larger than the area keeps to its top left corner.
+QPoint HowToPlace(const QRect& window, int field_top, const QSize& panel, const QRect& available);
 
 }  // namespace zeph

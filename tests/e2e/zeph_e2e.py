@@ -37,6 +37,9 @@ REGION_MARKER = (192, 255, 192)  # region-mode marker
 MENU_FILE, MENU_EDIT, MENU_GAME_START, MENU_GAME_STOP, MENU_VIEW, MENU_DEFAULT_EDIT, MENU_HELP = \
     range(7)
 MENU_TITLES = 7
+# The player's window (`zeph --course`) has the course menu before 表示(&V): the titles from
+# MENU_VIEW on stand one further right.
+PLAYER_MENU_TITLES = 8
 # Item rows of the popups (separators are not counted).
 EDIT_ITEMS = ["undo", "charge", "region", "start", "goal", "lock"]
 FILE_ITEMS_BEFORE_RECENT = ["new", "open", "save", "save_as"]
@@ -317,6 +320,9 @@ class App:
         self.main = None
         self.origin = None  # the screen point of field pixel (0, 0)
         self.titles = None
+        self.menu_count = PLAYER_MENU_TITLES if "--course" in args else MENU_TITLES
+        # Qt's scale factor, which the menu bar's gaps grow with.
+        self.ui_scale = float(options["env"].get("QT_SCALE_FACTOR", "1"))
 
     # --- process ---------------------------------------------------------------------------
     def alive(self):
@@ -469,13 +475,18 @@ class App:
         if self.titles is None:
             s = Screenshot()
             x0, y0, w, _ = geometry(self.main)
-            band = range(y0 + 2, self.origin[1] - 2)
             bg = s.pixel(x0 + w - 2, y0 + 4)
+            # The bar ends in a line above the view (two rows of it at a scale factor of 2),
+            # which its right end, free of titles, meets first.
+            bottom = y0 + 4
+            while bottom < self.origin[1] - 2 and s.pixel(x0 + w - 2, bottom) == bg:
+                bottom += 1
+            band = range(y0 + 2, bottom)
             ink = [any(differs(s.pixel(x, y), bg) > 60 for y in band) for x in range(x0, x0 + w)]
-            found = [(x0 + a, x0 + b) for a, b in runs(ink, 7)]
-            if len(found) != MENU_TITLES:
+            found = [(x0 + a, x0 + b) for a, b in runs(ink, round(7 * self.ui_scale))]
+            if len(found) != self.menu_count:
                 fail("found %d menu titles in the menu bar, expected %d: %s" %
-                     (len(found), MENU_TITLES, found))
+                     (len(found), self.menu_count, found))
             self.titles = (found, (y0 + self.origin[1]) // 2)
         return self.titles
 
@@ -641,14 +652,14 @@ def icon_kind(shot, box):
     return "unknown (yellow %d, blue %d)" % (yellow, blue)
 
 
-def run_with_own_display(command, timeout=30):
+def run_with_own_display(command, timeout=30, screen=SCREEN):
     """Runs command with DISPLAY set to an X server of its own; returns its exit status.
 
     The server picks a free display itself (-displayfd), so flows started side by side, or an
     `xvfb-run -a` elsewhere on the machine, can never share or take over its display, as they can
     when free numbers are guessed from lock files. -noreset keeps it from regenerating each time
     its last client leaves, between one start of zeph and the next. Clients need the cookie of
-    its authority file."""
+    its authority file. screen: the size and depth of its one screen, "WIDTHxHEIGHTxDEPTH"."""
     with tempfile.TemporaryDirectory(prefix="zeph-x-") as tmp:
         auth = os.path.join(tmp, "Xauthority")
         cookie = os.urandom(16).hex()
@@ -658,7 +669,7 @@ def run_with_own_display(command, timeout=30):
         ready_r, ready_w = os.pipe()
         log = open(os.path.join(tmp, "xvfb.log"), "w")
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(ready_w), "-screen", "0", SCREEN, "-noreset",
+            ["Xvfb", "-displayfd", str(ready_w), "-screen", "0", screen, "-noreset",
              "-nolisten", "tcp", "-auth", auth],
             pass_fds=(ready_w,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         os.close(ready_w)
@@ -689,28 +700,38 @@ def run_with_own_display(command, timeout=30):
             log.close()
 
 
-def main(flow, extra_options=()):
+def main(flow, extra_options=(), optional_options=()):
     """Runs flow(harness) under its own X server. extra_options: names of further options
-    (each taking a value) that the script accepts; their values are in harness.options."""
+    (each taking a value) that the script accepts; optional_options: (name, default) pairs of
+    further options that may be left out; the values of both are in harness.options. --screen
+    sets the X server's screen ("WIDTHxHEIGHTxDEPTH", SCREEN unless given)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--zeph", required=True)
     parser.add_argument("--cli", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--screen", default=SCREEN)
     parser.add_argument("--inner", action="store_true")
     for name in extra_options:
         parser.add_argument(name, required=True)
+    for name, default in optional_options:
+        parser.add_argument(name, default=default)
     args = parser.parse_args()
+    names = list(extra_options) + [name for name, _ in optional_options]
+
+    def value(name):
+        return getattr(args, name.lstrip("-").replace("-", "_"))
+
     script = os.path.abspath(sys.argv[0])
     if not args.inner:
         command = [sys.executable, script, "--inner", "--zeph", args.zeph, "--cli", args.cli,
-                   "--artifacts", args.artifacts]
-        for name in extra_options:
-            command += [name, getattr(args, name.lstrip("-").replace("-", "_"))]
-        sys.exit(run_with_own_display(command))
+                   "--artifacts", args.artifacts, "--screen", args.screen]
+        for name in names:
+            command += [name, value(name)]
+        sys.exit(run_with_own_display(command, screen=args.screen))
     harness = Harness(os.path.abspath(args.zeph), os.path.abspath(args.cli),
                       os.path.abspath(args.artifacts))
-    harness.options = {name: getattr(args, name.lstrip("-").replace("-", "_"))
-                       for name in extra_options}
+    harness.screen_size = tuple(int(v) for v in args.screen.split("x")[:2])
+    harness.options = {name: value(name) for name in names}
     try:
         flow(harness)
     except Failure as e:

@@ -97,5 +97,36 @@ TEST_P(HowToPanelPicture, KeepsItsAspectAtMostFourHundredWide) {
 INSTANTIATE_TEST_SUITE_P(Sizes, HowToPanelPicture, ::testing::ValuesIn(PICTURE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PlaceCase {
+    const char* name;
+    QRect window;
+    int field_top;
+    QSize panel;
+    QRect available;
+    QPoint place;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const PlaceCase PLACE_CASES[] = {
+    {"right_of_the_window", {0, 0, 1000, 800}, 25, {430, 600}, {0, 0, 1920, 1080}, {1000, 25}},
+    {"just_fits_on_the_right", {0, 0, 1000, 800}, 25, {280, 600}, {0, 0, 1280, 1024}, {1000, 25}},
+    {"against_the_right_edge", {0, 0, 1000, 800}, 25, {430, 600}, {0, 0, 1280, 1024}, {850, 25}},
+    {"a_moved_window", {100, 50, 1000, 800}, 75, {430, 600}, {0, 0, 1920, 1080}, {1100, 75}},
+    {"raised_to_fit_a_low_screen", {0, 0, 906, 720}, 30, {430, 700}, {0, 0, 1280, 720}, {850, 20}},
+    {"area_with_a_panel_bar", {0, 30, 1000, 800}, 55, {430, 600}, {0, 30, 1280, 994}, {850, 55}},
+    {"larger_than_the_area", {0, 0, 1000, 800}, 25, {1400, 900}, {0, 0, 1280, 720}, {0, 0}},
+};
+
+class HowToPanelPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HowToPanelPlace, BesideTheWindowLevelWithTheField) {
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(HowToPlace(c.window, c.field_top, c.panel, c.available), c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HowToPanelPlace, ::testing::ValuesIn(PLACE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zeph
