@@ -264,17 +264,8 @@ void CPlayerWindow::ShowHowTo() {
                                      how_to_->frameGeometry().size(), screen->availableGeometry()));
         }
     }
-    // Beside the window where the screen has room, else at the screen's right edge; shown without
-    // taking the keys from the field.
+    // Shown without taking the keys from the field.
     how_to_->setAttribute(Qt::WA_ShowWithoutActivating);
-    how_to_->adjustSize();
-    const QRect outer = frame_.frameGeometry();
-    const QScreen* screen = frame_.screen();
-    const QRect available = screen != nullptr ? screen->availableGeometry() : outer;
-    const QSize size = how_to_->frameGeometry().size();
-    int x = outer.right() + 1;
-    if (x + size.width() > available.right() + 1) x = available.right() + 1 - size.width();
-    how_to_->move(std::max(x, available.left()), std::max(outer.top(), available.top()));
     how_to_->show();
     how_to_->raise();
 }
