@@ -41,11 +41,7 @@ def flow(h):
     app = h.start("--course", path, popen={"env": env})
     app.wait_title("corners - Zeph")
     # The how-to page of the first start stands over the field's right part on a narrow screen.
-    panel = app.wait_window("遊び方")
-    app.focus_window(panel)
-    e2e.xdotool("key", "Escape")
-    app.wait_closed(panel, "the how-to page")
-    app.focus()
+    e2e.close_how_to(app)
 
     def laid_out(shot):
         x, y, w, hh = e2e.geometry(app.main)

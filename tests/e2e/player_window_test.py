@@ -102,14 +102,6 @@ def how_to_seen(h):
         f.write("[Player]\nHowToShown=1\n")
 
 
-def close_how_to(app):
-    panel = app.wait_window("遊び方")
-    app.focus_window(panel)
-    e2e.xdotool("key", "Escape")
-    app.wait_closed(panel, "the how-to page")
-    app.focus()
-
-
 def flow_start(h):
     profile = os.path.join(h.config, "zeph.ini")
     if os.path.exists(profile) or os.listdir(h.data):
@@ -130,7 +122,7 @@ def flow_start(h):
     # Esc closes the page; then the whole field, unscaled: the view is as wide as the window,
     # 1000 columns, and its 750 rows end on the status bar. Row 600 and column 300 of level 01
     # are empty.
-    close_how_to(app)
+    e2e.close_how_to(app)
     shot = app.wait_screen("how_to_closed", lambda s: True)
     if mw != FIELD[0]:
         e2e.fail("the window is %d wide, the field %d (%s)" % (mw, FIELD[0], shot.path))
@@ -226,7 +218,7 @@ def medal_pixels(shot, box):
 def flow_clear(h):
     app = h.start("--course")
     app.wait_title("01-first-flight - Zeph")
-    close_how_to(app)
+    e2e.close_how_to(app)
     app.key("F5")
     box = app.wait_window("Clear!", 40)
     # F5 alone takes 7.28 s against the par of 5.36 s: more than 1.25 times the par, bronze.
@@ -358,7 +350,7 @@ def ghost_parts(app, shot):
 def flow_ghost(h):
     app = h.start("--course")
     app.wait_title("01-first-flight - Zeph")
-    close_how_to(app)
+    e2e.close_how_to(app)
     # The first run: no clear yet, no ghost.
     app.key("F5")
     first = []

@@ -168,6 +168,16 @@ def runs(flags, max_gap):
     return [tuple(r) for r in out]
 
 
+def close_how_to(app):
+    """Closes the how-to page that the player's window shows on its first start (Esc), and gives
+    the keyboard back to the main window."""
+    panel = app.wait_window("遊び方")
+    app.focus_window(panel)
+    xdotool("key", "Escape")
+    app.wait_closed(panel, "the how-to page")
+    app.focus()
+
+
 def level(start=(20, 200), start_v=(0, 0), particle_charge=10, drag_percent=0, goal=(0, 0, 0),
           charges=(), regions=()):
     """A level as `zeph-cli import` takes it. charges: (x, y, charge, radius); regions:
