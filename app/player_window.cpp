@@ -60,9 +60,14 @@ Track TrackOfKeyFile(const Scene& scene, const std::string& path) {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-LevelRow RowOf(const LevelProgress& level) {
-    return {Text(level.title.number), Text(level.title.title), level.par, level.best_time(),
-            level.medal};
+// The level list's and the course-complete page's rows.
+std::vector<LevelRow> RowsOf(const CourseProgress& course) {
+    std::vector<LevelRow> rows;
+    for (const LevelProgress& level : course.levels) {
+        rows.push_back({Text(level.title.number), Text(level.title.title), level.par,
+                        level.best_time(), level.medal});
+    }
+    return rows;
 }
 
 // The field of a level with a track drawn over it, as the how-to page shows it.
@@ -211,9 +216,7 @@ void CPlayerWindow::AfterClear() {
     if (course == nullptr || !at) return;
     if (*at + 1 == course->levels.size()) {
         const CourseProgress all = ReadCourseProgress(*course, host_.runs_store);
-        std::vector<LevelRow> rows;
-        for (const LevelProgress& level : all.levels) rows.push_back(RowOf(level));
-        CourseCompleteDialog dialog(rows, all.SumOfBests(), &frame_);
+        CourseCompleteDialog dialog(RowsOf(all), all.SumOfBests(), &frame_);
         dialog.exec();
     }
     if (host_.advance_course) host_.advance_course();
@@ -334,11 +337,9 @@ bool CPlayerWindow::OnCommand(int id) {
 void CPlayerWindow::OnCourseList() {
     const Course* course = host_.course();
     if (course == nullptr) return;
-    const CourseProgress all = ReadCourseProgress(*course, host_.runs_store);
-    std::vector<LevelRow> rows;
-    for (const LevelProgress& level : all.levels) rows.push_back(RowOf(level));
     const std::optional<std::size_t> at = host_.course_position();
-    LevelListDialog dialog(rows, at ? static_cast<int>(*at) : -1, &frame_);
+    LevelListDialog dialog(RowsOf(ReadCourseProgress(*course, host_.runs_store)),
+                           at ? static_cast<int>(*at) : -1, &frame_);
     dialog.exec();
     if (const std::optional<int> chosen = dialog.chosen()) {
         host_.open_course_level(static_cast<std::size_t>(*chosen));
