@@ -17,10 +17,6 @@ bool IsArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 
-int AcceleratorCommand(const QKeyEvent& key) {
-    return FindAccelerator(VirtualKeyOf(key.key()), AcceleratorModifiersOf(key.modifiers()));
-}
-
 // A key event travels from its window's focus widget up through the parents; only its first
 // receiver counts (the window itself when nothing in it has the focus).
 bool IsFirstReceiver(const QWidget* receiver) {
@@ -37,6 +33,16 @@ KeyboardFilter::KeyboardFilter(QWidget* main_window, QWidget* view,
       main_window_(main_window),
       view_(view),
       run_command_(std::move(run_command)) {}
+
+int KeyboardFilter::AcceleratorCommand(const QKeyEvent& key) const {
+    const std::uint32_t vk = VirtualKeyOf(key.key());
+    const std::uint32_t modifiers = AcceleratorModifiersOf(key.modifiers());
+    if (const int command = FindAccelerator(vk, modifiers)) return command;
+    for (const Accelerator& a : extra_) {
+        if (a.key == vk && a.modifiers == modifiers) return a.command;
+    }
+    return 0;
+}
 
 bool KeyboardFilter::AimedAtMainWindow(const QWidget* receiver) const {
     return receiver->window() == main_window_ && QApplication::activePopupWidget() == nullptr &&

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <functional>
+#include <span>
 
 #include "app/lock_indicators.h"
+#include "resources/accelerators_128.h"
 
 class QKeyEvent;
 class QWidget;
@@ -14,7 +16,8 @@ namespace zeph {
 // menu up) it translates the accelerator table: a matching key is claimed on ShortcutOverride
 // and its command runs on KeyPress instead of reaching any widget. The arrow keys always reach
 // the view, also while a lone Alt has put the menu bar in keyboard mode. Every key press of the
-// application updates the lock indicators.
+// application updates the lock indicators. A window may add keys of its own, looked up after the
+// table.
 class KeyboardFilter final : public QObject {
     Q_OBJECT
 
@@ -23,17 +26,21 @@ class KeyboardFilter final : public QObject {
                    QObject* parent = nullptr);
 
     const LockIndicators& indicators() const { return indicators_; }
+    // The table must outlive the filter.
+    void SetExtraAccelerators(std::span<const Accelerator> extra) { extra_ = extra; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool AimedAtMainWindow(const QWidget* receiver) const;
     bool HandleArrowInMenuBar(QWidget* receiver, QKeyEvent* key);
+    int AcceleratorCommand(const QKeyEvent& key) const;
 
     QWidget* main_window_;
     QWidget* view_;
     std::function<void(int)> run_command_;
     LockIndicators indicators_;
+    std::span<const Accelerator> extra_;
 };
 
 }  // namespace zeph

@@ -135,12 +135,22 @@ QAction* CMainFrame::AddCommand(QWidget* menu, const MenuEntry& entry, QAction* 
 }
 
 void CMainFrame::AddPlayerMenus() {
-    // The course menu stands before 表示(&V); 遊び方 heads ﾍﾙﾌﾟ(&H), the bar's last popup.
+    // The course menu stands before 表示(&V), whose views follow the status bar's item; 遊び方
+    // heads ﾍﾙﾌﾟ(&H), the bar's last popup.
     QAction* view_menu = nullptr;
     for (QAction* action : menuBar()->actions()) {
         if (action->menu() != nullptr && action->text() == Utf8("表示(&V)")) view_menu = action;
     }
     AddMenuEntries(PLAYER_COURSE_MENU, view_menu);
+    if (view_menu != nullptr) {
+        for (const MenuEntry& entry : PLAYER_VIEW_ITEMS) {
+            if (entry.kind == MenuEntryKind::Separator) {
+                view_menu->menu()->addSeparator();
+            } else {
+                AddCommand(view_menu->menu(), entry, nullptr);
+            }
+        }
+    }
     QMenu* help = nullptr;
     for (QMenu* menu : popups_) {
         if (menu->title() == Utf8("ﾍﾙﾌﾟ(&H)")) help = menu;

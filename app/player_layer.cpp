@@ -6,6 +6,7 @@
 #include <QPen>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "model/scene.h"
 #include "play/marker.h"
@@ -19,8 +20,13 @@ const QColor MARKER_LINE(0x40, 0x40, 0x40);     // outline and velocity line
 const QColor BEST_PATH(0xA0, 0xA0, 0xA0, 153);  // light grey, 60 %
 const QColor GHOST_MARKER(0x80, 0x80, 0x80);    // hollow
 const QColor LAST_PATH(0xFF, 0xA8, 0x60, 102);  // light orange, 40 %
+const QColor COAST(0x8E, 0x24, 0xAA);           // purple: no charge's, path's or marker's colour
 constexpr double MARKER_OUTLINE = 1.5;
 constexpr double PATH_WIDTH = 1.5;
+// The coast is a dot per tick, so that the dots' spacing shows the speed.
+constexpr double COAST_DOT_RADIUS = 1.5;
+constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radius
+constexpr double COAST_END_WIDTH = 2;
 
 QPainterPath PathOf(const Track* track) {
     QPainterPath path;
@@ -42,11 +48,11 @@ QPainterPath PathOf(const Track* track) {
     return path;
 }
 
-// A disc of radius MARKER_RADIUS drawn by `draw` around (0, 0) in field pixels, as a picture of
-// `scale` device pixels per field pixel whose middle pixel holds the centre.
-QImage DiscPicture(double scale, qreal ratio, const std::function<void(QPainter&)>& draw) {
-    const int half = static_cast<int>(
-        std::ceil((MARKER_RADIUS + MARKER_OUTLINE_WIDTH + MARKER_ANTIALIAS_MARGIN) * scale));
+// A disc of up to `reach` field pixels drawn by `draw` around (0, 0), as a picture of `scale`
+// device pixels per field pixel whose middle pixel holds the centre.
+QImage DiscPicture(double scale, qreal ratio, double reach,
+                   const std::function<void(QPainter&)>& draw) {
+    const int half = static_cast<int>(std::ceil(reach * scale));
     QImage picture(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -73,6 +79,17 @@ QRect RectOf(const PixelBox& box) {
     return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
 }
 
+// The field pixels a drawing of up to `reach` pixels around (x, y) may touch, antialiasing and
+// the rounding to device pixels included.
+QRect BoxAround(double x, double y, double reach) {
+    const int left = static_cast<int>(std::floor(x - reach)) - 2;
+    const int top = static_cast<int>(std::floor(y - reach)) - 2;
+    const int size = static_cast<int>(std::ceil(2 * reach)) + 5;
+    return QRect(left, top, size, size);
+}
+
+bool Finite(const TrackPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 }  // namespace
 
 void PlayerLayer::SetBestTrack(const Track* track) {
@@ -87,6 +104,48 @@ void PlayerLayer::SetLastAttempt(const Track* track) {
     last_path_ = PathOf(track);
     all_changed_ = true;
     paths_stale_ = true;
+}
+
+void PlayerLayer::SetFieldViews(std::vector<QImage> pictures) {
+    field_views_ = std::move(pictures);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
+    coast_.assign(points.begin(), points.end());
+    coast_end_ = end;
+}
+
+QRegion PlayerLayer::CoastRegion() const {
+    QRegion region;
+    for (const TrackPoint& p : coast_) {
+        if (Finite(p)) region += BoxAround(p.x, p.y, COAST_DOT_RADIUS);
+    }
+    if (coast_end_ != CoastEnd::Going && !coast_.empty() && Finite(coast_.back())) {
+        region += BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
+    }
+    return region;
+}
+
+void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {
+    for (const TrackPoint& p : coast_) {
+        if (Finite(p)) DrawDisc(painter, coast_dot_, p.x, p.y, scale, ratio);
+    }
+    if (coast_end_ == CoastEnd::Going || coast_.empty() || !Finite(coast_.back())) return;
+    const double field = scale / ratio;
+    // Centred as the dots are, on the middle of the device pixel that holds the point.
+    const QPointF at((std::floor(coast_.back().x * scale) + 0.5) / ratio,
+                     (std::floor(coast_.back().y * scale) + 0.5) / ratio);
+    const double size = COAST_END_SIZE * field;
+    painter.setPen(QPen(COAST, COAST_END_WIDTH * field, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    if (coast_end_ == CoastEnd::Goal) {
+        painter.drawEllipse(at, size, size);
+    } else {
+        painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
+        painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+    }
 }
 
 void PlayerLayer::SetGhosts(bool on) {
@@ -125,15 +184,21 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
         pictures_scale_ = scale;
         pictures_ratio_ = ratio;
         paths_stale_ = true;
-        marker_disc_ = DiscPicture(scale, ratio, [](QPainter& painter) {
+        const double reach = MARKER_RADIUS + MARKER_OUTLINE_WIDTH + MARKER_ANTIALIAS_MARGIN;
+        marker_disc_ = DiscPicture(scale, ratio, reach, [](QPainter& painter) {
             painter.setPen(QPen(MARKER_LINE, MARKER_OUTLINE));
             painter.setBrush(MARKER_FILL);
             painter.drawEllipse(QPointF(0, 0), MARKER_RADIUS, MARKER_RADIUS);
         });
-        ghost_disc_ = DiscPicture(scale, ratio, [](QPainter& painter) {
+        ghost_disc_ = DiscPicture(scale, ratio, reach, [](QPainter& painter) {
             painter.setPen(QPen(GHOST_MARKER, MARKER_OUTLINE));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QPointF(0, 0), MARKER_RADIUS, MARKER_RADIUS);
+        });
+        coast_dot_ = DiscPicture(scale, ratio, COAST_DOT_RADIUS + 1, [](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(COAST);
+            painter.drawEllipse(QPointF(0, 0), COAST_DOT_RADIUS, COAST_DOT_RADIUS);
         });
     }
     if (!paths_stale_ && running == paths_running_) return;
@@ -146,7 +211,9 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
     paths_.fill(Qt::transparent);
     QPainter painter(&paths_);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
+    for (const QImage& picture : field_views_) painter.drawImage(QPointF(0, 0), picture);
     painter.setBrush(Qt::NoBrush);
     if (last_ != nullptr && !running) {
         painter.setPen(QPen(LAST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -168,6 +235,7 @@ void PlayerLayer::Paint(QPainter& painter) {
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(0, 0), paths_);
+    PaintCoast(painter, scale, ratio);
     if (ghosts_ && best_ != nullptr) {
         if (const std::optional<TrackPoint> ghost = GhostPoint()) {
             DrawDisc(painter, ghost_disc_, ghost->x, ghost->y, scale, ratio);
@@ -201,8 +269,11 @@ QRegion PlayerLayer::TakeChanged() {
             if (painted_ghost_) changed += *painted_ghost_;
         }
     }
+    const QRegion coast = CoastRegion();
+    if (coast != painted_coast_) changed += coast + painted_coast_;
     painted_marker_ = marker;
     painted_ghost_ = ghost;
+    painted_coast_ = coast;
     return changed;
 }
 

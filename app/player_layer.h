@@ -5,15 +5,19 @@
 #include <QRect>
 #include <QRegion>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "app/zeph_view.h"
 #include "model/world.h"
+#include "play/coast_preview.h"
 #include "play/ghost.h"
 
 namespace zeph {
 
-// The player's layer: the particle's marker, the path and ghost of the best clear and the path of
-// the last attempt, painted over the field image from the world and the tracks it is given. It
+// The player's layer: the pictures of the forces, the particle's marker, the path and ghost of the
+// best clear, the path of the last attempt and the coast, painted over the field image from the
+// world and the tracks it is given, in that order from the bottom (the marker on top). It
 // holds no game state of its own beyond what it last painted, to know what to repaint, and
 // pictures of what a run does not change: the paths, and the marker's and the ghost's discs.
 // A tick then blits those and strokes the velocity line alone; antialiased strokes cost far more
@@ -30,6 +34,14 @@ class PlayerLayer final : public ViewLayer {
     void SetGhosts(bool on);
     // The current run's tick, where the ghost stands.
     void SetTick(long long tick) { tick_ = tick; }
+    // The pictures of the forces (transparent, of the field's size), drawn in this order.
+    void SetFieldViews(std::vector<QImage> pictures);
+    // Where the particle would coast (empty: shown nowhere), and how that ends.
+    void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
+
+    // Test access.
+    const std::vector<QImage>& field_views() const { return field_views_; }
+    const std::vector<TrackPoint>& coast() const { return coast_; }
 
     void Paint(QPainter& painter) override;
     QRegion TakeChanged() override;
@@ -41,6 +53,8 @@ class PlayerLayer final : public ViewLayer {
     QRect MarkerRect() const;
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
+    QRegion CoastRegion() const;
+    void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
 
     const World& world_;
     const Track* best_ = nullptr;
@@ -52,15 +66,20 @@ class PlayerLayer final : public ViewLayer {
     bool all_changed_ = true;
     QRect painted_marker_;
     std::optional<QRect> painted_ghost_;
+    std::vector<QImage> field_views_;
+    std::vector<TrackPoint> coast_;
+    CoastEnd coast_end_ = CoastEnd::Going;
+    QRegion painted_coast_;
 
-    // The paths as shown (the last attempt's only between runs), a picture of the field's size in
-    // device pixels, transparent elsewhere.
+    // The pictures of the forces with the paths over them (the last attempt's only between runs),
+    // a picture of the field's size in device pixels, transparent elsewhere.
     QImage paths_;
     bool paths_stale_ = true;
     bool paths_running_ = false;  // the run state they were drawn for
     // The marker's disc and the ghost's circle, centred on their middle pixel.
     QImage marker_disc_;
     QImage ghost_disc_;
+    QImage coast_dot_;
     double pictures_scale_ = 0;
     qreal pictures_ratio_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/player_window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
@@ -34,6 +36,22 @@ namespace {
 const QString SECTION = QStringLiteral("Player");
 const QString GHOSTS_KEY = QStringLiteral("Ghosts");
 const QString HOW_TO_SHOWN_KEY = QStringLiteral("HowToShown");
+const QString ARROWS_KEY = QStringLiteral("FieldArrows");
+const QString POTENTIAL_KEY = QStringLiteral("PotentialMap");
+const QString TURNS_KEY = QStringLiteral("RegionTurns");
+const QString COAST_KEY = QStringLiteral("Coast");
+
+// The pictures of the forces from the bottom up: the map under the arrows, the regions' turns on
+// top, where their outlines stay visible.
+constexpr FieldView VIEW_ORDER[] = {FieldView::Potential, FieldView::Arrows, FieldView::Turns};
+
+std::size_t IndexOf(FieldView view) { return static_cast<std::size_t>(view); }
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool FlagOf(const IniProfile& profile, const QString& key, bool by_default) {
+    return profile.Value(SECTION, key).value_or(Flag(by_default)) != "0";
+}
 
 // Ticks a stored run is played for at most when its track is made: an hour of simulated time.
 constexpr long long MAX_TRACK_TICKS = 72000;
@@ -96,9 +114,14 @@ QImage PictureOf(const std::string& level_path, const std::string& keys_path) {
 CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost host)
     : world_(world), frame_(frame), view_(view), host_(std::move(host)), layer_(world) {
     const IniProfile profile = IniProfile::Read(host_.profile);
-    ghosts_ = profile.Value(SECTION, GHOSTS_KEY).value_or(QStringLiteral("1")) != "0";
+    ghosts_ = FlagOf(profile, GHOSTS_KEY, true);
     how_to_shown_ = profile.Value(SECTION, HOW_TO_SHOWN_KEY).value_or(QString()) == "1";
+    arrows_ = FlagOf(profile, ARROWS_KEY, false);
+    potential_ = FlagOf(profile, POTENTIAL_KEY, false);
+    turns_ = FlagOf(profile, TURNS_KEY, true);
+    coast_on_ = FlagOf(profile, COAST_KEY, false);
     layer_.SetGhosts(ghosts_);
+    workers_.setMaxThreadCount(1);
 
     frame_.AddPlayerMenus();
     strip_ = new CourseStrip(&frame_);
@@ -110,6 +133,9 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
 }
 
 CPlayerWindow::~CPlayerWindow() {
+    // A picture being made posts to this window: it must be done before the window goes.
+    workers_.clear();
+    workers_.waitForDone();
     view_.show_run_end_box = nullptr;
     view_.on_tick_drawn = nullptr;
     view_.SetLayer(nullptr);
@@ -127,8 +153,98 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     ticks_ = 0;
     layer_.SetTick(0);
     layer_.SetLastAttempt(nullptr);
+    // Another level: the pictures of the last one are not shown again, nor those on their way.
+    ++generation_;
+    pictures_ = {};
+    asked_ = {};
+    shown_.clear();
+    layer_.SetFieldViews({});
+    UpdateFieldViews();
+    UpdateCoast();
     RefreshStrip();
     view_.ShowLayerChanges();
+}
+
+bool CPlayerWindow::view_on(int command) const {
+    switch (command) {
+        case ID_VIEW_FIELD_ARROWS:
+            return arrows_;
+        case ID_VIEW_POTENTIAL_MAP:
+            return potential_;
+        case ID_VIEW_REGION_TURNS:
+            return turns_;
+        case ID_VIEW_COAST:
+            return coast_on_;
+        default:
+            return false;
+    }
+}
+
+void CPlayerWindow::UpdateFieldViews() {
+    const auto on = [this](FieldView view) {
+        switch (view) {
+            case FieldView::Arrows:
+                return arrows_;
+            case FieldView::Potential:
+                return potential_;
+            case FieldView::Turns:
+                return turns_;
+        }
+        return false;
+    };
+    std::vector<FieldView> missing;
+    std::vector<FieldView> shown;
+    std::vector<QImage> pictures;
+    for (const FieldView view : VIEW_ORDER) {
+        if (!on(view)) continue;
+        const std::size_t i = IndexOf(view);
+        if (!pictures_[i].isNull()) {
+            shown.push_back(view);
+            pictures.push_back(pictures_[i]);
+        } else if (!asked_[i]) {
+            asked_[i] = true;
+            missing.push_back(view);
+        }
+    }
+    if (!missing.empty()) {
+        // The pictures take tens of milliseconds each: a run goes on without them meanwhile.
+        workers_.start([this, scene = world_.scene, generation = generation_, missing] {
+            std::vector<std::pair<FieldView, QImage>> made;
+            for (const FieldView view : missing)
+                made.emplace_back(view, FieldViewImage(scene, view));
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, made = std::move(made)]() mutable {
+                    FieldPicturesMade(generation, std::move(made));
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    if (shown == shown_) return;
+    shown_ = std::move(shown);
+    layer_.SetFieldViews(std::move(pictures));
+    view_.ShowLayerChanges();
+}
+
+void CPlayerWindow::FieldPicturesMade(unsigned generation,
+                                      std::vector<std::pair<FieldView, QImage>> made) {
+    if (generation != generation_) return;
+    for (auto& [view, picture] : made) pictures_[IndexOf(view)] = std::move(picture);
+    UpdateFieldViews();
+}
+
+void CPlayerWindow::FinishFieldPictures() {
+    workers_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void CPlayerWindow::UpdateCoast() {
+    if (!coast_on_) {
+        layer_.SetCoast({}, CoastEnd::Going);
+        return;
+    }
+    coast_.Follow(world_.scene, world_.run);
+    layer_.SetCoast(coast_.points(), coast_.end());
 }
 
 void CPlayerWindow::ReadGhost() {
@@ -151,6 +267,7 @@ void CPlayerWindow::TickDrawn(const TickResult& /*result*/) {
     current_.points.push_back({p.x, p.y});
     ++ticks_;
     layer_.SetTick(ticks_);
+    UpdateCoast();
 }
 
 void CPlayerWindow::RunStopped() { RunEnded(); }
@@ -158,6 +275,7 @@ void CPlayerWindow::RunStopped() { RunEnded(); }
 void CPlayerWindow::RunEnded() {
     last_attempt_ = current_;
     layer_.SetLastAttempt(last_attempt_.empty() ? nullptr : &last_attempt_);
+    UpdateCoast();  // from the start again
     view_.ShowLayerChanges();
 }
 
@@ -239,9 +357,12 @@ void CPlayerWindow::RefreshStrip() {
 
 void CPlayerWindow::SaveSettings() const {
     IniProfile profile = IniProfile::Read(host_.profile);
-    profile.SetSection(
-        SECTION, {{GHOSTS_KEY, ghosts_ ? QStringLiteral("1") : QStringLiteral("0")},
-                  {HOW_TO_SHOWN_KEY, how_to_shown_ ? QStringLiteral("1") : QStringLiteral("0")}});
+    profile.SetSection(SECTION, {{GHOSTS_KEY, Flag(ghosts_)},
+                                 {HOW_TO_SHOWN_KEY, Flag(how_to_shown_)},
+                                 {ARROWS_KEY, Flag(arrows_)},
+                                 {POTENTIAL_KEY, Flag(potential_)},
+                                 {TURNS_KEY, Flag(turns_)},
+                                 {COAST_KEY, Flag(coast_on_)}});
     profile.Write(host_.profile);
 }
 
@@ -289,6 +410,11 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
             return CommandState{true, ghosts_ ? 1 : 0};
         case ID_HELP_HOW_TO_PLAY:
             return CommandState{true, std::nullopt};
+        case ID_VIEW_FIELD_ARROWS:
+        case ID_VIEW_POTENTIAL_MAP:
+        case ID_VIEW_REGION_TURNS:
+        case ID_VIEW_COAST:
+            return CommandState{true, view_on(id) ? 1 : 0};
         default:
             break;
     }
@@ -328,6 +454,27 @@ bool CPlayerWindow::OnCommand(int id) {
             return true;
         case ID_HELP_HOW_TO_PLAY:
             ShowHowTo();
+            return true;
+        case ID_VIEW_FIELD_ARROWS:
+            arrows_ = !arrows_;
+            UpdateFieldViews();
+            SaveSettings();
+            return true;
+        case ID_VIEW_POTENTIAL_MAP:
+            potential_ = !potential_;
+            UpdateFieldViews();
+            SaveSettings();
+            return true;
+        case ID_VIEW_REGION_TURNS:
+            turns_ = !turns_;
+            UpdateFieldViews();
+            SaveSettings();
+            return true;
+        case ID_VIEW_COAST:
+            coast_on_ = !coast_on_;
+            UpdateCoast();
+            view_.ShowLayerChanges();
+            SaveSettings();
             return true;
         default:
             return false;  // an edit command: greyed, never carried out

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,8 +14,10 @@
 #include "edit/edit_commands.h"
 #include "model/course.h"
 #include "model/world.h"
+#include "play/coast_preview.h"
 #include "play/course_progress.h"
 #include "play/ghost.h"
+#include "render/field_views.h"
 #include "run/game_run.h"
 #include "run/play_session.h"
 
@@ -40,9 +45,9 @@ struct PlayerHost {
 };
 
 // The player's window (`zeph --course`): the classic window's field picture with the player's
-// layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts and
-// the how-to page. It owns none of the game: the application hands it every level attached, run
-// started and run kept, and it draws from the world.
+// layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts, the
+// pictures of the forces, the coast and the how-to page. It owns none of the game: the application
+// hands it every level attached, run started and run kept, and it draws from the world.
 class CPlayerWindow final : public QObject {
     Q_OBJECT
 
@@ -74,6 +79,15 @@ class CPlayerWindow final : public QObject {
     CourseStrip* strip() const { return strip_; }
     HowToPanel* how_to() const { return how_to_; }
     bool ghosts() const { return ghosts_; }
+    const PlayerLayer& layer() const { return layer_; }
+    bool view_on(int command) const;
+    const CoastPreview& coast() const { return coast_; }
+    // The pictures of the forces the layer shows now, in the order drawn; Arrows, Potential
+    // and Turns as their views are on and their pictures for the level are made.
+    std::vector<FieldView> field_views_shown() const { return shown_; }
+    // Waits for the pictures being made and hands them over (for tests).
+    void FinishFieldPictures();
+    QThreadPool& workers() { return workers_; }
 
   private:
     void ShowRunEndBox(const RunEnd& end);
@@ -88,6 +102,11 @@ class CPlayerWindow final : public QObject {
     void Watch(const std::string& key_file);
     void ShowHowTo();
     bool InCourse() const;
+    // The pictures of the views that are on, made for the open level on the worker thread when
+    // missing; those at hand go to the layer at once.
+    void UpdateFieldViews();
+    void FieldPicturesMade(unsigned generation, std::vector<std::pair<FieldView, QImage>> made);
+    void UpdateCoast();
 
     World& world_;
     CMainFrame& frame_;
@@ -105,6 +124,21 @@ class CPlayerWindow final : public QObject {
     bool ghosts_ = true;
     bool how_to_shown_ = false;
     bool watching_ = false;  // the run is a replay, not the player's
+
+    // 電界の矢印, 電位マップ, 磁界の向き, ゆくえを表示.
+    bool arrows_ = false;
+    bool potential_ = false;
+    bool turns_ = true;
+    bool coast_on_ = false;
+    CoastPreview coast_;
+    // The pictures of the forces for the open level (generation_), by FieldView; a picture is
+    // asked for once per level.
+    unsigned generation_ = 0;
+    std::array<QImage, 3> pictures_;
+    std::array<bool, 3> asked_{};
+    std::vector<FieldView> shown_;
+    // One worker: a level's pictures are made in order, and none outlives the window.
+    QThreadPool workers_;
 };
 
 }  // namespace zeph

@@ -24,6 +24,7 @@
 #include "model/course.h"
 #include "model/runs_store.h"
 #include "resources/command_ids.h"
+#include "resources/player_menus.h"
 #include "resources/strings.h"
 
 namespace zeph {
@@ -259,6 +260,7 @@ void CZephApp::CreatePlayerWindow() {
     host.runs_store = paths_.runs_store;
     host.profile = paths_.profile;
     player_ = std::make_unique<CPlayerWindow>(*world_, *frame_, *view_, std::move(host));
+    keyboard_filter_->SetExtraAccelerators(PLAYER_ACCELERATORS);
 }
 
 std::optional<std::size_t> CZephApp::OpenCoursePosition() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/accelerators_128.h"
 #include "resources/menu_128.h"
 
 namespace zeph {
@@ -16,6 +17,24 @@ inline constexpr MenuEntry PLAYER_COURSE_MENU[] = {
     {MenuEntryKind::Command, "ベストを見る(&B)", ID_COURSE_WATCH_BEST, 0},
     {MenuEntryKind::Command, "ゴーストを表示(&G)", ID_COURSE_GHOSTS, MENU_CHECKED},
     {MenuEntryKind::PopupEnd, "", 0, 0},
+};
+
+// Put in 表示(&V) below the status bar's item, in the player's window.
+inline constexpr MenuEntry PLAYER_VIEW_ITEMS[] = {
+    {MenuEntryKind::Separator, "", 0, 0},
+    {MenuEntryKind::Command, "電界の矢印(&A)\tF2", ID_VIEW_FIELD_ARROWS, 0},
+    {MenuEntryKind::Command, "電位マップ(&P)\tF3", ID_VIEW_POTENTIAL_MAP, 0},
+    {MenuEntryKind::Command, "磁界の向き(&M)\tF4", ID_VIEW_REGION_TURNS, 0},
+    {MenuEntryKind::Separator, "", 0, 0},
+    {MenuEntryKind::Command, "ゆくえを表示(&C)\tF7", ID_VIEW_COAST, 0},
+};
+
+// The player's window's keys, looked up after the classic table (which holds none of them).
+inline constexpr Accelerator PLAYER_ACCELERATORS[] = {
+    {VK_F1 + 1, 0, ID_VIEW_FIELD_ARROWS},
+    {VK_F1 + 2, 0, ID_VIEW_POTENTIAL_MAP},
+    {VK_F1 + 3, 0, ID_VIEW_REGION_TURNS},
+    {VK_F1 + 6, 0, ID_VIEW_COAST},
 };
 
 // Put at the top of ﾍﾙﾌﾟ(&H) in the player's window.

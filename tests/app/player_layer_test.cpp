@@ -131,6 +131,47 @@ TEST_P(PlayerLayerPaint, DrawsWhereTheFieldPutsItAtEveryScale) {
     EXPECT_TRUE(IsOrangeTint(At(image, 500, 300))) << "the last attempt after the run";
 }
 
+// The coast: a dot per point and its end's sign (a cross for a crash, a ring for the goal), and
+// when it moves on, the repaint takes in the dots it leaves as well as the new ones.
+TEST_P(PlayerLayerPaint, TheCoastIsDrawnAndItsOldDotsRepainted) {
+    const ScaleCase& c = GetParam();
+    const auto coast_at = [](double y) {
+        std::vector<TrackPoint> points;
+        for (int x = 100; x <= 500; x += 20) points.push_back({static_cast<double>(x), y});
+        return points;
+    };
+    const auto is_purple = [](QRgb p) {
+        return qBlue(p) > qGreen(p) + 40 && qRed(p) > qGreen(p) + 40;
+    };
+    const std::vector<TrackPoint> before = coast_at(600);
+    layer_.SetCoast(before, CoastEnd::Crash);
+    layer_.TakeChanged();
+    QImage image = Paint(c.scale, c.ratio);
+    EXPECT_TRUE(is_purple(At(image, 300, 600))) << "a dot";
+    EXPECT_TRUE(IsWhite(At(image, 310, 600))) << "between two dots";
+    EXPECT_TRUE(is_purple(At(image, 503, 603))) << "the cross at the end";
+
+    const std::vector<TrackPoint> after = coast_at(650);
+    layer_.SetCoast(after, CoastEnd::Goal);
+    const QRegion changed = layer_.TakeChanged();
+    for (const std::vector<TrackPoint>* points : {&before, &after}) {
+        for (const TrackPoint& p : *points) {
+            EXPECT_TRUE(
+                changed.contains(QRect(static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 5, 5)))
+                << p.x << ", " << p.y;
+        }
+    }
+    image = Paint(c.scale, c.ratio);
+    EXPECT_TRUE(IsWhite(At(image, 300, 600))) << "the old dot";
+    EXPECT_TRUE(is_purple(At(image, 300, 650))) << "the new dot";
+    EXPECT_TRUE(is_purple(At(image, 505, 650))) << "the ring at the end";
+    EXPECT_TRUE(IsWhite(At(image, 503, 650))) << "inside the ring";
+    EXPECT_TRUE(changed.contains(QRect(498, 643, 15, 15))) << "the ring's box";
+
+    layer_.SetCoast({}, CoastEnd::Going);
+    EXPECT_TRUE(layer_.TakeChanged().contains(QRect(298, 648, 5, 5))) << "the last dots go too";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PlayerLayerPaint, ::testing::ValuesIn(SCALE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,187 @@
+// The views of the player's window: the pictures of the forces, made on a worker thread once per
+// level and shown from then on, and the coast, which follows the run tick by tick. Their menu
+// items and keys belong to the player's window alone, and their switches live in its profile.
+#include <QMenu>
+#include <QSemaphore>
+#include <array>
+
+#include "app/ini_profile.h"
+#include "app/player_window.h"
+#include "app_fixture.h"
+#include "modal_script.h"
+#include "play/coast_preview.h"
+#include "render/field_views.h"
+
+namespace zeph::test {
+namespace {
+
+struct ViewItem {
+    int command;
+    Qt::Key key;
+    const char* profile_key;
+    bool on_at_first_start;
+};
+
+const std::array<ViewItem, 4> VIEW_ITEMS = {{
+    {ID_VIEW_FIELD_ARROWS, Qt::Key_F2, "FieldArrows", false},
+    {ID_VIEW_POTENTIAL_MAP, Qt::Key_F3, "PotentialMap", false},
+    {ID_VIEW_REGION_TURNS, Qt::Key_F4, "RegionTurns", true},
+    {ID_VIEW_COAST, Qt::Key_F7, "Coast", false},
+}};
+
+bool SameImage(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+           b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class PlayerViewsTest : public AppFixture {
+  protected:
+    // A level with a charge of each sign and a region; the particle starts at rest on the left
+    // and is pushed to the right into the negative charge, which it reaches after 3 seconds when
+    // the region is at x = 600. Levels of other regions differ in the positive charge's place.
+    QString WriteForcesLevel(const QString& name, double region_x) const {
+        auto world = MakeWorld();
+        LaunchSettings& launch = world->scene.particle.launch;
+        launch.start_x = 200;
+        launch.start_y = 375;
+        world->scene.charges[0] = PointCharge{region_x / 6, 375, 3000, 8};
+        world->scene.charges[1] = PointCharge{320, 375, -20000, 8};
+        world->scene.regions[0] = MagneticRegion{region_x, 600, -40, 80, 0};
+        world->scene.goal = GoalZone{900, 100, 0, 30};
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteLevelFile(LocalPath(path), world->scene, EmbeddedObjects{}).ok);
+        return path;
+    }
+    CPlayerWindow& player() { return *app_->player(); }
+
+    std::vector<QImage> Expected(std::initializer_list<FieldView> views) {
+        std::vector<QImage> pictures;
+        for (const FieldView view : views) pictures.push_back(FieldViewImage(world().scene, view));
+        return pictures;
+    }
+    void ExpectShown(std::initializer_list<FieldView> views) {
+        player().FinishFieldPictures();
+        EXPECT_EQ(player().field_views_shown(), std::vector<FieldView>(views));
+        const std::vector<QImage> expected = Expected(views);
+        const std::vector<QImage>& shown = player().layer().field_views();
+        ASSERT_EQ(shown.size(), expected.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(SameImage(shown[i], expected[i])) << "picture " << i;
+        }
+    }
+};
+
+// The four items follow the status bar's in 表示(&V); on a first start only 磁界の向き is on. Their
+// keys switch them, and the next start finds them as they were left.
+TEST_F(PlayerViewsTest, TheViewsAreSwitchedByTheirKeysAndRemembered) {
+    const QString level = WriteForcesLevel("forces", 600);
+    Start(1, {"--course", LocalPath(level)});
+    const QMenu* view_menu =
+        frame()->ActionOf(ID_VIEW_STATUS_BAR)->associatedObjects().isEmpty()
+            ? nullptr
+            : qobject_cast<QMenu*>(frame()->ActionOf(ID_VIEW_STATUS_BAR)->associatedObjects()[0]);
+    ASSERT_NE(view_menu, nullptr);
+    for (const ViewItem& item : VIEW_ITEMS) {
+        QAction* action = frame()->ActionOf(item.command);
+        ASSERT_NE(action, nullptr) << item.profile_key;
+        EXPECT_TRUE(view_menu->actions().contains(action)) << item.profile_key;
+        EXPECT_EQ(app_->QueryCommand(item.command)->check, item.on_at_first_start ? 1 : 0)
+            << item.profile_key;
+        Key(item.key);
+        EXPECT_EQ(player().view_on(item.command), !item.on_at_first_start) << item.profile_key;
+    }
+    app_.reset();
+    const IniProfile profile = IniProfile::Read(Path("zeph.ini"));
+    for (const ViewItem& item : VIEW_ITEMS) {
+        EXPECT_EQ(profile.Value("Player", item.profile_key),
+                  item.on_at_first_start ? QStringLiteral("0") : QStringLiteral("1"))
+            << item.profile_key;
+    }
+    Start(1, {"--course", LocalPath(level)});
+    for (const ViewItem& item : VIEW_ITEMS) {
+        EXPECT_EQ(app_->QueryCommand(item.command)->check, item.on_at_first_start ? 0 : 1)
+            << item.profile_key;
+    }
+}
+
+// The classic window has none of it: no items, and its keys do nothing.
+TEST_F(PlayerViewsTest, TheClassicWindowHasNoViews) {
+    const QString level = WriteForcesLevel("forces", 600);
+    Start(1, {LocalPath(level)});
+    for (const ViewItem& item : VIEW_ITEMS) {
+        EXPECT_EQ(frame()->ActionOf(item.command), nullptr) << item.profile_key;
+        Key(item.key);
+    }
+    app_.reset();
+    EXPECT_FALSE(IniProfile::Read(Path("zeph.ini")).Value("Player", "Coast").has_value());
+}
+
+// The pictures are the level's, in their order from the bottom, and those of a level left
+// before they were made never show.
+TEST_F(PlayerViewsTest, TheLayerShowsTheOpenLevelsPictures) {
+    const QString first = WriteForcesLevel("first", 600);
+    const QString second = WriteForcesLevel("second", 300);
+    Start(1, {"--course", LocalPath(first)});
+    ExpectShown({FieldView::Turns});
+
+    // With the worker held, the picture of `first` for 電界の矢印 is asked for and the view
+    // switched off again, and the level changes before the picture is made; switched on again,
+    // it is `second`'s that shows.
+    QSemaphore gate;
+    player().workers().start([&gate] { gate.acquire(); });
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F2);
+    ASSERT_EQ(app_->OpenDocumentFile(second), CZephApp::OpenOutcome::Opened);
+    gate.release();
+    ExpectShown({FieldView::Turns});
+    Key(Qt::Key_F2);
+    ExpectShown({FieldView::Arrows, FieldView::Turns});
+    Key(Qt::Key_F3);
+    ExpectShown({FieldView::Potential, FieldView::Arrows, FieldView::Turns});
+    Key(Qt::Key_F4);
+    ExpectShown({FieldView::Potential, FieldView::Arrows});
+}
+
+// Before a run the coast starts where a run would; during one it is where the run goes from its
+// state after the last tick; after Esc it starts from the start again. With ゆくえを表示 off
+// the layer shows none.
+TEST_F(PlayerViewsTest, TheCoastFollowsTheRun) {
+    const QString level = WriteForcesLevel("forces", 600);
+    Start(1, {"--course", LocalPath(level)});
+    EXPECT_TRUE(player().layer().coast().empty());
+    Key(Qt::Key_F7);
+    const auto expect_coast = [&](CoastEnd end) -> std::vector<TrackPoint> {
+        CoastPreview fresh;
+        fresh.Follow(world().scene, world().run);
+        EXPECT_EQ(fresh.end(), end);
+        EXPECT_EQ(player().layer().coast().size(), fresh.points().size());
+        if (player().layer().coast().size() != fresh.points().size()) return {};
+        for (std::size_t i = 0; i < fresh.points().size(); ++i) {
+            EXPECT_EQ(player().layer().coast()[i].x, fresh.points()[i].x) << i;
+            EXPECT_EQ(player().layer().coast()[i].y, fresh.points()[i].y) << i;
+        }
+        return fresh.points();
+    };
+    const std::vector<TrackPoint> from_start = expect_coast(CoastEnd::Going);
+    ASSERT_EQ(from_start.size(), std::size_t{COAST_TICKS});
+
+    // An arrow held for a while, and then none: the crash ahead comes into the coast.
+    Key(Qt::Key_F5);
+    QTest::keyPress(frame()->windowHandle(), Qt::Key_Up);
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 0.5; }, 20000));
+    QTest::keyRelease(frame()->windowHandle(), Qt::Key_Up);
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 1.5; }, 20000));
+    ASSERT_TRUE(world().run.flags.running);
+    const std::vector<TrackPoint> running = expect_coast(CoastEnd::Crash);
+    ASSERT_FALSE(running.empty());
+    EXPECT_NE(running.front().y, 375);
+
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(world().run.flags.running);
+    expect_coast(CoastEnd::Going);
+    Key(Qt::Key_F7);
+    EXPECT_TRUE(player().layer().coast().empty());
+}
+
+}  // namespace
+}  // namespace zeph::test
