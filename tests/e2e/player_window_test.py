@@ -13,6 +13,9 @@ game_over  replayed key files end in the Game Over dialog, which says why (a red
            or the field left); a replay is not kept, the player's next run is.
 ghost      after a clear, the next run shows the best clear's path ahead of the particle and the
            hollow ghost marker along it; the first run showed neither.
+views      F3 lays the potential map over the field and takes it off again, F7 shows the coast's
+           purple dots ahead of the start point, and the profile keeps the switches; in the
+           classic window the same keys change nothing on the screen.
 
 Field positions are in field pixels from the view's top left corner (the field is not scaled
 on this screen)."""
@@ -63,6 +66,13 @@ def matching(shot, box, predicate):
             if predicate((row[i], row[i + 1], row[i + 2])):
                 out.append((x0 + i // 3, y))
     return out
+
+
+def box_bytes(shot, box):
+    """The pixels of a screen box (x, y, width, height), row by row."""
+    x0, y0, w, hh = box
+    return b"".join(shot.data[(y * shot.width + x0) * 3:(y * shot.width + x0 + w) * 3]
+                    for y in range(y0, y0 + hh))
 
 
 def field_box(app, left, top, right, bottom):
@@ -388,12 +398,56 @@ def flow_ghost(h):
     app.quit()
 
 
+COAST = (0x8E, 0x24, 0xAA)  # the coast's dots
+# Pushed right along row 300 by a positive charge behind the start, towards the goal.
+VIEWS_LEVEL = e2e.level(start=(200, 300), charges=[(100, 300, 40000, 10)], goal=(800, 300, 30))
+
+
+def flow_views(h):
+    how_to_seen(h)
+    path = h.import_level("views", VIEWS_LEVEL)
+    app = h.start("--course", path)
+    app.wait_title("views - Zeph")
+    # Far from the charge, above the start: white paper, tinted under the potential map.
+    sky = field_box(app, 300, 40, 500, 140)
+    plain = app.wait_screen("views_plain", lambda s: True)
+    if matching(plain, sky, lambda p: p != WHITE):
+        e2e.fail("the field is not white above the start before any view is on")
+    app.key("F3")
+    app.wait_screen("views_potential", lambda s: len(matching(s, sky, lambda p: p != WHITE)) > 10000,
+                    "the potential map over the field", 20)
+    app.key("F3")
+    app.wait_screen("views_off", lambda s: not matching(s, sky, lambda p: p != WHITE),
+                    "the potential map gone", 20)
+    app.key("F7")
+    ahead = field_box(app, 210, 290, 600, 311)
+    shot = app.wait_screen("views_coast", lambda s: len(matching(s, ahead, lambda p: p == COAST)) >= 10,
+                           "the coast's dots right of the start", 20)
+    shot.save(os.path.join(h.artifacts, "coast.png"), e2e.geometry(app.main))
+    app.quit()
+    with open(os.path.join(h.config, "zeph.ini")) as f:
+        profile = f.read()
+    if "PotentialMap=0" not in profile or "Coast=1" not in profile:
+        e2e.fail("the profile does not keep the views as left:\n" + profile)
+
+    classic = h.start(path)
+    classic.wait_title("views - Zeph")
+    before = classic.wait_screen("classic_before", lambda s: True)
+    classic.key("F2", "F3", "F4", "F7")
+    after = classic.wait_screen("classic_after", lambda s: True)
+    box = e2e.geometry(classic.main)
+    if box_bytes(before, box) != box_bytes(after, box):
+        e2e.fail("the classic window's screen changed under F2, F3, F4 and F7")
+    classic.quit()
+
+
 FLOWS = {
     "start": flow_start,
     "marker": flow_marker,
     "clear": flow_clear,
     "game_over": flow_game_over,
     "ghost": flow_ghost,
+    "views": flow_views,
 }
 
 
