@@ -8,8 +8,11 @@ of each process as a share of one core and the ratios.
 on: the runs store holds a clear of the soak level first (the solver's plan, 39 s long), so the
 best clear's path is drawn and its ghost moves along it during the whole measurement.
 
+--views all (with --window player) turns every view of 表示 on first: the arrows, the potential
+map, the regions' turns and the coast, which is followed and repainted every tick.
+
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
-                      --seconds N [--window classic|player]"""
+                      --seconds N [--window classic|player] [--views default|all]"""
 
 import os
 import subprocess
@@ -52,8 +55,11 @@ def measure(pids, seconds):
     return {name: (busy(pid) - start[name]) / wall for name, pid in pids.items()}
 
 
-def start_player(h, level):
+def start_player(h, level, views):
     """The player's window on the soak level, with a clear of it in the runs store."""
+    if views == "all":
+        with open(os.path.join(h.config, "zeph.ini"), "w") as f:
+            f.write("[Player]\nFieldArrows=1\nPotentialMap=1\nRegionTurns=1\nCoast=1\n")
     plan = h.path("soak.plan.keys")
     h.cli_run_command("solve", level, "--jobs", "1", "--out", plan)
     out = h.cli_run(level, "--keys", plan, "--save")
@@ -75,7 +81,10 @@ def flow(h):
         e2e.fail("--window is classic or player, not %r" % window)
     server = x_server_pid()
     level = h.import_level("soak", LEVEL)
-    app = start_player(h, level) if window == "player" else h.start(level)
+    views = h.options["--views"]
+    if views not in ("default", "all"):
+        e2e.fail("--views is default or all, not %r" % views)
+    app = start_player(h, level, views) if window == "player" else h.start(level)
     app.key("F5")
     app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
     time.sleep(1)
@@ -94,7 +103,8 @@ def flow(h):
         bare.terminate()
         bare.wait()
 
-    print("%.0f s each, the %s window, CPU as a share of one core:" % (seconds, window))
+    print("%.0f s each, the %s window (views: %s), CPU as a share of one core:" %
+          (seconds, window, views))
     print("  zeph %.2f %%, its X server %.2f %%" % (100 * zeph["zeph"], 100 * zeph["X server"]))
     print("  bare window %.2f %%, its X server %.2f %%" %
           (100 * yardstick["bare window"], 100 * yardstick["X server"]))
@@ -105,4 +115,4 @@ def flow(h):
 
 if __name__ == "__main__":
     e2e.main(flow, extra_options=("--min-repaint", "--seconds"),
-             optional_options=(("--window", "classic"),))
+             optional_options=(("--window", "classic"), ("--views", "default")))
