@@ -20,7 +20,10 @@ const QColor MARKER_LINE(0x40, 0x40, 0x40);     // outline and velocity line
 const QColor BEST_PATH(0xA0, 0xA0, 0xA0, 153);  // light grey, 60 %
 const QColor GHOST_MARKER(0x80, 0x80, 0x80);    // hollow
 const QColor LAST_PATH(0xFF, 0xA8, 0x60, 102);  // light orange, 40 %
-const QColor COAST(0x8E, 0x24, 0xAA);           // purple: no charge's, path's or marker's colour
+const QColor HINT_PATH(0x1E, 0x8C, 0x7E, 110);  // faint teal
+const QColor HINT_MARK(0x1E, 0x8C, 0x7E, 190);
+constexpr double HINT_MARK_SIZE = 6;   // from the mark's centre to its tip
+const QColor COAST(0x8E, 0x24, 0xAA);  // purple: no charge's, path's or marker's colour
 constexpr double MARKER_OUTLINE = 1.5;
 constexpr double PATH_WIDTH = 1.5;
 // The coast is a dot per tick, so that the dots' spacing shows the speed.
@@ -90,6 +93,36 @@ QRect BoxAround(double x, double y, double reach) {
 
 bool Finite(const TrackPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// A triangle pointing the way `arrow` pushes (y grows downwards), filled for a press and hollow
+// for a release.
+void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
+    if (!Finite(mark.at)) return;
+    double dx = 0;
+    double dy = 0;
+    switch (mark.arrow) {
+        case Arrow::Left:
+            dx = -1;
+            break;
+        case Arrow::Up:
+            dy = -1;
+            break;
+        case Arrow::Right:
+            dx = 1;
+            break;
+        case Arrow::Down:
+            dy = 1;
+            break;
+    }
+    const QPointF centre(mark.at.x, mark.at.y);
+    const QPointF along(dx * HINT_MARK_SIZE, dy * HINT_MARK_SIZE);
+    const QPointF across(-dy * HINT_MARK_SIZE * 0.7, dx * HINT_MARK_SIZE * 0.7);
+    const QPointF triangle[3] = {centre + along, centre - along * 0.6 + across,
+                                 centre - along * 0.6 - across};
+    painter.setPen(QPen(HINT_MARK, 1.2));
+    painter.setBrush(mark.down ? QBrush(HINT_MARK) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(triangle, 3);
+}
+
 }  // namespace
 
 void PlayerLayer::SetBestTrack(const Track* track) {
@@ -102,6 +135,14 @@ void PlayerLayer::SetBestTrack(const Track* track) {
 void PlayerLayer::SetLastAttempt(const Track* track) {
     last_ = track;
     last_path_ = PathOf(track);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetHint(const Track* track, std::vector<HintMark> marks) {
+    hint_ = track;
+    hint_path_ = PathOf(track);
+    hint_marks_ = std::move(marks);
     all_changed_ = true;
     paths_stale_ = true;
 }
@@ -214,6 +255,12 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
     for (const QImage& picture : field_views_) painter.drawImage(QPointF(0, 0), picture);
+    if (hint_ != nullptr) {
+        painter.setPen(QPen(HINT_PATH, 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(hint_path_);
+        for (const HintMark& mark : hint_marks_) DrawHintMark(painter, mark);
+    }
     painter.setBrush(Qt::NoBrush);
     if (last_ != nullptr && !running) {
         painter.setPen(QPen(LAST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

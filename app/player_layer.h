@@ -36,12 +36,22 @@ class PlayerLayer final : public ViewLayer {
     void SetTick(long long tick) { tick_ = tick; }
     // The pictures of the forces (transparent, of the field's size), drawn in this order.
     void SetFieldViews(std::vector<QImage> pictures);
+    // A hint: the path of a plan that clears (nullptr: none; it must outlive its use here) and
+    // where along it each key message of the plan arrives.
+    struct HintMark {
+        TrackPoint at;
+        Arrow arrow = Arrow::Left;
+        bool down = true;
+    };
+    void SetHint(const Track* track, std::vector<HintMark> marks);
     // Where the particle would coast (empty: shown nowhere), and how that ends.
     void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
 
     // Test access.
     const std::vector<QImage>& field_views() const { return field_views_; }
     const std::vector<TrackPoint>& coast() const { return coast_; }
+    const Track* hint() const { return hint_; }
+    const std::vector<HintMark>& hint_marks() const { return hint_marks_; }
 
     void Paint(QPainter& painter) override;
     QRegion TakeChanged() override;
@@ -67,6 +77,9 @@ class PlayerLayer final : public ViewLayer {
     QRect painted_marker_;
     std::optional<QRect> painted_ghost_;
     std::vector<QImage> field_views_;
+    const Track* hint_ = nullptr;
+    QPainterPath hint_path_;
+    std::vector<HintMark> hint_marks_;
     std::vector<TrackPoint> coast_;
     CoastEnd coast_end_ = CoastEnd::Going;
     QRegion painted_coast_;

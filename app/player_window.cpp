@@ -27,6 +27,7 @@
 #include "render/image_surface.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
+#include "solve/search.h"
 
 namespace zeph {
 
@@ -122,6 +123,7 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     coast_on_ = FlagOf(profile, COAST_KEY, false);
     layer_.SetGhosts(ghosts_);
     workers_.setMaxThreadCount(1);
+    hint_worker_.setMaxThreadCount(1);
 
     frame_.AddPlayerMenus();
     strip_ = new CourseStrip(&frame_);
@@ -136,6 +138,7 @@ CPlayerWindow::~CPlayerWindow() {
     // A picture being made posts to this window: it must be done before the window goes.
     workers_.clear();
     workers_.waitForDone();
+    hint_worker_.waitForDone();
     view_.show_run_end_box = nullptr;
     view_.on_tick_drawn = nullptr;
     view_.SetLayer(nullptr);
@@ -155,6 +158,9 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     layer_.SetLastAttempt(nullptr);
     // Another level: the pictures of the last one are not shown again, nor those on their way.
     ++generation_;
+    ClearHint();
+    searching_hint_ = false;
+    strip_note_.clear();
     pictures_ = {};
     asked_ = {};
     shown_.clear();
@@ -238,6 +244,67 @@ void CPlayerWindow::FinishFieldPictures() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
+void CPlayerWindow::FinishHintSearch() {
+    hint_worker_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void CPlayerWindow::OnHint() {
+    // A course level has its forgiving plan beside it; any other level is searched.
+    if (InCourse()) {
+        if (const std::optional<KeyScript> plan = ReadScript(ForgivingPlanPath(progress_.path))) {
+            ShowHint(plan->events);
+            return;
+        }
+    }
+    if (searching_hint_) return;
+    searching_hint_ = true;
+    strip_note_ = QString::fromUtf8("ヒントを探しています…");
+    RefreshStrip();
+    SolveOptions options;
+    options.budget_seconds = hint_budget_;
+    options.jobs = 1;
+    hint_worker_.start([this, scene = world_.scene, generation = generation_, options] {
+        SolveResult result = Solve(scene, options);
+        std::optional<std::vector<KeyEvent>> events;
+        if (result.plan) events = std::move(result.plan->events);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, events = std::move(events)]() mutable {
+                HintSearched(generation, std::move(events));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CPlayerWindow::HintSearched(unsigned generation, std::optional<std::vector<KeyEvent>> events) {
+    if (generation != generation_) return;
+    searching_hint_ = false;
+    if (events) {
+        strip_note_.clear();
+        ShowHint(*events);
+    } else {
+        strip_note_ = QString::fromUtf8("ヒントは見つかりませんでした");
+    }
+    RefreshStrip();
+}
+
+void CPlayerWindow::ShowHint(std::span<const KeyEvent> events) {
+    hint_track_ = TrackOfRun(world_.scene, events, MAX_TRACK_TICKS);
+    std::vector<PlayerLayer::HintMark> marks;
+    // A message arrives before its tick: where the particle is after the tick before it.
+    for (const KeyEvent& e : events) marks.push_back({hint_track_.At(e.tick - 1), e.arrow, e.down});
+    layer_.SetHint(hint_track_.empty() ? nullptr : &hint_track_, std::move(marks));
+    view_.session().MarkNextRunHinted();
+    view_.ShowLayerChanges();
+}
+
+void CPlayerWindow::ClearHint() {
+    if (hint_track_.empty()) return;
+    hint_track_ = {};
+    layer_.SetHint(nullptr, {});
+}
+
 void CPlayerWindow::UpdateCoast() {
     if (!coast_on_) {
         layer_.SetCoast({}, CoastEnd::Going);
@@ -254,6 +321,7 @@ void CPlayerWindow::ReadGhost() {
 
 void CPlayerWindow::RunStarting() {
     watching_ = view_.session().replaying();
+    hinted_run_ = !watching_ && view_.session().next_run_hinted();
     current_ = {};
     ticks_ = 0;
     layer_.SetTick(0);
@@ -275,6 +343,8 @@ void CPlayerWindow::RunStopped() { RunEnded(); }
 void CPlayerWindow::RunEnded() {
     last_attempt_ = current_;
     layer_.SetLastAttempt(last_attempt_.empty() ? nullptr : &last_attempt_);
+    // The hint was for this run; another takes another ヒント.
+    if (!watching_) ClearHint();
     UpdateCoast();  // from the start again
     view_.ShowLayerChanges();
 }
@@ -301,8 +371,8 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
         report.time = time;
         report.par = progress_.par;
         report.previous_best = progress_.best_time();
-        const std::optional<double> before = progress_.best_time();
-        report.medal = MedalOf(before ? std::min(*before, time) : time, progress_.par);
+        report.medal = std::max(progress_.medal, MedalOfClear(time, progress_.par, hinted_run_));
+        report.hinted = hinted_run_;
         report.touched_red = end.outcome.touched_charge;
         report.has_next = InCourse();
         report.watched = watched;
@@ -352,6 +422,7 @@ void CPlayerWindow::RefreshStrip() {
     content.par = progress_.par;
     content.best = progress_.best_time();
     content.medal = progress_.medal;
+    content.note = strip_note_;
     strip_->SetContent(content);
 }
 
@@ -408,6 +479,8 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
             return CommandState{idle && progress_.best.has_value(), std::nullopt};
         case ID_COURSE_GHOSTS:
             return CommandState{true, ghosts_ ? 1 : 0};
+        case ID_COURSE_HINT:
+            return CommandState{idle && !searching_hint_, std::nullopt};
         case ID_HELP_HOW_TO_PLAY:
             return CommandState{true, std::nullopt};
         case ID_VIEW_FIELD_ARROWS:
@@ -445,6 +518,9 @@ bool CPlayerWindow::OnCommand(int id) {
             return true;
         case ID_COURSE_WATCH_BEST:
             Watch(progress_.best->path);
+            return true;
+        case ID_COURSE_HINT:
+            OnHint();
             return true;
         case ID_COURSE_GHOSTS:
             ghosts_ = !ghosts_;

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/player_layer.h"
 #include "edit/edit_commands.h"
@@ -88,6 +90,13 @@ class CPlayerWindow final : public QObject {
     // Waits for the pictures being made and hands them over (for tests).
     void FinishFieldPictures();
     QThreadPool& workers() { return workers_; }
+    // The hint shown (nullptr: none), and whether one is being searched for.
+    const Track* hint() const { return hint_track_.empty() ? nullptr : &hint_track_; }
+    bool searching_hint() const { return searching_hint_; }
+    // Waits for the hint's search and hands its plan over (for tests).
+    void FinishHintSearch();
+    // The budget of a hint's search, in wall seconds.
+    void SetHintBudget(double seconds) { hint_budget_ = seconds; }
 
   private:
     void ShowRunEndBox(const RunEnd& end);
@@ -107,6 +116,10 @@ class CPlayerWindow final : public QObject {
     void UpdateFieldViews();
     void FieldPicturesMade(unsigned generation, std::vector<std::pair<FieldView, QImage>> made);
     void UpdateCoast();
+    void OnHint();
+    void ShowHint(std::span<const KeyEvent> events);
+    void HintSearched(unsigned generation, std::optional<std::vector<KeyEvent>> events);
+    void ClearHint();
 
     World& world_;
     CMainFrame& frame_;
@@ -139,6 +152,14 @@ class CPlayerWindow final : public QObject {
     std::vector<FieldView> shown_;
     // One worker: a level's pictures are made in order, and none outlives the window.
     QThreadPool workers_;
+
+    // The hint shown until the end of the next run, and the search for one.
+    Track hint_track_;
+    bool searching_hint_ = false;
+    bool hinted_run_ = false;  // the run under way follows a hint
+    QString strip_note_;
+    double hint_budget_ = 5;
+    QThreadPool hint_worker_;
 };
 
 }  // namespace zeph

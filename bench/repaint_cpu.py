@@ -8,8 +8,9 @@ of each process as a share of one core and the ratios.
 on: the runs store holds a clear of the soak level first (the solver's plan, 39 s long), so the
 best clear's path is drawn and its ghost moves along it during the whole measurement.
 
---views all (with --window player) turns every view of 表示 on first: the arrows, the potential
-map, the regions' turns and the coast, which is followed and repainted every tick.
+--views all (with --window player) turns every view of 表示 on once the run is under way: the
+arrows, the potential map, the regions' turns and the coast, which is followed and repainted every
+tick.
 
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
                       --seconds N [--window classic|player] [--views default|all]"""
@@ -55,11 +56,9 @@ def measure(pids, seconds):
     return {name: (busy(pid) - start[name]) / wall for name, pid in pids.items()}
 
 
-def start_player(h, level, views):
+def start_player(h, level):
     """The player's window on the soak level, with a clear of it in the runs store."""
-    if views == "all":
-        with open(os.path.join(h.config, "zeph.ini"), "w") as f:
-            f.write("[Player]\nFieldArrows=1\nPotentialMap=1\nRegionTurns=1\nCoast=1\n")
+
     plan = h.path("soak.plan.keys")
     h.cli_run_command("solve", level, "--jobs", "1", "--out", plan)
     out = h.cli_run(level, "--keys", plan, "--save")
@@ -84,9 +83,12 @@ def flow(h):
     views = h.options["--views"]
     if views not in ("default", "all"):
         e2e.fail("--views is default or all, not %r" % views)
-    app = start_player(h, level, views) if window == "player" else h.start(level)
+    app = start_player(h, level) if window == "player" else h.start(level)
     app.key("F5")
     app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
+    if views == "all":
+        # Switched on once the run is under way: the probes above read the plain field.
+        app.key("F2", "F3", "F7")
     time.sleep(1)
     zeph = measure({"zeph": app.proc.pid, "X server": server}, seconds)
     h.shot("measured")

@@ -39,7 +39,7 @@ std::optional<std::string_view> NoteValue(std::string_view line, std::string_vie
 
 // A comment line that begins as one of the notes does ("# level", ...; not necessarily one).
 bool BeginsAsNote(std::string_view line) {
-    for (const std::string_view name : {"# level", "# result", "# stopped", "# ticks"}) {
+    for (const std::string_view name : {"# level", "# result", "# stopped", "# ticks", "# hint"}) {
         if (line.starts_with(name)) return true;
     }
     return false;
@@ -65,6 +65,8 @@ void ReadNote(std::string_view line, KeyScriptNotes& notes) {
         notes.stopped = true;
     } else if (const auto v = NoteValue(line, "ticks")) {
         if (const auto n = WholeNumberFrom(*v, 0)) notes.ticks = *n;
+    } else if (const auto v = NoteValue(line, "hint"); v && v->empty()) {
+        notes.hint = true;
     }
 }
 
@@ -125,6 +127,7 @@ std::string WriteKeyScript(const KeyScript& script) {
     for (const std::string& r : n.results) text += "# result " + r + '\n';
     if (n.stopped) text += "# stopped\n";
     if (n.ticks) text += "# ticks " + std::to_string(*n.ticks) + '\n';
+    if (n.hint) text += "# hint\n";
     for (const KeyEvent& e : script.events) {
         text += std::to_string(e.tick) + ' ' + std::string(KeyName(e.arrow)) +
                 (e.down ? " down\n" : " up\n");

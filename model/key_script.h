@@ -23,12 +23,14 @@ inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
 
 // The comment lines a recorded run carries: "# level <id>", one "# result <end message>" per
 // message the run ended with (a tick can reach both ends) or "# stopped" for Esc, and
-// "# ticks <n>", the timer ticks the run took.
+// "# ticks <n>", the timer ticks the run took; "# hint" when the player was shown a plan for the
+// level before the run.
 struct KeyScriptNotes {
     std::optional<std::string> level_id;
     std::vector<std::string> results;
     bool stopped = false;
     std::optional<long long> ticks;
+    bool hint = false;
 };
 
 // Whether a `# result` note (the text of an end box) is a clear: the goal's box, which begins
@@ -44,7 +46,7 @@ struct KeyScript {
 // Lines "TICK KEY down|up" with KEY one of left, up, right, down and TICK a whole number from
 // 1; blank lines are skipped, and so is every line starting with '#' (after blanks) that is not
 // one of the notes above. A line ends at LF, one CR before it dropped. A comment line that
-// begins as a note does ("# level", "# result", "# stopped", "# ticks") must hold no control
+// begins as a note does ("# level", "# result", "# stopped", "# ticks", "# hint") must hold no control
 // character but the tab, so that a note reads back as it was written. The events come back in
 // file order. nullopt with `error` set (naming the line) on any other line.
 std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error);

@@ -103,14 +103,17 @@ std::optional<StoredRun> ParseRunName(const std::string& name) {
     return run;
 }
 
-// Whether `text` is a key file recording a clear of the level.
-bool IsClearOf(std::string_view text, const std::string& level_id) {
+// The notes of `text` when it is a key file recording a clear of the level.
+std::optional<KeyScriptNotes> NotesOfClearOf(std::string_view text, const std::string& level_id) {
     std::string error;
-    const auto script = ReadKeyScript(text, error);
-    if (!script || script->notes.level_id != level_id) return false;
+    auto script = ReadKeyScript(text, error);
+    if (!script || script->notes.level_id != level_id) return std::nullopt;
     const std::vector<std::string>& results = script->notes.results;
-    return std::any_of(results.begin(), results.end(),
-                       [](const std::string& r) { return IsClearResult(r); });
+    if (std::none_of(results.begin(), results.end(),
+                     [](const std::string& r) { return IsClearResult(r); })) {
+        return std::nullopt;
+    }
+    return std::move(script->notes);
 }
 
 // The bytes of `path` when it is a regular file (not a symbolic link to one) of at most
@@ -160,8 +163,11 @@ std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_i
         if (!run) continue;
         // Refuses a symbolic link, a folder and whatever else is not a regular file.
         auto text = ReadStoreFile(it->path());
-        if (!text || !IsClearOf(*text, level_id)) continue;
+        if (!text) continue;
+        const std::optional<KeyScriptNotes> notes = NotesOfClearOf(*text, level_id);
+        if (!notes) continue;
         run->path = it->path().string();
+        run->hinted = notes->hint;
         clears.push_back({std::move(*run), std::move(*text)});
         if (first_only) return clears;
     }
@@ -264,7 +270,7 @@ std::optional<std::string> RecordFinishedRun(const std::string& store, const std
     if (run.cleared) {
         const std::string name =
             DateText(run.end) + '_' + TimeText(run.simulated_time) + std::string(KEYS_SUFFIX);
-        if (!ParseRunName(name) || !IsClearOf(run.key_file_text, level_id)) {
+        if (!ParseRunName(name) || !NotesOfClearOf(run.key_file_text, level_id)) {
             return folder.string() + ": not kept: the run is no clear of this level";
         }
         const fs::path dated = folder / name;

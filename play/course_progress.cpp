@@ -1,5 +1,7 @@
 #include "play/course_progress.h"
 
+#include <algorithm>
+
 #include "model/scene_file.h"
 #include "model/world.h"
 
@@ -33,8 +35,11 @@ LevelProgress LevelProgressOf(const std::string& path, const std::string& level_
     if (store && !level_id.empty()) {
         const std::vector<StoredRun> runs = ListRuns(*store, level_id);
         if (!runs.empty()) level.best = runs.front();
+        for (const StoredRun& run : runs) {
+            level.medal =
+                std::max(level.medal, MedalOfClear(run.simulated_time, level.par, run.hinted));
+        }
     }
-    level.medal = MedalOf(level.best_time(), level.par);
     return level;
 }
 

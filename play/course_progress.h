@@ -20,7 +20,9 @@ struct LevelProgress {
     LevelTitle title;      // from the file name
     std::optional<double> par;
     std::optional<StoredRun> best;  // the fastest stored clear
-    Medal medal = Medal::None;      // MedalOf(best, par)
+    // The best any stored clear earns (MedalOfClear): a hinted clear counts as bronze at most,
+    // so the fastest clear need not be the one that earns the medal.
+    Medal medal = Medal::None;
 
     bool cleared() const { return best.has_value(); }
     std::optional<double> best_time() const;

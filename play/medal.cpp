@@ -1,5 +1,7 @@
 #include "play/medal.h"
 
+#include <algorithm>
+
 namespace zeph {
 
 Medal MedalOf(std::optional<double> best, std::optional<double> par) {
@@ -8,6 +10,11 @@ Medal MedalOf(std::optional<double> best, std::optional<double> par) {
     if (*best <= *par) return Medal::Gold;
     if (*best <= 1.25 * *par) return Medal::Silver;
     return Medal::Bronze;
+}
+
+Medal MedalOfClear(double time, std::optional<double> par, bool hinted) {
+    const Medal medal = MedalOf(time, par);
+    return hinted ? std::min(medal, Medal::Bronze) : medal;
 }
 
 }  // namespace zeph

@@ -12,4 +12,7 @@ enum class Medal { None, Bronze, Silver, Gold };
 // `best` and `par` in simulated seconds; nullopt when there is none.
 Medal MedalOf(std::optional<double> best, std::optional<double> par);
 
+// What one clear earns: a clear that followed a hint earns bronze at most.
+Medal MedalOfClear(double time, std::optional<double> par, bool hinted);
+
 }  // namespace zeph

@@ -15,6 +15,7 @@ inline constexpr MenuEntry PLAYER_COURSE_MENU[] = {
     {MenuEntryKind::Separator, "", 0, 0},
     {MenuEntryKind::Command, "パーの走りを見る(&W)", ID_COURSE_WATCH_PAR, 0},
     {MenuEntryKind::Command, "ベストを見る(&B)", ID_COURSE_WATCH_BEST, 0},
+    {MenuEntryKind::Command, "ヒント(&H)", ID_COURSE_HINT, 0},
     {MenuEntryKind::Command, "ゴーストを表示(&G)", ID_COURSE_GHOSTS, MENU_CHECKED},
     {MenuEntryKind::PopupEnd, "", 0, 0},
 };

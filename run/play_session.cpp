@@ -22,6 +22,7 @@ void PlaySession::Reset() {
     replay_once_ = false;
     replay_started_ = false;
     finished_.reset();
+    hint_next_ = false;
 }
 
 void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
@@ -36,6 +37,8 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     level_id_ = LevelId(world.scene);
     cleared_ = false;
     recorder_.Start(level_id_);
+    if (hint_next_) recorder_.MarkHinted();
+    hint_next_ = false;
 }
 
 void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {

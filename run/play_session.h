@@ -31,6 +31,10 @@ class PlaySession {
     // Another level was attached: back to recording, and a run being recorded is dropped.
     void Reset();
     bool replaying() const { return replay_.has_value(); }
+    // The player's next recorded run (a replay in between is none) follows a hint: it is kept
+    // with the "# hint" note. Reset forgets it.
+    void MarkNextRunHinted() { hint_next_ = true; }
+    bool next_run_hinted() const { return hint_next_; }
 
     void Start(World& world, Surface& surface, RunHost& host);  // F5
     void Stop(World& world, Surface& surface, RunHost& host);   // Esc
@@ -61,6 +65,7 @@ class PlaySession {
     bool replay_started_ = false;  // F5 has started the replay
     long long replay_ticks_ = 0;   // timer ticks since the replay's F5
     std::optional<FinishedRecording> finished_;
+    bool hint_next_ = false;
 };
 
 }  // namespace zeph

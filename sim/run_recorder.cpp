@@ -22,6 +22,10 @@ void RunRecorder::TickDone() {
     if (recording_) ++ticks_done_;
 }
 
+void RunRecorder::MarkHinted() {
+    if (recording_) script_.notes.hint = true;
+}
+
 void RunRecorder::AddEndMessage(std::string text) {
     if (recording_) script_.notes.results.push_back(std::move(text));
 }

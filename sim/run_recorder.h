@@ -25,6 +25,8 @@ class RunRecorder {
     void Start(std::string level_id);
     void KeyApplied(Arrow arrow, bool down);
     void TickDone();
+    // The run being recorded followed a hint: its script gets the "# hint" note.
+    void MarkHinted();
     // An end box's text; a run with none has been stopped.
     void AddEndMessage(std::string text);
     // The run's script, with its result and ticks; recording stops. Empty when not recording.

@@ -63,6 +63,9 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     if (report.touched_red) {
         centred(TextLabel(QStringLiteral("同時に赤い電荷にも触れました（クリアです）"), this));
     }
+    if (report.hinted && !report.watched) {
+        centred(TextLabel(QStringLiteral("ヒントを見た走りです（メダルは銅まで）"), this));
+    }
     layout->addSpacing(QFontMetrics(font()).height() / 2);
 
     QBoxLayout* buttons = AddButtonRow(layout);

@@ -18,6 +18,7 @@ struct ClearReport {
     bool touched_red = false;             // the same tick also touched a red charge
     bool has_next = true;                 // a level follows in the course
     bool watched = false;  // a replayed run, not the player's: no best, record or medal lines
+    bool hinted = false;   // the run followed a hint: its medal is bronze at most
 };
 
 // "Clear!": the time, the par, the best before this run ("新記録!" when this run beats it), the

@@ -20,7 +20,7 @@ bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) 
 
 bool SameNotes(const KeyScriptNotes& a, const KeyScriptNotes& b) {
     return a.level_id == b.level_id && a.results == b.results && a.stopped == b.stopped &&
-           a.ticks == b.ticks;
+           a.ticks == b.ticks && a.hint == b.hint;
 }
 
 struct NotesCase {
@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kId, {}, true, 5}},
                   "# level " + kId + "\n# stopped\n# ticks 5\n5 left down\n5 left up\n" +
                       "6 left down\n"},
+        NotesCase{
+            "Hinted",
+            {{{4, Arrow::Up, true}}, {kId, {"Clear! おめでとう  ﾀｲﾑ : 2.5秒"}, false, 50, true}},
+            "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n" +
+                "# ticks 50\n# hint\n4 up down\n"},
         NotesCase{"NoNotes", {{{3, Arrow::Up, false}}, {}}, "3 up up\n"},
         NotesCase{"NoEvents", {{}, {std::nullopt, {}, false, 0}}, "# ticks 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -81,12 +86,13 @@ TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
     const auto read = ReadKeyScript(
         "# made by hand\n# level abc\n#level def\n# levels def\n# level \n\t# ticks 12\n"
         "# ticks many\n"
-        "# stopped now\n  # result \n1 left down\n",
+        "# stopped now\n  # result \n# hints\n# hint given\n1 left down\n",
         error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->notes.level_id, "abc");
     EXPECT_TRUE(read->notes.results.empty());
     EXPECT_FALSE(read->notes.stopped);
+    EXPECT_FALSE(read->notes.hint);
     EXPECT_EQ(read->notes.ticks, 12);
     EXPECT_TRUE(SameEvents(read->events, {{1, Arrow::Left, true}}));
 }
@@ -134,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoteLineCase{"Nul", std::string("# ticks 5\0\n", 11),
                      "line 1: a note holds a control character"},
         NoteLineCase{"Delete", "\n# stopped\x7f\n", "line 2: a note holds a control character"},
+        NoteLineCase{"HintWithEscape", "# hint\x1b\n", "line 1: a note holds a control character"},
+        NoteLineCase{"Hint", "# hint\r\n1 up down\n", ""},
         NoteLineCase{"Tab", "# result Game\tOver\t\n# level a\tb\n", ""},
         // Comments that are no notes are dropped by a rewrite; what they hold does not matter.
         NoteLineCase{"OtherComment", "# made \x07 by hand\r\r\n#result \x01\n1 up down\n", ""}),

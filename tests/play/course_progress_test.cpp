@@ -38,11 +38,11 @@ class CourseProgressTest : public testing::Test {
     // Plays `events` on `scene` headlessly and stores the run as the window's recorder would;
     // returns its end box's text.
     std::string RecordPlayedClear(const Scene& scene, std::vector<KeyEvent> events,
-                                  int seconds_later) {
+                                  int seconds_later, bool hinted = false) {
         const PlayedRun played = PlayFromStart(scene, events, 1000);
         EXPECT_TRUE(played.last.cleared_cleanly());
         const std::string result = ClearMessageText(played.elapsed);
-        const KeyScript script{events, {LevelId(scene), {result}, false, played.ticks}};
+        const KeyScript script{events, {LevelId(scene), {result}, false, played.ticks, hinted}};
         const FinishedRun run{WriteKeyScript(script), true, played.elapsed,
                               kNoon + std::chrono::seconds(seconds_later)};
         EXPECT_EQ(RecordFinishedRun(store_, LevelId(scene), run), std::nullopt);
@@ -124,6 +124,35 @@ TEST_F(CourseProgressTest, FollowsTheClearsOfEachLevelAndSumsTheBestsOnceAllAreC
     ASSERT_TRUE(both.SumOfBests());
     EXPECT_DOUBLE_EQ(*both.SumOfBests(),
                      *ClearTimeOfResult(cleared_a) + *ClearTimeOfResult(cleared_b));
+}
+
+// A clear that followed a hint earns bronze at most, also when it is the fastest: the medal is the
+// best any clear earns, the best time the fastest clear's whatever its medal.
+TEST_F(CourseProgressTest, AHintedClearEarnsBronzeAtMost) {
+    const Scene shot = StraightShot(200);
+    const std::string level = WriteLevel("01-shot", shot);
+    const std::optional<Course> course = ReadTheCourse("01-shot\n");
+    ASSERT_TRUE(course);
+    // The par: the clear with the right arrow held; without keys it is a little slower.
+    const std::vector<KeyEvent> pushed = {{1, Arrow::Right, true}};
+    const double fast = PlayFromStart(shot, pushed, 1000).elapsed;
+    WritePar(level, ClearMessageText(fast));
+
+    const std::string hinted = RecordPlayedClear(shot, pushed, 0, true);
+    CourseProgress progress = ReadCourseProgress(*course, store_);
+    EXPECT_EQ(progress.levels[0].best_time(), ClearTimeOfResult(hinted));
+    EXPECT_TRUE(progress.levels[0].best->hinted);
+    EXPECT_EQ(progress.levels[0].medal, Medal::Bronze);
+
+    const std::string own = RecordPlayedClear(shot, {}, 10);
+    ASSERT_GT(ClearTimeOfResult(own), ClearTimeOfResult(hinted));
+    progress = ReadCourseProgress(*course, store_);
+    EXPECT_EQ(progress.levels[0].best_time(), ClearTimeOfResult(hinted));
+    EXPECT_EQ(progress.levels[0].medal, Medal::Silver);
+
+    const std::string own_fast = RecordPlayedClear(shot, pushed, 20);
+    progress = ReadCourseProgress(*course, store_);
+    EXPECT_EQ(progress.levels[0].medal, Medal::Gold);
 }
 
 // A level outside the course has no par, so its clear is bronze; an edited level is a level of

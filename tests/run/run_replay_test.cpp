@@ -348,6 +348,35 @@ TEST_F(PlaySessionTest, AReplayForOncePlaysAtTheNextStartOnly) {
     }
 }
 
+// After a hint the player's next recorded run carries the "# hint" note: a watched run in between
+// leaves it for the player's, the run after it has none, and another level forgets it.
+TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
+    const auto hinted = [&] {
+        session.Start(*world, surface, host);
+        RunToEnd();
+        const auto finished = session.TakeFinished();
+        EXPECT_TRUE(finished);
+        if (!finished) return false;
+        std::string error;
+        const auto script = ReadKeyScript(finished->run.key_file_text, error);
+        EXPECT_TRUE(script) << error;
+        return script && script->notes.hint;
+    };
+    EXPECT_FALSE(hinted());
+    session.MarkNextRunHinted();
+    session.SetReplay(KeyScript{}, true);
+    session.Start(*world, surface, host);
+    RunToEnd();
+    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_TRUE(session.next_run_hinted());
+    EXPECT_TRUE(hinted());
+    EXPECT_FALSE(hinted());
+
+    session.MarkNextRunHinted();
+    session.Reset();
+    EXPECT_FALSE(hinted());
+}
+
 // The recording itself: ticks counted from the last F5, events before the next tick.
 TEST(RunRecorder, StampsEachEventWithTheTickBeforeWhichItArrives) {
     RunRecorder recorder;
