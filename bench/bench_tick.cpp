@@ -4,6 +4,8 @@
 // time one tick as the game steps it (AdvanceTick: 250 sub-steps, the trail points, the clock
 // split and the field test), per path and with the plain loop. Levels: full (60 charges, 15
 // regions), sparse (4 charges, 2 regions, stale fields in the free slots) and empty.
+// BM_TickLanes* time one tick of four runs of the level side by side (AdvanceTicksPhysics), the
+// search's tick, per path; its time per run is a quarter of the figure.
 // BM_DividerFloor/full/* is what no sub-step of the full level can beat: a tick's 250 sub-steps of
 // its 180 divisions and 60 square roots alone, at the path's width, with the sub-step's
 // dependencies between them and nothing else.
@@ -21,6 +23,7 @@
 #include "model/convert.h"
 #include "model/world.h"
 #include "sim/dynamics.h"
+#include "sim/lanes.h"
 #include "sim/substep.h"
 #include "sim/tick.h"
 #include "tests/reference/substep_reference.h"
@@ -132,6 +135,38 @@ void RunTick(benchmark::State& state, Level level, Step step) {
 void Tick(benchmark::State& state, Level level, SubstepPath path) {
     SetSubstepPath(path);
     RunTick(state, level, [](World& world) { return AdvanceTick(world); });
+}
+
+// Four runs from the same start, their velocities a little apart.
+void TickLanes(benchmark::State& state, Level level, SubstepPath path) {
+    SetSubstepPath(path);
+    Scene scene;
+    SetUpLevel(scene, level);
+    SubstepTables tables;
+    BuildSubstepTables(scene, tables);
+    std::array<Particle, TICK_LANES> start;
+    std::array<Particle, TICK_LANES> particles;
+    std::array<RunState, TICK_LANES> runs;
+    zeph::TickLanes lanes;
+    for (int l = 0; l < TICK_LANES; ++l) {
+        start[l] = scene.particle;
+        start[l].vx += 0.25 * l;
+        lanes.particles[l] = &particles[l];
+        lanes.runs[l] = &runs[l];
+    }
+    for (auto _ : state) {
+        for (int l = 0; l < TICK_LANES; ++l) {
+            particles[l] = start[l];
+            runs[l] = RunState{};
+            runs[l].flags.running = runs[l].flags.timer_active = true;
+        }
+        const std::array<TickOutcome, TICK_LANES> outcomes = AdvanceTicksPhysics(tables, lanes);
+        if (outcomes[0].stopped_early || outcomes[0].crashed) {
+            state.SkipWithError("the level ends the run in its first tick");
+            return;
+        }
+        benchmark::DoNotOptimize(particles);
+    }
 }
 
 // AdvanceTick as it is, with the plain loop for its sub-steps.
@@ -246,6 +281,8 @@ void RegisterAll() {
                                      TickScalarReference, level);
         for (const SubstepPath path : AvailableSubstepPaths()) {
             benchmark::RegisterBenchmark(Name("BM_Tick", level, path).c_str(), Tick, level, path);
+            benchmark::RegisterBenchmark(Name("BM_TickLanes", level, path).c_str(), TickLanes,
+                                         level, path);
         }
     }
 #if defined(__x86_64__)
