@@ -4,15 +4,26 @@
 // time one tick as the game steps it (AdvanceTick: 250 sub-steps, the trail points, the clock
 // split and the field test), per path and with the plain loop. Levels: full (60 charges, 15
 // regions), sparse (4 charges, 2 regions, stale fields in the free slots) and empty.
+// BM_TickLanes* time one tick of four runs of the level side by side (AdvanceTicksPhysics), the
+// search's tick, per path; its time per run is a quarter of the figure.
+// BM_DividerFloor/full/* is what no sub-step of the full level can beat: a tick's 250 sub-steps of
+// its 180 divisions and 60 square roots alone, at the path's width, with the sub-step's
+// dependencies between them and nothing else.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "bench/tick_scenes.h"
 #include "model/convert.h"
 #include "model/world.h"
 #include "sim/dynamics.h"
+#include "sim/lanes.h"
 #include "sim/substep.h"
 #include "sim/tick.h"
 #include "tests/reference/substep_reference.h"
@@ -35,20 +46,9 @@ const char* LevelName(Level level) {
     return "?";
 }
 
-void SparseLevel(Scene& scene) {
-    for (int i = 0; i < MAX_CHARGES; ++i) scene.charges[i] = {40.0 + i, 30.0 + i, 0, 9};
-    for (int k = 0; k < MAX_REGIONS; ++k) scene.regions[k] = {500, 375, 0, 200, 0};
-    scene.charges[3] = {100, 100, 800, 3};
-    scene.charges[17] = {900, 100, -600, 3};
-    scene.charges[38] = {100, 650, -700, 3};
-    scene.charges[59] = {900, 650, 900, 3};
-    scene.regions[2] = {480, 370, 80, 90, 0};
-    scene.regions[11] = {700, 500, -120, 60, 0};
-}
-
 void SetUpLevel(Scene& scene, Level level) {
     if (level == Level::Full) bench::FillFullLevel(scene);
-    if (level == Level::Sparse) SparseLevel(scene);
+    if (level == Level::Sparse) bench::FillSparseLevel(scene);
     scene.goal = {-100, -100, 0, 1};
     scene.particle.x = 500;
     scene.particle.y = 375;
@@ -137,6 +137,38 @@ void Tick(benchmark::State& state, Level level, SubstepPath path) {
     RunTick(state, level, [](World& world) { return AdvanceTick(world); });
 }
 
+// Four runs from the same start, their velocities a little apart.
+void TickLanes(benchmark::State& state, Level level, SubstepPath path) {
+    SetSubstepPath(path);
+    Scene scene;
+    SetUpLevel(scene, level);
+    SubstepTables tables;
+    BuildSubstepTables(scene, tables);
+    std::array<Particle, TICK_LANES> start;
+    std::array<Particle, TICK_LANES> particles;
+    std::array<RunState, TICK_LANES> runs;
+    zeph::TickLanes lanes;
+    for (int l = 0; l < TICK_LANES; ++l) {
+        start[l] = scene.particle;
+        start[l].vx += 0.25 * l;
+        lanes.particles[l] = &particles[l];
+        lanes.runs[l] = &runs[l];
+    }
+    for (auto _ : state) {
+        for (int l = 0; l < TICK_LANES; ++l) {
+            particles[l] = start[l];
+            runs[l] = RunState{};
+            runs[l].flags.running = runs[l].flags.timer_active = true;
+        }
+        const std::array<TickOutcome, TICK_LANES> outcomes = AdvanceTicksPhysics(tables, lanes);
+        if (outcomes[0].stopped_early || outcomes[0].crashed) {
+            state.SkipWithError("the level ends the run in its first tick");
+            return;
+        }
+        benchmark::DoNotOptimize(particles);
+    }
+}
+
 // AdvanceTick as it is, with the plain loop for its sub-steps.
 void TickScalarReference(benchmark::State& state, Level level) {
     RunTick(state, level, [](World& world) {
@@ -148,6 +180,78 @@ void TickScalarReference(benchmark::State& state, Level level) {
         return outcome;
     });
 }
+
+#if defined(__x86_64__)
+// The operands of the full level's charge terms at the bench particle, in the layout of the
+// packed tables: per slot dx, dy, r2 = dx * dx + dy * dy and q * Q.
+struct FloorOperands {
+    alignas(32) std::array<double, PADDED_CHARGES> dx{}, dy{}, r2{}, qq{};
+};
+
+FloorOperands FullLevelOperands() {
+    Scene scene;
+    SetUpLevel(scene, Level::Full);
+    FloorOperands o;
+    const Particle& p = scene.particle;
+    for (int i = 0; i < MAX_CHARGES; ++i) {
+        const PointCharge& c = scene.charges[i];
+        o.dx[i] = p.x - c.x;
+        o.dy[i] = p.y - c.y;
+        o.r2[i] = o.dx[i] * o.dx[i] + o.dy[i] * o.dy[i];
+        o.qq[i] = p.launch.charge * c.charge;
+    }
+    return o;
+}
+
+// Per slot r = sqrt(r2), dx / r, dy / r and qq / r2, as the sub-step forms them. The operands of
+// every sub-step depend on every result of the one before, as the position does through the
+// sums: the results are folded by bitwise or (one cycle, off the divider) and joined to the next
+// operands through an and with a zero the compiler cannot see, which leaves their values as they
+// are.
+void DividerFloorSse2(benchmark::State& state) {
+    const FloorOperands o = FullLevelOperands();
+    __m128d zero = _mm_setzero_pd();
+    for (auto _ : state) {
+        asm volatile("" : "+x"(zero));
+        __m128d dep = zero;
+        for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
+            __m128d fold = zero;
+            for (int i = 0; i < MAX_CHARGES; i += 2) {
+                const __m128d r2 = _mm_or_pd(_mm_load_pd(&o.r2[i]), dep);
+                const __m128d r = _mm_sqrt_pd(r2);
+                const __m128d ux = _mm_div_pd(_mm_or_pd(_mm_load_pd(&o.dx[i]), dep), r);
+                const __m128d uy = _mm_div_pd(_mm_or_pd(_mm_load_pd(&o.dy[i]), dep), r);
+                const __m128d f = _mm_div_pd(_mm_load_pd(&o.qq[i]), r2);
+                fold = _mm_or_pd(fold, _mm_or_pd(_mm_or_pd(ux, uy), f));
+            }
+            dep = _mm_and_pd(fold, zero);
+        }
+        benchmark::DoNotOptimize(dep);
+    }
+}
+
+__attribute__((target("avx2"))) void DividerFloorAvx2(benchmark::State& state) {
+    const FloorOperands o = FullLevelOperands();
+    __m256d zero = _mm256_setzero_pd();
+    for (auto _ : state) {
+        asm volatile("" : "+x"(zero));
+        __m256d dep = zero;
+        for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
+            __m256d fold = zero;
+            for (int i = 0; i < MAX_CHARGES; i += 4) {
+                const __m256d r2 = _mm256_or_pd(_mm256_load_pd(&o.r2[i]), dep);
+                const __m256d r = _mm256_sqrt_pd(r2);
+                const __m256d ux = _mm256_div_pd(_mm256_or_pd(_mm256_load_pd(&o.dx[i]), dep), r);
+                const __m256d uy = _mm256_div_pd(_mm256_or_pd(_mm256_load_pd(&o.dy[i]), dep), r);
+                const __m256d f = _mm256_div_pd(_mm256_load_pd(&o.qq[i]), r2);
+                fold = _mm256_or_pd(fold, _mm256_or_pd(_mm256_or_pd(ux, uy), f));
+            }
+            dep = _mm256_and_pd(fold, zero);
+        }
+        benchmark::DoNotOptimize(dep);
+    }
+}
+#endif
 
 std::string Name(const char* what, Level level) {
     return std::string(what) + "/" + LevelName(level);
@@ -177,8 +281,20 @@ void RegisterAll() {
                                      TickScalarReference, level);
         for (const SubstepPath path : AvailableSubstepPaths()) {
             benchmark::RegisterBenchmark(Name("BM_Tick", level, path).c_str(), Tick, level, path);
+            benchmark::RegisterBenchmark(Name("BM_TickLanes", level, path).c_str(), TickLanes,
+                                         level, path);
         }
     }
+#if defined(__x86_64__)
+    benchmark::RegisterBenchmark(Name("BM_DividerFloor", Level::Full, SubstepPath::Sse2).c_str(),
+                                 DividerFloorSse2);
+    for (const SubstepPath path : AvailableSubstepPaths()) {
+        if (path == SubstepPath::Avx2) {
+            benchmark::RegisterBenchmark(Name("BM_DividerFloor", Level::Full, path).c_str(),
+                                         DividerFloorAvx2);
+        }
+    }
+#endif
 }
 
 }  // namespace

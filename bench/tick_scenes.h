@@ -19,4 +19,16 @@ inline void FillFullLevel(Scene& scene) {
     }
 }
 
+// Four charges in the corners and two regions, the other slots free with stale fields.
+inline void FillSparseLevel(Scene& scene) {
+    for (int i = 0; i < MAX_CHARGES; ++i) scene.charges[i] = {40.0 + i, 30.0 + i, 0, 9};
+    for (int k = 0; k < MAX_REGIONS; ++k) scene.regions[k] = {500, 375, 0, 200, 0};
+    scene.charges[3] = {100, 100, 800, 3};
+    scene.charges[17] = {900, 100, -600, 3};
+    scene.charges[38] = {100, 650, -700, 3};
+    scene.charges[59] = {900, 650, 900, 3};
+    scene.regions[2] = {480, 370, 80, 90, 0};
+    scene.regions[11] = {700, 500, -120, 60, 0};
+}
+
 }  // namespace zeph::bench

@@ -14,8 +14,8 @@ inline constexpr double DT = 0.0002;
 // moving at 100 px/s with 100 px/s^2.
 inline constexpr double MAGNETIC_FACTOR = 0.001;
 
-// RunClock.elapsed += DT.
-void AdvanceClock(RunClock& clock);
+// RunClock.elapsed += DT. Inline, as Integrate, so that the sub-step loops of sim/ take it in.
+inline void AdvanceClock(RunClock& clock) { clock.elapsed = clock.elapsed + DT; }
 
 // Forms particle.ax/ay from thrust, every used charge slot, every used region slot containing
 // the particle, and drag, in that order; raises flags.crashed inside a negative charge's radius
@@ -27,6 +27,11 @@ void AdvanceClock(RunClock& clock);
 void ComputeAcceleration(Scene& scene, RunFlags& flags);
 
 // Semi-implicit Euler: velocity first, then position with the new velocity.
-void Integrate(Particle& particle);
+inline void Integrate(Particle& p) {
+    p.vx = p.vx + p.ax * DT;
+    p.vy = p.vy + p.ay * DT;
+    p.x = p.x + p.vx * DT;
+    p.y = p.y + p.vy * DT;
+}
 
 }  // namespace zeph

@@ -101,14 +101,23 @@ void BuildSubstepTables(const Scene& scene, SubstepTables& t) {
         ++m;
     }
     t.region_count = m;
+    for (int k = m; k < (m + SUBSTEP_LANES - 1) / SUBSTEP_LANES * SUBSTEP_LANES; ++k) {
+        t.region_x[k] = 0;
+        t.region_y[k] = 0;
+        t.region_strength[k] = 0;
+        t.region_r2[k] = -std::numeric_limits<double>::infinity();
+    }
 
     t.goal_x = scene.goal.x;
     t.goal_y = scene.goal.y;
     t.goal_r2 = scene.goal.radius * scene.goal.radius;
 }
 
-ChargeSum SumChargesScalar(const SubstepTables& t, double x, double y, double start_x,
-                           double start_y) {
+namespace {
+
+// The scalar sub-step's parts, inlined into its loop below and called by the dispatch.
+inline ChargeSum ScalarCharges(const SubstepTables& t, double x, double y, double start_x,
+                               double start_y) {
     double a_x = start_x;
     double a_y = start_y;
     bool crashed = false;
@@ -127,7 +136,8 @@ ChargeSum SumChargesScalar(const SubstepTables& t, double x, double y, double st
     return {a_x, a_y, crashed};
 }
 
-void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x, double a_y) {
+inline void ScalarFinish(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x,
+                         double a_y) {
     const double x = p.x;
     const double y = p.y;
     const double vx = p.vx;
@@ -152,6 +162,30 @@ void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double 
     if (t.goal_r2 >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
 }
 
+}  // namespace
+
+ChargeSum SumChargesScalar(const SubstepTables& t, double x, double y, double start_x,
+                           double start_y) {
+    return ScalarCharges(t, x, y, start_x, start_y);
+}
+
+void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x, double a_y) {
+    ScalarFinish(t, p, flags, a_x, a_y);
+}
+
+bool RunSubstepsScalar(const SubstepTables& t, Particle& p, RunFlags& flags, RunClock& clock,
+                       int steps) {
+    for (int step = 0; step < steps; ++step) {
+        AdvanceClock(clock);
+        const ChargeSum sum = ScalarCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
+        if (sum.crashed) flags.crashed = true;
+        ScalarFinish(t, p, flags, sum.a_x, sum.a_y);
+        Integrate(p);
+        if (flags.crashed || flags.goal_reached) return true;
+    }
+    return false;
+}
+
 ChargeSum SumCharges(const SubstepTables& t, double x, double y, double start_x, double start_y) {
     switch (t.path) {
         case SubstepPath::Scalar:
@@ -171,9 +205,35 @@ ChargeSum SumCharges(const SubstepTables& t, double x, double y, double start_x,
 }
 
 void ComputeAcceleration(const SubstepTables& t, Particle& p, RunFlags& flags) {
-    const ChargeSum sum = SumCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
-    if (sum.crashed) flags.crashed = true;
-    FinishSubstep(t, p, flags, sum.a_x, sum.a_y);
+    // One sub-step of the path's own loop, without its clock and integration.
+    switch (t.path) {
+#if defined(__x86_64__)
+        case SubstepPath::Sse2:
+            ComputeAccelerationSse2(t, p, flags);
+            return;
+        case SubstepPath::Avx2:
+            ComputeAccelerationAvx2(t, p, flags);
+            return;
+#endif
+        default: {
+            const ChargeSum sum = ScalarCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
+            if (sum.crashed) flags.crashed = true;
+            ScalarFinish(t, p, flags, sum.a_x, sum.a_y);
+        }
+    }
+}
+
+bool RunSubsteps(const SubstepTables& t, Particle& p, RunFlags& flags, RunClock& clock, int steps) {
+    switch (t.path) {
+#if defined(__x86_64__)
+        case SubstepPath::Sse2:
+            return RunSubstepsSse2(t, p, flags, clock, steps);
+        case SubstepPath::Avx2:
+            return RunSubstepsAvx2(t, p, flags, clock, steps);
+#endif
+        default:
+            return RunSubstepsScalar(t, p, flags, clock, steps);
+    }
 }
 
 }  // namespace zeph

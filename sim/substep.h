@@ -32,6 +32,8 @@ SubstepPath ActiveSubstepPath();
 inline constexpr int SUBSTEP_LANES = 4;
 inline constexpr int PADDED_CHARGES =
     (MAX_CHARGES + SUBSTEP_LANES - 1) / SUBSTEP_LANES * SUBSTEP_LANES;
+inline constexpr int PADDED_REGIONS =
+    (MAX_REGIONS + SUBSTEP_LANES - 1) / SUBSTEP_LANES * SUBSTEP_LANES;
 
 // What a sub-step reads of a scene besides the particle's live state: the used charge and region
 // slots (charge or strength not 0.0; NaN is used, -0.0 free) in ascending slot order, field by
@@ -52,10 +54,12 @@ struct SubstepTables {
     alignas(32) std::array<double, PADDED_CHARGES> charge_crash_r2;
 
     int region_count = 0;
-    std::array<double, MAX_REGIONS> region_x;
-    std::array<double, MAX_REGIONS> region_y;
-    std::array<double, MAX_REGIONS> region_strength;
-    std::array<double, MAX_REGIONS> region_r2;  // radius * radius
+    // Lanes from region_count to the next multiple of SUBSTEP_LANES hold a region that never
+    // contains the particle; their terms are never added.
+    alignas(32) std::array<double, PADDED_REGIONS> region_x;
+    alignas(32) std::array<double, PADDED_REGIONS> region_y;
+    alignas(32) std::array<double, PADDED_REGIONS> region_strength;
+    alignas(32) std::array<double, PADDED_REGIONS> region_r2;  // radius * radius, -inf padded
 
     double goal_x = 0;
     double goal_y = 0;
@@ -68,6 +72,13 @@ void BuildSubstepTables(const Scene& scene, SubstepTables& tables);
 // ComputeAcceleration on tables built from the scene that holds particle: the same acceleration
 // and flags, bit for bit.
 void ComputeAcceleration(const SubstepTables& tables, Particle& particle, RunFlags& flags);
+
+// The sub-steps of one tick of a run on tables built from its scene: up to `steps` times
+// AdvanceClock, ComputeAcceleration and Integrate, stopping after the sub-step that finds
+// flags.crashed or flags.goal_reached raised (also raised before the call). Returns whether it
+// stopped so. The path's loop, with the clock, the integration and the sub-step inlined.
+bool RunSubsteps(const SubstepTables& tables, Particle& particle, RunFlags& flags, RunClock& clock,
+                 int steps);
 
 // The running sums after the point charges: start_x and start_y plus every used charge's term at
 // (x, y) in slot order, and whether (x, y) lies strictly inside a negative charge's radius. The

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/convert.h"
-#include "sim/dynamics.h"
 #include "sim/substep.h"
 #include "sim/thrust.h"
 
@@ -43,26 +42,14 @@ void StartRun(Scene& scene, RunState& run) {
     run.clock.elapsed = 0.0;
 }
 
-TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run) {
+TickOutcome FinishTick(const Particle& p, RunState& run, bool stopped_early) {
     RunFlags& flags = run.flags;
     RunClock& clock = run.clock;
     TickOutcome outcome;
-    Particle& p = scene.particle;
-    // Nothing in a tick changes what the tables hold, so one build serves its 250 sub-steps.
-    SubstepTables tables;
-    BuildSubstepTables(scene, tables);
-    for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
-        AdvanceClock(clock);
-        ComputeAcceleration(tables, p, flags);
-        if (flags.crashed || flags.goal_reached) {
-            outcome.stopped_early = true;
-            flags.timer_active = false;
-            Integrate(p);
-            break;
-        }
-        Integrate(p);
+    if (stopped_early) {
+        outcome.stopped_early = true;
+        flags.timer_active = false;
     }
-
     SplitClock(clock);
     outcome.refresh_due = clock.millis < REFRESH_BELOW_MILLIS;
     outcome.scene_redraw_due =
@@ -73,6 +60,15 @@ TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run) {
     outcome.goal_reached = flags.goal_reached;
     outcome.crashed = flags.crashed;
     return outcome;
+}
+
+TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run) {
+    // Nothing in a tick changes what the tables hold, so one build serves its 250 sub-steps.
+    SubstepTables tables;
+    BuildSubstepTables(scene, tables);
+    const bool stopped =
+        RunSubsteps(tables, scene.particle, run.flags, run.clock, SUBSTEPS_PER_TICK);
+    return FinishTick(scene.particle, run, stopped);
 }
 
 TickOutcome AdvanceTick(World& world) {

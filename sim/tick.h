@@ -29,6 +29,10 @@ TickOutcome AdvanceTick(World& world);
 // writes: what a search that never draws steps, on copies far smaller than a World.
 TickOutcome AdvanceTickPhysics(Scene& scene, RunState& run);
 
+// What a tick does after its sub-steps, on the particle and run they stepped: the run timer off
+// when they stopped early, the clock split, the field test and the outcome.
+TickOutcome FinishTick(const Particle& particle, RunState& run, bool stopped_early);
+
 // The state of a run right after F5: the particle on its launch position with its launch
 // velocity and no acceleration, every arrow released and so no thrust (an arrow still held takes
 // effect again with its next key-down message), the goal and crash flags cleared, the run and its

@@ -73,15 +73,20 @@ std::int32_t Archive::PickCell(Random& random, const GoalDistanceMap& map) {
 }
 
 std::int32_t Archive::Visit(std::int32_t from, const ArchiveNode& state) {
-    pending_.push_back(state);
-    if (nodes_.size() + pending_.size() > max_nodes_) return from;
+    return Visit(from, state, pending_);
+}
+
+std::int32_t Archive::Visit(std::int32_t from, const ArchiveNode& state,
+                            std::vector<ArchiveNode>& pending) {
+    pending.push_back(state);
+    if (nodes_.size() + pending.size() > max_nodes_) return from;
     const int key = CellKey(state);
     const std::int32_t c = cell_of_key_[key];
     if (c < 0) {
-        from = Commit(from);
+        from = Commit(from, pending);
         AddCell(key, from);
     } else if (state.elapsed < nodes_[cells_[c].node].elapsed) {
-        from = Commit(from);
+        from = Commit(from, pending);
         cells_[c].node = from;
     }
     return from;
@@ -98,13 +103,13 @@ void Archive::AddCell(int key, std::int32_t node) {
 }
 
 // Archives the pending states after `from`; returns the last one's index.
-std::int32_t Archive::Commit(std::int32_t from) {
-    for (ArchiveNode& n : pending_) {
+std::int32_t Archive::Commit(std::int32_t from, std::vector<ArchiveNode>& pending) {
+    for (ArchiveNode& n : pending) {
         n.parent = from;
         from = static_cast<std::int32_t>(nodes_.size());
         nodes_.push_back(n);
     }
-    pending_.clear();
+    pending.clear();
     return from;
 }
 

@@ -75,6 +75,10 @@ class Archive {
     // state, which it then replaces, unless the archive would outgrow its cap. Returns the state
     // the pending ones now follow.
     std::int32_t Visit(std::int32_t from, const ArchiveNode& state);
+    // Visit with pending states of the caller's own, for stretches that run side by side, each
+    // with its own pending states.
+    std::int32_t Visit(std::int32_t from, const ArchiveNode& state,
+                       std::vector<ArchiveNode>& pending);
 
     // Forgets the pending states: a new stretch begins from an archived state.
     void DropPending() { pending_.clear(); }
@@ -93,7 +97,7 @@ class Archive {
     };
 
     void AddCell(int key, std::int32_t node);
-    std::int32_t Commit(std::int32_t from);
+    std::int32_t Commit(std::int32_t from, std::vector<ArchiveNode>& pending);
 
     std::size_t max_nodes_;
     std::vector<ArchiveNode> nodes_;

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "model/run_state.h"
+#include "sim/lanes.h"
 #include "sim/playback.h"
+#include "sim/substep.h"
 #include "sim/thrust.h"
 #include "sim/tick.h"
 #include "solve/archive.h"
@@ -78,7 +80,10 @@ class Shared {
     std::optional<FoundPlan> best_;
 };
 
-// One job's search, on its own copy of the scene and its own archive.
+// One job's search, on its own copy of the scene and its own archive. It runs TICK_LANES
+// stretches side by side, one per lane of the multi-run tick, each with its own run and pending
+// states; after every tick the lanes are looked at in lane order, and a lane whose stretch ended
+// begins the next one at once, so that with one job the search depends on the seed alone.
 class Explorer {
   public:
     Explorer(const Scene& scene, const GoalDistanceMap& map, long long max_ticks, Shared& shared,
@@ -92,33 +97,68 @@ class Explorer {
           archive_(Started()) {
         const Particle& p = scene_.particle;
         thrust_ = std::min(p.launch.thrust_ax, p.launch.thrust_ay);
+        // Only the particle's live state changes in a search: one build serves every tick.
+        BuildSubstepTables(scene_, tables_);
+        for (Lane& lane : lanes_) {
+            lane.particle = scene_.particle;
+            lane.run = run_;
+        }
     }
 
     void Run() {
-        while (!Over()) Stretch(archive_.PickCell(random_, map_));
+        for (Lane& lane : lanes_) Begin(lane);
+        while (!Over()) {
+            TickLanes batch;
+            for (int l = 0; l < TICK_LANES; ++l) {
+                if (!lanes_[l].busy) continue;
+                batch.particles[l] = &lanes_[l].particle;
+                batch.runs[l] = &lanes_[l].run;
+            }
+            if (batch.particles == decltype(batch.particles){}) return;
+            const std::array<TickOutcome, TICK_LANES> outcomes =
+                AdvanceTicksPhysics(tables_, batch);
+            for (int l = 0; l < TICK_LANES; ++l) {
+                if (lanes_[l].busy) AfterTick(lanes_[l], outcomes[l]);
+            }
+        }
     }
 
     long long ticks() const { return ticks_; }
 
   private:
+    // A stretch under way: the run, the archived state it follows and its pending states, and
+    // its step: keys held from tick `start` to tick `end`, `steps_left` steps after it.
+    struct Lane {
+        Particle particle;
+        RunState run;
+        bool busy = false;
+        std::int32_t from = 0;
+        std::vector<ArchiveNode> pending;
+        Arrows keys;
+        long long tick = 0;
+        int steps_left = 0;
+        long long start = 0;
+        long long end = 0;
+    };
+
     bool Over() const { return shared_.stopped() || WallClock::now() >= deadline_; }
 
     // Starts the run on the scene and returns its first state.
     ArchiveNode Started() {
         StartRun(scene_, run_);
-        return Here(Arrows{}, 0);
+        const Particle& p = scene_.particle;
+        return {p.x, p.y, p.vx, p.vy, run_.clock.elapsed, 0, -1, Arrows{}};
     }
 
-    // The state after tick `tick`, reached with `keys`.
-    ArchiveNode Here(Arrows keys, long long tick) const {
-        const Particle& p = scene_.particle;
-        return {p.x, p.y, p.vx, p.vy, run_.clock.elapsed, tick, -1, keys};
+    // The lane's state after its tick, reached with its keys.
+    static ArchiveNode Here(const Lane& lane) {
+        const Particle& p = lane.particle;
+        return {p.x, p.y, p.vx, p.vy, lane.run.clock.elapsed, lane.tick, -1, lane.keys};
     }
 
     // Downhill on the distance map at a speed from which the thrust can still brake before the
     // goal, as the nearest of the eight directions to the change of velocity that takes.
-    Arrows PilotKeys() const {
-        const Particle& p = scene_.particle;
+    Arrows PilotKeys(const Particle& p) const {
         const double dx = scene_.goal.x - p.x;
         const double dy = scene_.goal.y - p.y;
         const double speed = std::sqrt(thrust_ * std::sqrt(dx * dx + dy * dy));
@@ -136,68 +176,84 @@ class Explorer {
         return keys;
     }
 
-    Arrows NextKeys(Arrows keys) {
+    Arrows NextKeys(const Lane& lane) {
         const double r = random_.Unit();
-        if (r < KEEP_SHARE) return keys;
-        if (r < KEEP_SHARE + PILOT_SHARE) return PilotKeys();
+        if (r < KEEP_SHARE) return lane.keys;
+        if (r < KEEP_SHARE + PILOT_SHARE) return PilotKeys(lane.particle);
         return KEY_CHOICES[random_.Below(std::size(KEY_CHOICES))];
     }
 
-    void SetKeys(Arrows keys) {
-        run_.held = keys;
-        UpdateThrust(keys, scene_.particle);
+    static void SetKeys(Lane& lane, Arrows keys) {
+        lane.keys = keys;
+        lane.run.held = keys;
+        UpdateThrust(keys, lane.particle);
     }
 
-    void Restore(const ArchiveNode& n) {
-        Particle& p = scene_.particle;
+    static void Restore(Lane& lane, const ArchiveNode& n) {
+        Particle& p = lane.particle;
         p.x = n.x;
         p.y = n.y;
         p.vx = n.vx;
         p.vy = n.vy;
-        run_.clock.elapsed = n.elapsed;
-        run_.flags.goal_reached = false;
-        run_.flags.crashed = false;
-        run_.flags.timer_active = true;
-        SetKeys(n.keys);
+        lane.run.clock.elapsed = n.elapsed;
+        lane.run.flags.goal_reached = false;
+        lane.run.flags.crashed = false;
+        lane.run.flags.timer_active = true;
+        SetKeys(lane, n.keys);
     }
 
-    // A stretch of random steps from archived state `from`, until a crash, the goal, the tick
-    // limit or the stretch's end.
-    void Stretch(std::int32_t from) {
-        Restore(archive_.node(from));
-        archive_.DropPending();
-        Arrows keys = archive_.node(from).keys;
-        long long tick = archive_.node(from).tick;
-        const int steps = 1 + static_cast<int>(random_.Below(MAX_STRETCH_STEPS));
-        for (int s = 0; s < steps; ++s) {
-            const long long limit = std::min(max_ticks_, shared_.tick_limit());
-            if (tick >= limit || Over()) return;
-            keys = NextKeys(keys);
-            SetKeys(keys);
-            const long long start = tick;
-            const long long end = std::min(limit, tick + random_.Between(1, MAX_HOLD_TICKS));
-            while (tick < end) {
-                const TickOutcome outcome = AdvanceTickPhysics(scene_, run_);
-                ++tick;
-                ++ticks_;
-                if (outcome.crashed) return;
-                if (outcome.goal_reached) {
-                    Found(from, keys, tick);
-                    return;
-                }
-                if (tick == end || (tick - start) % VISIT_TICKS == 0) {
-                    from = archive_.Visit(from, Here(keys, tick));
-                }
+    // A stretch of 1 to MAX_STRETCH_STEPS random steps on the lane from a picked archived
+    // state; it ends at a crash, the goal, the tick limit or its last step's end. The lane goes
+    // idle when the search is over.
+    void Begin(Lane& lane) {
+        lane.busy = false;
+        while (!Over()) {
+            lane.from = archive_.PickCell(random_, map_);
+            const ArchiveNode& n = archive_.node(lane.from);
+            Restore(lane, n);
+            lane.pending.clear();
+            lane.tick = n.tick;
+            lane.steps_left = 1 + static_cast<int>(random_.Below(MAX_STRETCH_STEPS));
+            if (NextStep(lane)) {
+                lane.busy = true;
+                return;
             }
         }
     }
 
-    // The plan to archived state `from`, through the pending states, then `keys` until the
-    // goal at tick `tick`.
-    void Found(std::int32_t from, Arrows keys, long long tick) {
+    // The stretch's next step, false when it has none left or is at the tick limit.
+    bool NextStep(Lane& lane) {
+        if (lane.steps_left == 0) return false;
+        --lane.steps_left;
+        const long long limit = std::min(max_ticks_, shared_.tick_limit());
+        if (lane.tick >= limit || Over()) return false;
+        SetKeys(lane, NextKeys(lane));
+        lane.start = lane.tick;
+        lane.end = std::min(limit, lane.tick + random_.Between(1, MAX_HOLD_TICKS));
+        return true;
+    }
+
+    // The lane's state looked at every VISIT_TICKS ticks of a step and at its end.
+    void AfterTick(Lane& lane, const TickOutcome& outcome) {
+        ++lane.tick;
+        ++ticks_;
+        if (outcome.crashed) return Begin(lane);
+        if (outcome.goal_reached) {
+            Found(lane);
+            return Begin(lane);
+        }
+        if (lane.tick == lane.end || (lane.tick - lane.start) % VISIT_TICKS == 0) {
+            lane.from = archive_.Visit(lane.from, Here(lane), lane.pending);
+        }
+        if (lane.tick == lane.end && !NextStep(lane)) Begin(lane);
+    }
+
+    // The plan to the lane's archived state, through its pending states, then its keys until
+    // the goal at its tick.
+    void Found(const Lane& lane) {
         const std::vector<PlanStep> steps =
-            StepsThrough(archive_.nodes(), from, archive_.pending(), keys);
-        shared_.Offer({EventsFromSteps(steps), tick, run_.clock.elapsed});
+            StepsThrough(archive_.nodes(), lane.from, lane.pending, lane.keys);
+        shared_.Offer({EventsFromSteps(steps), lane.tick, lane.run.clock.elapsed});
     }
 
     Scene scene_;
@@ -209,6 +265,8 @@ class Explorer {
     const long long max_ticks_;
     double thrust_ = 0;
     Archive archive_;  // after scene_ and run_: started from them
+    SubstepTables tables_;
+    std::array<Lane, TICK_LANES> lanes_;
     long long ticks_ = 0;
 };
 
