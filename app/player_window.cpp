@@ -16,6 +16,7 @@
 #include "app/player/game_over_dialog.h"
 #include "app/player/how_to_panel.h"
 #include "app/player/level_list_dialog.h"
+#include "app/translated_text.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
 #include "model/input_file.h"
@@ -25,6 +26,7 @@
 #include "render/image_surface.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 
 namespace zeph {
 
@@ -230,7 +232,7 @@ void CPlayerWindow::RefreshStrip() {
     }
     const LevelTitle& title = progress_.title;
     content.title = Text(title.number.empty() ? title.title : title.number + " " + title.title);
-    if (level_path_.isEmpty()) content.title = QString::fromUtf8("無題");
+    if (level_path_.isEmpty()) content.title = TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
     content.par = progress_.par;
     content.best = progress_.best_time();
     content.medal = progress_.medal;
@@ -273,6 +275,18 @@ void CPlayerWindow::ShowHowTo() {
     how_to_->raise();
 }
 
+void CPlayerWindow::LanguageChanged() {
+    RefreshStrip();
+    if (!how_to_) return;
+    const bool shown = how_to_->isVisible();
+    const QPoint at = how_to_->pos();
+    delete how_to_;
+    how_to_ = nullptr;
+    if (!shown) return;
+    ShowHowTo();
+    how_to_->move(at);
+}
+
 std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
     const bool idle = !world_.run.flags.running;
     const Course* course = host_.course();
@@ -288,6 +302,7 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
         case ID_COURSE_GHOSTS:
             return CommandState{true, ghosts_ ? 1 : 0};
         case ID_HELP_HOW_TO_PLAY:
+        case ID_HELP_LANGUAGE:
             return CommandState{true, std::nullopt};
         default:
             break;
@@ -328,6 +343,9 @@ bool CPlayerWindow::OnCommand(int id) {
             return true;
         case ID_HELP_HOW_TO_PLAY:
             ShowHowTo();
+            return true;
+        case ID_HELP_LANGUAGE:
+            if (host_.switch_language) host_.switch_language();
             return true;
         default:
             return false;  // an edit command: greyed, never carried out

@@ -34,6 +34,8 @@ struct PlayerHost {
     std::function<void()> advance_course;
     // Carries out a command as a menu would (F5 for もう一度 and for a watched run).
     std::function<void(int)> command;
+    // ﾍﾙﾌﾟ > English / 日本語: the other language, at once and remembered.
+    std::function<void()> switch_language;
     // The runs store (nullopt: none) and the profile the window's settings live in.
     std::optional<std::string> runs_store;
     QString profile;
@@ -60,6 +62,9 @@ class CPlayerWindow final : public QObject {
     void RunKept();
     // The first start of the player's window shows the how-to page.
     void ShowHowToOnFirstStart();
+    // The interface's language changed: the strip and the how-to page are built again (a page
+    // that is shown stays shown where it stands).
+    void LanguageChanged();
 
     // The rules and handling of the player's window's commands, and of the classic commands it
     // changes (the edit commands are greyed: it plays and does not edit). nullopt / false for

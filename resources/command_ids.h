@@ -38,6 +38,7 @@ enum CommandId : int {
     ID_COURSE_WATCH_BEST = 33005,
     ID_COURSE_GHOSTS = 33006,
     ID_HELP_HOW_TO_PLAY = 33010,
+    ID_HELP_LANGUAGE = 33011,
 };
 
 }  // namespace zeph
