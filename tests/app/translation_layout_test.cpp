@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <string>
-#include <iostream>
 
 #include "app/language.h"
 #include "edit/dialogs/template_dialog.h"
@@ -57,7 +56,7 @@ TEST_P(TranslatedLayoutTest, EveryTextFitsItsControl) {
         } else {
             continue;
         }
-        ++measured; std::cout << GetParam().name << " [" << text.toStdString() << "] " << metrics.horizontalAdvance(text) << "/" << room << "\n";
+        ++measured;
         EXPECT_LE(metrics.horizontalAdvance(text), room)
             << GetParam().name << ": \"" << text.toStdString() << "\" (from \""
             << std::string(control.text) << "\") is " << metrics.horizontalAdvance(text)
