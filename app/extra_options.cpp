@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* REPLAY_OPTION = "--replay";
 constexpr const char* COURSE_OPTION = "--course";
+constexpr const char* LANGUAGE_OPTION = "--lang";
 // Ends the options of this program, as in zeph-cli; it and what follows are the shell's.
 constexpr const char* END_OF_OPTIONS = "--";
 
@@ -39,6 +40,16 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
                 return std::nullopt;
             }
             options.replay_key_file = args[++i];
+        } else if (args[i] == LANGUAGE_OPTION) {
+            if (options.language) {
+                error = "--lang given twice";
+                return std::nullopt;
+            }
+            if (i + 1 == args.size() || !LanguageOfCode(args[i + 1])) {
+                error = "--lang takes en or ja";
+                return std::nullopt;
+            }
+            options.language = LanguageOfCode(args[++i]);
         } else {
             options.rest.push_back(args[i]);
         }

@@ -24,8 +24,27 @@ namespace zeph {
 namespace {
 
 constexpr const char* COMMAND_PROPERTY = "zephCommand";
+// The untranslated text of a menu item or popup (UTF-8), which the item is shown translated from.
+constexpr const char* SOURCE_TEXT_PROPERTY = "zephSourceText";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QString MenuText(const char* text) { return QCoreApplication::translate(MENU_TEXT_CONTEXT, text); }
+
+QString StringText(const char* text) {
+    return QCoreApplication::translate(STRING_TEXT_CONTEXT, text);
+}
+
+void SetSourceText(QAction* action, const char* text) {
+    action->setProperty(SOURCE_TEXT_PROPERTY, QByteArray(text));
+}
+
+bool HasSourceText(const QAction* action, const char* text) {
+    return action->property(SOURCE_TEXT_PROPERTY).toByteArray() == QByteArray(text);
+}
+
+constexpr const char* INDICATOR_TEXTS[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM,
+                                            INDICATOR_SCRL};
 
 // A check mark, and no empty check box where there is none.
 void SetMark(QAction* action, bool on) {
@@ -90,8 +109,9 @@ void CMainFrame::AddMenuEntries(std::span<const MenuEntry> entries, QAction* bef
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
             case MenuEntryKind::Popup: {
-                current = new QMenu(Utf8(entry.text), bar);
+                current = new QMenu(MenuText(entry.text), bar);
                 QAction* popup_action = bar->insertMenu(before, current);
+                SetSourceText(popup_action, entry.text);
                 popup_action->setEnabled((entry.flags & MENU_GRAYED) == 0);
                 popups_.push_back(current);
                 connect(current, &QMenu::aboutToShow, this, [this, menu = current] {
@@ -123,8 +143,9 @@ void CMainFrame::AddMenuEntries(std::span<const MenuEntry> entries, QAction* bef
 }
 
 QAction* CMainFrame::AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before) {
-    auto* action = new QAction(Utf8(entry.text), menu);
+    auto* action = new QAction(MenuText(entry.text), menu);
     action->setProperty(COMMAND_PROPERTY, entry.command);
+    SetSourceText(action, entry.text);
     SetMark(action, (entry.flags & MENU_CHECKED) != 0);
     action->setEnabled((entry.flags & MENU_GRAYED) == 0);
     connect(action, &QAction::triggered, this, [this, command = entry.command] {
@@ -136,10 +157,10 @@ QAction* CMainFrame::AddCommand(QWidget* menu, const MenuEntry& entry, QAction* 
 
 void CMainFrame::AddPlayerMenus() {
     // The course menu stands before 表示(&V), whose views follow the status bar's item; 遊び方
-    // heads ﾍﾙﾌﾟ(&H), the bar's last popup.
+    // and the language item head ﾍﾙﾌﾟ(&H), the bar's last popup.
     QAction* view_menu = nullptr;
     for (QAction* action : menuBar()->actions()) {
-        if (action->menu() != nullptr && action->text() == Utf8("表示(&V)")) view_menu = action;
+        if (action->menu() != nullptr && HasSourceText(action, "表示(&V)")) view_menu = action;
     }
     AddMenuEntries(PLAYER_COURSE_MENU, view_menu);
     if (view_menu != nullptr) {
@@ -153,11 +174,12 @@ void CMainFrame::AddPlayerMenus() {
     }
     QMenu* help = nullptr;
     for (QMenu* menu : popups_) {
-        if (menu->title() == Utf8("ﾍﾙﾌﾟ(&H)")) help = menu;
+        if (HasSourceText(menu->menuAction(), "ﾍﾙﾌﾟ(&H)")) help = menu;
     }
     if (help == nullptr) return;
     QAction* first = help->actions().isEmpty() ? nullptr : help->actions().first();
     AddCommand(help, PLAYER_HELP_ITEM, first);
+    AddCommand(help, PLAYER_LANGUAGE_ITEM, first);
     help->insertSeparator(first);
 }
 
@@ -168,20 +190,48 @@ void CMainFrame::AddStripWidget(QWidget* strip) {
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
-    message_pane_ = new QLabel(Utf8(IDLE_MESSAGE), bar);
+    message_pane_ = new QLabel(StringText(IDLE_MESSAGE), bar);
     message_pane_->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(message_pane_, 1);
-    const char* texts[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM, INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i) {
         auto* pane = new QLabel(bar);
         pane->setAlignment(Qt::AlignCenter);
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
-        // A pane keeps the width of its text while the lock is off.
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(Utf8(texts[i])) + 12);
         bar->addPermanentWidget(pane);
         indicator_panes_[i] = pane;
     }
+    SizeIndicatorPanes();
+}
+
+void CMainFrame::SizeIndicatorPanes() {
+    for (int i = 0; i < 4; ++i) {
+        QLabel* pane = indicator_panes_[i];
+        // A pane keeps the width of its text while the lock is off.
+        pane->setMinimumWidth(
+            pane->fontMetrics().horizontalAdvance(StringText(INDICATOR_TEXTS[i])) + 12);
+    }
+}
+
+void CMainFrame::RetranslateUi() {
+    const auto retranslate = [](QAction* action) {
+        const QByteArray source = action->property(SOURCE_TEXT_PROPERTY).toByteArray();
+        if (!source.isEmpty()) action->setText(MenuText(source.constData()));
+    };
+    for (QAction* action : menuBar()->actions()) {
+        retranslate(action);
+        if (QMenu* menu = action->menu()) {
+            for (QAction* item : menu->actions()) retranslate(item);
+        }
+    }
+    SizeIndicatorPanes();
+    ShowIndicators(indicators_);
+    if (QApplication::activePopupWidget() == nullptr) SetMessageText(StringText(IDLE_MESSAGE));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QMainWindow::changeEvent(event);
 }
 
 QAction* CMainFrame::ActionOf(int command) const {
@@ -253,25 +303,27 @@ void CMainFrame::ShowPromptOfActiveItem(QMenu* menu) {
     // of its prompt string, greyed or not.
     const QAction* action = menu->activeAction();
     const int command = (action == nullptr || action->menu() != nullptr) ? 0 : CommandOf(action);
-    const std::string_view prompt = PromptOf(command);
-    SetMessageText(QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size())));
+    const char* prompt = PromptStringOf(command);
+    const QString text =
+        prompt == nullptr ? QString() : QCoreApplication::translate(PROMPT_TEXT_CONTEXT, prompt);
+    SetMessageText(text.left(text.indexOf(QLatin1Char('\n'))));
 }
 
 void CMainFrame::OnMenuHidden() {
     // Moving from one popup to the next hides one and shows the other; only when no popup is
     // left open is the menu closed.
     QTimer::singleShot(0, this, [this] {
-        if (QApplication::activePopupWidget() == nullptr) SetMessageText(Utf8(IDLE_MESSAGE));
+        if (QApplication::activePopupWidget() == nullptr) SetMessageText(StringText(IDLE_MESSAGE));
     });
 }
 
 void CMainFrame::SetMessageText(const QString& text) { message_pane_->setText(text); }
 
 void CMainFrame::ShowIndicators(const LockStates& states) {
+    indicators_ = states;
     const bool on[4] = {states.kana, states.caps, states.num, states.scroll};
-    const char* texts[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM, INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i) {
-        const QString text = on[i] ? Utf8(texts[i]) : QString();
+        const QString text = on[i] ? StringText(INDICATOR_TEXTS[i]) : QString();
         if (indicator_panes_[i]->text() != text) indicator_panes_[i]->setText(text);
     }
 }

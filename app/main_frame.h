@@ -55,8 +55,8 @@ class CMainFrame final : public QMainWindow {
     // Sets the caption "<document title> - Zeph".
     void UpdateTitle(const QString& document_title);
 
-    // The player's window: the course menu and ﾍﾙﾌﾟ's 遊び方, and the course strip in the status
-    // bar.
+    // The player's window: the course menu, ﾍﾙﾌﾟ's 遊び方 and language item, and the course strip
+    // in the status bar.
     void AddPlayerMenus();
     void AddStripWidget(QWidget* strip);
 
@@ -71,6 +71,8 @@ class CMainFrame final : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A LanguageChange retranslates the menus and the status bar's panes.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -79,6 +81,8 @@ class CMainFrame final : public QMainWindow {
     // A command item of a menu (or of the bar itself), before `before` (nullptr: at the end).
     QAction* AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before);
     void BuildStatusBar();
+    void SizeIndicatorPanes();
+    void RetranslateUi();
     void UpdateMenuStates(QMenu* menu);
     void ShowPromptOfActiveItem(QMenu* menu);
     void OnMenuHidden();
@@ -93,6 +97,7 @@ class CMainFrame final : public QMainWindow {
     std::vector<QAction*> mru_actions_;
     QLabel* message_pane_ = nullptr;
     QLabel* indicator_panes_[4] = {};
+    LockStates indicators_;  // as last shown
 };
 
 // The command number a menu action carries (0 for popups and separators).

@@ -1,5 +1,6 @@
 #include "app/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "resources/strings.h"
@@ -13,9 +14,10 @@ void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
 }
 
 SaveAnswer AskSaveChanges(QWidget* parent, const QString& document_title) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APPLICATION_TITLE),
-                    QString::fromUtf8(SAVE_CHANGES_QUESTION).arg(document_title),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    QMessageBox box(
+        QMessageBox::Warning, QString::fromUtf8(APPLICATION_TITLE),
+        QCoreApplication::translate(STRING_TEXT_CONTEXT, SAVE_CHANGES_QUESTION).arg(document_title),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -18,6 +18,7 @@
 #include "app/player/game_over_dialog.h"
 #include "app/player/how_to_panel.h"
 #include "app/player/level_list_dialog.h"
+#include "app/translated_text.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
 #include "model/input_file.h"
@@ -27,6 +28,7 @@
 #include "render/image_surface.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "solve/search.h"
 
 namespace zeph {
@@ -47,6 +49,13 @@ const QString COAST_KEY = QStringLiteral("Coast");
 constexpr FieldView VIEW_ORDER[] = {FieldView::Potential, FieldView::Arrows, FieldView::Turns};
 
 std::size_t IndexOf(FieldView view) { return static_cast<std::size_t>(view); }
+
+// The strip's notes of a hint's search, translated when shown.
+constexpr const char* NOTE_CONTEXT = "zeph::CPlayerWindow";
+constexpr const char* SEARCHING_HINT =
+    QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "ヒントを探しています…");
+constexpr const char* NO_HINT_FOUND =
+    QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "ヒントは見つかりませんでした");
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -160,12 +169,8 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     ++generation_;
     ClearHint();
     searching_hint_ = false;
-    strip_note_.clear();
-    pictures_ = {};
-    asked_ = {};
-    shown_.clear();
-    layer_.SetFieldViews({});
-    UpdateFieldViews();
+    strip_note_ = nullptr;
+    ForgetFieldPictures();
     UpdateCoast();
     RefreshStrip();
     view_.ShowLayerChanges();
@@ -184,6 +189,16 @@ bool CPlayerWindow::view_on(int command) const {
         default:
             return false;
     }
+}
+
+void CPlayerWindow::ForgetFieldPictures() {
+    // Neither the pictures made nor those on their way are shown again.
+    ++pictures_generation_;
+    pictures_ = {};
+    asked_ = {};
+    shown_.clear();
+    layer_.SetFieldViews({});
+    UpdateFieldViews();
 }
 
 void CPlayerWindow::UpdateFieldViews() {
@@ -214,7 +229,7 @@ void CPlayerWindow::UpdateFieldViews() {
     }
     if (!missing.empty()) {
         // The pictures take tens of milliseconds each: a run goes on without them meanwhile.
-        workers_.start([this, scene = world_.scene, generation = generation_, missing] {
+        workers_.start([this, scene = world_.scene, generation = pictures_generation_, missing] {
             std::vector<std::pair<FieldView, QImage>> made;
             for (const FieldView view : missing)
                 made.emplace_back(view, FieldViewImage(scene, view));
@@ -234,7 +249,7 @@ void CPlayerWindow::UpdateFieldViews() {
 
 void CPlayerWindow::FieldPicturesMade(unsigned generation,
                                       std::vector<std::pair<FieldView, QImage>> made) {
-    if (generation != generation_) return;
+    if (generation != pictures_generation_) return;
     for (auto& [view, picture] : made) pictures_[IndexOf(view)] = std::move(picture);
     UpdateFieldViews();
 }
@@ -259,7 +274,7 @@ void CPlayerWindow::OnHint() {
     }
     if (searching_hint_) return;
     searching_hint_ = true;
-    strip_note_ = QString::fromUtf8("ヒントを探しています…");
+    strip_note_ = SEARCHING_HINT;
     RefreshStrip();
     SolveOptions options;
     options.budget_seconds = hint_budget_;
@@ -281,10 +296,10 @@ void CPlayerWindow::HintSearched(unsigned generation, std::optional<std::vector<
     if (generation != generation_) return;
     searching_hint_ = false;
     if (events) {
-        strip_note_.clear();
+        strip_note_ = nullptr;
         ShowHint(*events);
     } else {
-        strip_note_ = QString::fromUtf8("ヒントは見つかりませんでした");
+        strip_note_ = NO_HINT_FOUND;
     }
     RefreshStrip();
 }
@@ -418,11 +433,12 @@ void CPlayerWindow::RefreshStrip() {
     }
     const LevelTitle& title = progress_.title;
     content.title = Text(title.number.empty() ? title.title : title.number + " " + title.title);
-    if (level_path_.isEmpty()) content.title = QString::fromUtf8("無題");
+    if (level_path_.isEmpty()) content.title = TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
     content.par = progress_.par;
     content.best = progress_.best_time();
     content.medal = progress_.medal;
-    content.note = strip_note_;
+    if (strip_note_ != nullptr)
+        content.note = QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
     strip_->SetContent(content);
 }
 
@@ -465,6 +481,19 @@ void CPlayerWindow::ShowHowTo() {
     how_to_->raise();
 }
 
+void CPlayerWindow::LanguageChanged() {
+    RefreshStrip();
+    ForgetFieldPictures();  // the arrows' legend is in words
+    if (!how_to_) return;
+    const bool shown = how_to_->isVisible();
+    const QPoint at = how_to_->pos();
+    delete how_to_;
+    how_to_ = nullptr;
+    if (!shown) return;
+    ShowHowTo();
+    how_to_->move(at);
+}
+
 std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
     const bool idle = !world_.run.flags.running;
     const Course* course = host_.course();
@@ -482,6 +511,7 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
         case ID_COURSE_HINT:
             return CommandState{idle && !searching_hint_, std::nullopt};
         case ID_HELP_HOW_TO_PLAY:
+        case ID_HELP_LANGUAGE:
             return CommandState{true, std::nullopt};
         case ID_VIEW_FIELD_ARROWS:
         case ID_VIEW_POTENTIAL_MAP:
@@ -551,6 +581,9 @@ bool CPlayerWindow::OnCommand(int id) {
             UpdateCoast();
             view_.ShowLayerChanges();
             SaveSettings();
+            return true;
+        case ID_HELP_LANGUAGE:
+            if (host_.switch_language) host_.switch_language();
             return true;
         default:
             return false;  // an edit command: greyed, never carried out

@@ -41,6 +41,8 @@ struct PlayerHost {
     std::function<void()> advance_course;
     // Carries out a command as a menu would (F5 for もう一度 and for a watched run).
     std::function<void(int)> command;
+    // ﾍﾙﾌﾟ > English / 日本語: the other language, at once and remembered.
+    std::function<void()> switch_language;
     // The runs store (nullopt: none) and the profile the window's settings live in.
     std::optional<std::string> runs_store;
     QString profile;
@@ -67,6 +69,9 @@ class CPlayerWindow final : public QObject {
     void RunKept();
     // The first start of the player's window shows the how-to page.
     void ShowHowToOnFirstStart();
+    // The interface's language changed: the strip and the how-to page are built again (a page
+    // that is shown stays shown where it stands).
+    void LanguageChanged();
 
     // The rules and handling of the player's window's commands, and of the classic commands it
     // changes (the edit commands are greyed: it plays and does not edit). nullopt / false for
@@ -114,6 +119,7 @@ class CPlayerWindow final : public QObject {
     // The pictures of the views that are on, made for the open level on the worker thread when
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
+    void ForgetFieldPictures();
     void FieldPicturesMade(unsigned generation, std::vector<std::pair<FieldView, QImage>> made);
     void UpdateCoast();
     void OnHint();
@@ -144,9 +150,11 @@ class CPlayerWindow final : public QObject {
     bool turns_ = true;
     bool coast_on_ = false;
     CoastPreview coast_;
-    // The pictures of the forces for the open level (generation_), by FieldView; a picture is
-    // asked for once per level.
+    // The open level, counted: a hint searched for another is not shown.
     unsigned generation_ = 0;
+    // The pictures of the forces for the open level in the language shown (pictures_generation_),
+    // by FieldView; a picture is asked for once per level and language.
+    unsigned pictures_generation_ = 0;
     std::array<QImage, 3> pictures_;
     std::array<bool, 3> asked_{};
     std::vector<FieldView> shown_;
@@ -156,8 +164,8 @@ class CPlayerWindow final : public QObject {
     // The hint shown until the end of the next run, and the search for one.
     Track hint_track_;
     bool searching_hint_ = false;
-    bool hinted_run_ = false;  // the run under way follows a hint
-    QString strip_note_;
+    bool hinted_run_ = false;           // the run under way follows a hint
+    const char* strip_note_ = nullptr;  // the strip's note, untranslated
     double hint_budget_ = 5;
     QThreadPool hint_worker_;
 };

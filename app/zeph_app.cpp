@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStatusBar>
 #include <cstdlib>
 #include <iostream>
@@ -53,7 +51,9 @@ bool SameFile(const QString& a, const QString& b) {
 // not empty, is where the dialog starts.
 QString PromptFileName(QWidget* parent, bool save, const QString& initial,
                        const QString& folder = QString()) {
-    QFileDialog dialog(parent, QString::fromUtf8(save ? "名前を付けて保存" : "開く"));
+    QFileDialog dialog(parent,
+                       save ? QCoreApplication::translate("zeph::CZephApp", "名前を付けて保存")
+                            : QCoreApplication::translate("zeph::CZephApp", "開く"));
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(AllFilesFilter());
@@ -80,17 +80,15 @@ std::optional<std::string> EnvironmentRunsStore() {
 
 QString AllFilesFilter() {
     // The dialog shows the text before the last parenthesis and filters by the last one.
-    return QString::fromUtf8(ALL_FILES_FILTER_NAME) + QStringLiteral(" (*)");
+    return QCoreApplication::translate(STRING_TEXT_CONTEXT, ALL_FILES_FILTER_NAME) +
+           QStringLiteral(" (*)");
 }
 
 CZephApp::CZephApp(AppPaths paths)
     : paths_(std::move(paths)), world_(MakeWorld()), recent_(paths_.profile) {
-    // The standard texts of Qt's own buttons and dialogs in Japanese.
-    if (translator_.load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        translator_installed_ = QCoreApplication::installTranslator(&translator_);
-    }
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Japanese, with the standard texts of Qt's own buttons and dialogs in Japanese, until the
+    // start chooses otherwise.
+    translations_.Apply(Language::Japanese);
     QApplication::setWindowIcon(AppIcon());
 }
 
@@ -102,7 +100,6 @@ CZephApp::~CZephApp() {
     player_.reset();
     frame_.reset();
     doc_.reset();
-    if (translator_installed_) QCoreApplication::removeTranslator(&translator_);
 }
 
 CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& args) {
@@ -113,6 +110,8 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
         std::cerr << "zeph: " << error << '\n';
         return StartResult::ExitUsage;
     }
+    const Language language = ChosenLanguage(options->language, paths_.profile);
+    if (language != translations_.language()) translations_.Apply(language);
     const CommandLineInfo info = ParseCommandLine(options->rest);
     const bool plain_open = !info.run_embedded && !info.run_automated;
     std::optional<KeyScript> replay;
@@ -257,6 +256,9 @@ void CZephApp::CreatePlayerWindow() {
     host.open_course_level = [this](std::size_t position) { OpenCourseLevel(position); };
     host.advance_course = [this] { AdvanceCourse(); };
     host.command = [this](int id) { OnCommand(id); };
+    host.switch_language = [this] {
+        SwitchLanguage(language() == Language::English ? Language::Japanese : Language::English);
+    };
     host.runs_store = paths_.runs_store;
     host.profile = paths_.profile;
     player_ = std::make_unique<CPlayerWindow>(*world_, *frame_, *view_, std::move(host));
@@ -402,7 +404,8 @@ void CZephApp::OnDropFiles(const QStringList& files) {
     if (files.isEmpty()) return;
     frame_->activateWindow();
     if (files.size() >= 2) {
-        ShowMessageBox(frame_.get(), QString::fromUtf8(MULTIPLE_FILES_MESSAGE),
+        ShowMessageBox(frame_.get(),
+                       QCoreApplication::translate(STRING_TEXT_CONTEXT, MULTIPLE_FILES_MESSAGE),
                        MessageIcon::Warning);
     }
     OpenDocumentFile(files.first());
@@ -457,6 +460,15 @@ void CZephApp::OnAppAbout() {
 void CZephApp::OnViewStatusBar() {
     QStatusBar* bar = frame_->statusBar();
     bar->setVisible(bar->isHidden());
+}
+
+void CZephApp::SwitchLanguage(Language language) {
+    translations_.Apply(language);
+    SaveProfileLanguage(paths_.profile, language);
+    // The widgets retranslate themselves on the LanguageChange events now queued; what is built
+    // from pieces is rebuilt here.
+    if (frame_ && doc_) frame_->UpdateTitle(doc_->Title());
+    if (player_) player_->LanguageChanged();
 }
 
 void CZephApp::AddToRecentFiles(const QString& path) {

@@ -4,12 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QTranslator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/language.h"
 #include "app/recent_file_list.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
@@ -34,8 +34,9 @@ QString InstalledLevelsFolder();
 
 // Where the application keeps what outlives it.
 struct AppPaths {
-    QString profile = RecentFileList::DefaultProfilePath();  // the recent-file list
-    std::string settings = SETTINGS_FILE_NAME;               // the edit lock
+    // The recent-file list, the chosen language and the player's window's settings.
+    QString profile = RecentFileList::DefaultProfilePath();
+    std::string settings = SETTINGS_FILE_NAME;  // the edit lock
     // The runs store (model/runs_store.h) every ended run is kept in; nullopt keeps none.
     std::optional<std::string> runs_store = EnvironmentRunsStore();
     // The course of levels (model/course.h): where the Open dialog starts for a new player.
@@ -91,6 +92,11 @@ class CZephApp final : public QObject {
     // The player's window's part (`--course`); nullptr in the classic window.
     CPlayerWindow* player() { return player_.get(); }
 
+    // The interface's language: chosen at the start (`--lang`, else the profile, else Japanese),
+    // switched by the player's window's language item, which keeps the choice in the profile.
+    Language language() const { return translations_.language(); }
+    void SwitchLanguage(Language language);
+
   private:
     void CreateFrame();
     void DocumentAttached();
@@ -121,8 +127,7 @@ class CZephApp final : public QObject {
     std::optional<std::size_t> OpenCoursePosition() const;
 
     AppPaths paths_;
-    QTranslator translator_;
-    bool translator_installed_ = false;
+    Translations translations_;
     std::unique_ptr<World> world_;
     RecentFileList recent_;
     std::unique_ptr<CZephDoc> doc_;
@@ -135,8 +140,8 @@ class CZephApp final : public QObject {
     std::size_t course_position_ = 0;
 };
 
-// "すべてのﾌｧｲﾙ (*.*)" as the one filter of the open and save dialogs; it lists every file,
-// those without a dot in their name too.
+// "すべてのﾌｧｲﾙ (*.*)" (translated) as the one filter of the open and save dialogs; it lists every
+// file, those without a dot in their name too.
 QString AllFilesFilter();
 
 }  // namespace zeph

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "app/translated_text.h"
 #include "resources/strings.h"
 
 namespace zeph {
@@ -34,7 +35,7 @@ bool CZephDoc::OnNewDocument() {
 bool CZephDoc::OnOpenDocument(const QString& path, QString& error) {
     OpenResult result = ReadLevelFile(LocalPath(path));
     if (!result.level) {
-        error = QString::fromStdString(result.error);
+        error = TranslatedText(SCENE_FILE_TEXT_CONTEXT, result.error);
         return false;
     }
     ApplyLoadedLevel(world_, *result.level);
@@ -47,7 +48,7 @@ bool CZephDoc::OnOpenDocument(const QString& path, QString& error) {
 bool CZephDoc::OnSaveDocument(const QString& path, QString& error) {
     const SaveResult result = WriteLevelFile(LocalPath(path), world_.scene, embedded_);
     if (!result.ok) {
-        error = QString::fromStdString(result.error);
+        error = TranslatedText(SCENE_FILE_TEXT_CONTEXT, result.error);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
@@ -56,7 +57,7 @@ bool CZephDoc::OnSaveDocument(const QString& path, QString& error) {
 }
 
 QString CZephDoc::Title() const {
-    if (path_.isEmpty()) return QString::fromUtf8(UNTITLED_TITLE);
+    if (path_.isEmpty()) return TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
     return QFileInfo(path_).fileName();
 }
 

@@ -26,7 +26,7 @@ class CZephDoc {
 
     // Reads the level at `path`. On success the level replaces the current one and the document
     // belongs to `path`, unmodified; on failure nothing changes (level, title, path and mark)
-    // and `error` holds the message text.
+    // and `error` holds the message text (translated).
     bool OnOpenDocument(const QString& path, QString& error);
 
     // Writes the level to `path`. On success the document belongs to `path`, unmodified; on
@@ -35,7 +35,7 @@ class CZephDoc {
 
     // The file the document was loaded from or saved to; empty while untitled.
     const QString& PathName() const { return path_; }
-    // "無題" while untitled, else the file's name.
+    // "無題" (translated) while untitled, else the file's name.
     QString Title() const;
 
     bool IsModified() const { return modified_; }

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/message_box.h"
+#include "app/translated_text.h"
 #include "app/virtual_keys.h"
 #include "edit/pointer_edit.h"
 #include "model/convert.h"
@@ -175,7 +176,10 @@ void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
 
 void CZephView::ShowRunEndBox(const RunEnd& end) {
     if (!show_run_end_box) {
-        RunHost::ShowRunEndBox(end);
+        // The run's message box, its text in the interface's language.
+        ShowDrawn();
+        ShowMessageBox(this, TranslatedFilled(RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN, end.text),
+                       end.icon);
         return;
     }
     ShowDrawn();

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/translatable.h"
+
 namespace zeph {
 
 // The text an object dialog shows for a number: like "%.*g" with precision 15 (at most 15
@@ -19,9 +21,14 @@ std::string FormatDialogNumber(double value);
 // any range), one below it as zero. Returns nullopt when the text is not a number.
 std::optional<double> ParseDialogNumber(std::string_view text);
 
-inline constexpr const char* NOT_A_NUMBER_MESSAGE = "数字を入力してください。";
+// The refusals' texts as the window translates them (context DIALOG_NUMBER_TEXT_CONTEXT).
+inline constexpr const char* DIALOG_NUMBER_TEXT_CONTEXT = "zeph::DialogNumber";
+inline constexpr const char* NOT_A_NUMBER_MESSAGE =
+    QT_TRANSLATE_NOOP("zeph::DialogNumber", "数字を入力してください。");
+inline constexpr const char* RANGE_MESSAGE_PATTERN =
+    QT_TRANSLATE_NOOP("zeph::DialogNumber", "%1 から %2 までの数字を入力してください。");
 
-// "%1 から %2 までの数字を入力してください。" with the bounds written by FormatDialogNumber.
+// RANGE_MESSAGE_PATTERN with the bounds written by FormatDialogNumber.
 std::string RangeMessage(double minimum, double maximum);
 
 // One input's check on OK: the number, or the message to show when the text is not a number or

@@ -11,14 +11,19 @@
 
 #include "model/compound_file.h"
 #include "model/scene.h"
+#include "model/translatable.h"
 #include "model/world.h"
 
 namespace zeph {
 
-// Message texts for the warning box of a failed open or save.
-inline constexpr std::string_view TEXT_UNEXPECTED_FORMAT = "予期しないﾌｧｲﾙ形式です。";
-inline constexpr std::string_view TEXT_OPEN_FAILED = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
-inline constexpr std::string_view TEXT_SAVE_FAILED = "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。";
+// Message texts for the warning box of a failed open or save (translated under this context).
+inline constexpr const char* SCENE_FILE_TEXT_CONTEXT = "zeph::SceneFile";
+inline constexpr std::string_view TEXT_UNEXPECTED_FORMAT =
+    QT_TRANSLATE_NOOP("zeph::SceneFile", "予期しないﾌｧｲﾙ形式です。");
+inline constexpr std::string_view TEXT_OPEN_FAILED =
+    QT_TRANSLATE_NOOP("zeph::SceneFile", "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。");
+inline constexpr std::string_view TEXT_SAVE_FAILED =
+    QT_TRANSLATE_NOOP("zeph::SceneFile", "ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。");
 
 // The version byte written; older files are read too (below 13 without region records, 13 to 15
 // with 6, 16 with all 15).

@@ -1,5 +1,6 @@
 #include "render/field_views.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -21,6 +22,12 @@
 namespace zeph {
 
 namespace {
+
+// The arrows' legend: what the arrows show.
+constexpr const char* LEGEND_CONTEXT = "zeph::FieldViews";
+constexpr const char* PARTICLE_LEGEND = QT_TRANSLATE_NOOP("zeph::FieldViews", "この粒子にかかる力");
+constexpr const char* NEUTRAL_LEGEND =
+    QT_TRANSLATE_NOOP("zeph::FieldViews", "単位正電荷にかかる力（中性の粒子）");
 
 const QColor INK(64, 64, 64);  // arrows, outlines, lines
 const QColor POSITIVE(33, 102, 172);
@@ -322,8 +329,9 @@ QImage FieldArrowsImage(const Scene& scene) {
                   std::min(5.0, length * 0.45));
     }
     if (drawn == 0) return image;  // no legend for a field without force
-    const QString legend = neutral ? QStringLiteral("単位正電荷にかかる力（中性の粒子）")
-                                   : QStringLiteral("この粒子にかかる力");
+    // In the language of the program's translation; zeph-cli installs none and draws Japanese.
+    const QString legend =
+        QCoreApplication::translate(LEGEND_CONTEXT, neutral ? NEUTRAL_LEGEND : PARTICLE_LEGEND);
     DrawLegend(painter, legend, [&](QRectF box) {
         painter.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(INK);

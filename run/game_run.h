@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/run_state.h"
+#include "model/translatable.h"
 #include "model/world.h"
 #include "render/surface.h"
 
@@ -84,6 +85,11 @@ void FinishRunEnd(World& world, Surface& surface);
 // "Clear! おめでとう  ﾀｲﾑ : " + the time with six significant digits + "秒".
 std::string ClearMessageText(double elapsed);
 
-inline constexpr const char* GAME_OVER_TEXT = "Game Over";
+// The end boxes' texts as the window translates them (context RUN_END_TEXT_CONTEXT): the clear's
+// with "%1" where ClearMessageText puts the time.
+inline constexpr const char* RUN_END_TEXT_CONTEXT = "zeph::GameRun";
+inline constexpr const char* CLEAR_TEXT_PATTERN =
+    QT_TRANSLATE_NOOP("zeph::GameRun", "Clear! おめでとう  ﾀｲﾑ : %1秒");
+inline constexpr const char* GAME_OVER_TEXT = QT_TRANSLATE_NOOP("zeph::GameRun", "Game Over");
 
 }  // namespace zeph

@@ -1,5 +1,6 @@
 #include "app/player/clear_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,13 +10,10 @@
 
 #include "app/player/dialog_parts.h"
 #include "app/player/medal_disc.h"
-#include "play/level_info.h"
 
 namespace zeph {
 
 namespace {
-
-QString Seconds(double seconds) { return QString::fromStdString(SecondsText(seconds)); }
 
 // The record line's colour: the marker's orange, darkened to read as text on the dialog.
 const QColor RECORD_COLOUR(0xC0, 0x50, 0x00);
@@ -24,28 +22,28 @@ const QColor RECORD_COLOUR(0xC0, 0x50, 0x00);
 
 QString MedalName(Medal medal) {
     if (medal == Medal::None) return {};
-    return MedalText(medal) + QStringLiteral("メダル");
+    return QCoreApplication::translate("zeph::ClearDialog", "%1メダル").arg(MedalText(medal));
 }
 
 ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Clear!"));
+    setWindowTitle(tr("Clear!"));
     auto* layout = new QVBoxLayout(this);
     const auto centred = [layout](QWidget* widget) {
         layout->addWidget(widget, 0, Qt::AlignHCenter);
     };
-    centred(HeadingLabel(QStringLiteral("Clear!"), 2.0, this));
-    centred(TextLabel(QStringLiteral("タイム ") + Seconds(report.time), this));
-    if (report.par) centred(TextLabel(QStringLiteral("パー ") + Seconds(*report.par), this));
+    centred(HeadingLabel(tr("Clear!"), 2.0, this));
+    centred(TextLabel(tr("タイム %1").arg(ShownSeconds(report.time)), this));
+    if (report.par) centred(TextLabel(tr("パー %1").arg(ShownSeconds(*report.par)), this));
     if (report.watched) {
-        centred(TextLabel(QStringLiteral("再生した走りです（記録されません）"), this));
+        centred(TextLabel(tr("再生した走りです（記録されません）"), this));
     } else {
         centred(TextLabel(report.previous_best
-                              ? QStringLiteral("これまでのベスト ") + Seconds(*report.previous_best)
-                              : QStringLiteral("初めてのクリア"),
+                              ? tr("これまでのベスト %1").arg(ShownSeconds(*report.previous_best))
+                              : tr("初めてのクリア"),
                           this));
     }
     if (!report.watched && report.previous_best && report.time < *report.previous_best) {
-        QLabel* record = HeadingLabel(QStringLiteral("新記録!"), 1.25, this);
+        QLabel* record = HeadingLabel(tr("新記録!"), 1.25, this);
         QPalette palette = record->palette();
         palette.setColor(QPalette::WindowText, RECORD_COLOUR);
         record->setPalette(palette);
@@ -61,17 +59,17 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
         layout->addLayout(medal);
     }
     if (report.touched_red) {
-        centred(TextLabel(QStringLiteral("同時に赤い電荷にも触れました（クリアです）"), this));
+        centred(TextLabel(tr("同時に赤い電荷にも触れました（クリアです）"), this));
     }
     if (report.hinted && !report.watched) {
-        centred(TextLabel(QStringLiteral("ヒントを見た走りです（メダルは銅まで）"), this));
+        centred(TextLabel(tr("ヒントを見た走りです（メダルは銅まで）"), this));
     }
     layout->addSpacing(QFontMetrics(font()).height() / 2);
 
     QBoxLayout* buttons = AddButtonRow(layout);
-    QPushButton* next = AddButton(buttons, QStringLiteral("次へ"), this);
-    QPushButton* again = AddButton(buttons, QStringLiteral("もう一度"), this);
-    QPushButton* close = AddButton(buttons, QStringLiteral("閉じる"), this);
+    QPushButton* next = AddButton(buttons, tr("次へ"), this);
+    QPushButton* again = AddButton(buttons, tr("もう一度"), this);
+    QPushButton* close = AddButton(buttons, tr("閉じる"), this);
     connect(next, &QPushButton::clicked, this, [this] { Finish(Choice::Next); });
     connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
     connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });

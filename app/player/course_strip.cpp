@@ -1,5 +1,7 @@
 #include "app/player/course_strip.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,23 +9,19 @@
 
 #include "app/player/dialog_parts.h"
 #include "app/player/medal_disc.h"
-#include "play/level_info.h"
 
 namespace zeph {
-
-namespace {
-
-QString Seconds(double seconds) { return QString::fromStdString(SecondsText(seconds)); }
-
-}  // namespace
 
 QString StripText(const StripContent& content) {
     QStringList parts;
     if (!content.position.isEmpty()) parts << content.position;
     if (!content.title.isEmpty()) parts << content.title;
-    if (content.par) parts << QStringLiteral("パー ") + Seconds(*content.par);
-    parts << QStringLiteral("ベスト ") +
-                 (content.best ? Seconds(*content.best) : QStringLiteral("—"));
+    if (content.par) {
+        parts << QCoreApplication::translate("zeph::CourseStrip", "パー %1")
+                     .arg(ShownSeconds(*content.par));
+    }
+    parts << QCoreApplication::translate("zeph::CourseStrip", "ベスト %1")
+                 .arg(content.best ? ShownSeconds(*content.best) : QStringLiteral("—"));
     if (!content.note.isEmpty()) parts << content.note;
     return parts.join(QStringLiteral("  "));
 }
@@ -39,8 +37,14 @@ CourseStrip::CourseStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void CourseStrip::SetContent(const StripContent& content) {
+    content_ = content;
     disc_->SetMedal(content.medal);
     line_->setText(StripText(content));
+}
+
+void CourseStrip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) line_->setText(StripText(content_));
+    QWidget::changeEvent(event);
 }
 
 QString CourseStrip::Text() const { return line_->text(); }

@@ -38,7 +38,12 @@ class CourseStrip final : public QWidget {
     QString Text() const;
     Medal medal() const;
 
+  protected:
+    // A LanguageChange shows the line again in the new language.
+    void changeEvent(QEvent* event) override;
+
   private:
+    StripContent content_;
     MedalDisc* disc_;
     QLabel* line_;
 };

@@ -1,11 +1,25 @@
 #include "app/player/dialog_parts.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <string>
+#include <string_view>
+
+#include "play/level_info.h"
 
 namespace zeph {
+
+QString ShownSeconds(double seconds) {
+    // SecondsText's number, without the unit it puts after it.
+    constexpr std::string_view unit = "秒";
+    std::string number = SecondsText(seconds);
+    if (std::string_view(number).ends_with(unit)) number.resize(number.size() - unit.size());
+    return QCoreApplication::translate("zeph::DialogParts", "%1秒")
+        .arg(QString::fromStdString(number));
+}
 
 QLabel* TextLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

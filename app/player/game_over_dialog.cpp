@@ -1,5 +1,6 @@
 #include "app/player/game_over_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -12,23 +13,23 @@ namespace zeph {
 QString GameOverReasonText(GameOverReason reason) {
     switch (reason) {
         case GameOverReason::TouchedCharge:
-            return QStringLiteral("赤い電荷に触れました");
+            return QCoreApplication::translate("zeph::GameOverDialog", "赤い電荷に触れました");
         case GameOverReason::LeftField:
             break;
     }
-    return QStringLiteral("フィールドの外に出ました");
+    return QCoreApplication::translate("zeph::GameOverDialog", "フィールドの外に出ました");
 }
 
 GameOverDialog::GameOverDialog(GameOverReason reason, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Game Over"));
+    setWindowTitle(tr("Game Over"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(HeadingLabel(QStringLiteral("Game Over"), 2.0, this), 0, Qt::AlignHCenter);
+    layout->addWidget(HeadingLabel(tr("Game Over"), 2.0, this), 0, Qt::AlignHCenter);
     layout->addWidget(TextLabel(GameOverReasonText(reason), this), 0, Qt::AlignHCenter);
     layout->addSpacing(QFontMetrics(font()).height() / 2);
 
     QBoxLayout* buttons = AddButtonRow(layout);
-    QPushButton* again = AddButton(buttons, QStringLiteral("もう一度"), this);
-    QPushButton* close = AddButton(buttons, QStringLiteral("閉じる"), this);
+    QPushButton* again = AddButton(buttons, tr("もう一度"), this);
+    QPushButton* close = AddButton(buttons, tr("閉じる"), this);
     connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
     connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
     again->setDefault(true);

@@ -17,29 +17,31 @@ namespace zeph {
 
 namespace {
 
+// Texts of the tables, translated under the panel's context where they are shown.
 struct Entry {
-    const char16_t* name;
-    const char16_t* meaning;
+    const char* name;
+    const char* meaning;
 };
 
 constexpr Entry KEYS[] = {
-    {u"F5", u"スタート"},
-    {u"Esc", u"ストップ"},
-    {u"矢印キー", u"噴射"},
+    {QT_TRANSLATE_NOOP("zeph::HowToPanel", "F5"),
+     QT_TRANSLATE_NOOP("zeph::HowToPanel", "スタート")},
+    {QT_TRANSLATE_NOOP("zeph::HowToPanel", "Esc"),
+     QT_TRANSLATE_NOOP("zeph::HowToPanel", "ストップ")},
+    {QT_TRANSLATE_NOOP("zeph::HowToPanel", "矢印キー"),
+     QT_TRANSLATE_NOOP("zeph::HowToPanel", "噴射")},
 };
 
 struct MedalEntry {
     Medal medal;
-    const char16_t* rule;
+    const char* rule;
 };
 
 constexpr MedalEntry MEDALS[] = {
-    {Medal::Gold, u"パー以内"},
-    {Medal::Silver, u"パーの1.25倍以内"},
-    {Medal::Bronze, u"クリア"},
+    {Medal::Gold, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パー以内")},
+    {Medal::Silver, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パーの1.25倍以内")},
+    {Medal::Bronze, QT_TRANSLATE_NOOP("zeph::HowToPanel", "クリア")},
 };
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 QLabel* Paragraph(const QString& text, QWidget* parent) {
     QLabel* label = TextLabel(text, parent);
@@ -50,7 +52,7 @@ QLabel* Paragraph(const QString& text, QWidget* parent) {
 }  // namespace
 
 HowToPanel::HowToPanel(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    setWindowTitle(QStringLiteral("遊び方"));
+    setWindowTitle(tr("遊び方"));
     auto* layout = new QVBoxLayout(this);
     picture_ = new QLabel(this);
     picture_->setAlignment(Qt::AlignCenter);
@@ -72,42 +74,40 @@ HowToPanel::HowToPanel(QWidget* parent) : QWidget(parent, Qt::Tool) {
         return grid;
     };
 
-    heading(QStringLiteral("キー"));
+    heading(tr("キー"));
     QGridLayout* keys = table();
     for (int row = 0; const Entry& key : KEYS) {
-        keys->addWidget(TextLabel(Text(key.name), this), row, 0);
-        keys->addWidget(TextLabel(Text(key.meaning), this), row, 1);
+        keys->addWidget(TextLabel(tr(key.name), this), row, 0);
+        keys->addWidget(TextLabel(tr(key.meaning), this), row, 1);
         ++row;
     }
 
-    heading(QStringLiteral("色の意味"));
-    QLabel* colours =
-        Paragraph(QStringLiteral("青い電荷は正の粒子を押し、赤い電荷は引き寄せます。"
-                                 "赤い電荷に触れるとゲームオーバー。"
-                                 "磁場の円は動く粒子を色によって左右どちらかに曲げます。"),
-                  this);
+    heading(tr("色の意味"));
+    QLabel* colours = Paragraph(tr("青い電荷は正の粒子を押し、赤い電荷は引き寄せます。"
+                                   "赤い電荷に触れるとゲームオーバー。"
+                                   "磁場の円は動く粒子を色によって左右どちらかに曲げます。"),
+                                this);
     colours->setContentsMargins(indent, 0, 0, 0);
     layout->addWidget(colours);
 
-    heading(QStringLiteral("ゴール"));
+    heading(tr("ゴール"));
     QGridLayout* goal = table();
-    goal->addWidget(TextLabel(QStringLiteral("緑の円"), this), 0, 0);
-    goal->addWidget(TextLabel(QStringLiteral("ゴール"), this), 0, 1);
-    goal->addWidget(TextLabel(QStringLiteral("フィールドの外に出てもゲームオーバー。"), this), 1, 0,
-                    1, 3);
+    goal->addWidget(TextLabel(tr("緑の円"), this), 0, 0);
+    goal->addWidget(TextLabel(tr("ゴール"), this), 0, 1);
+    goal->addWidget(TextLabel(tr("フィールドの外に出てもゲームオーバー。"), this), 1, 0, 1, 3);
 
-    heading(QStringLiteral("メダル"));
+    heading(tr("メダル"));
     QGridLayout* medals = table();
     const int diameter = QFontMetrics(font()).ascent();
     for (int row = 0; const MedalEntry& entry : MEDALS) {
         medals->addWidget(new MedalDisc(entry.medal, diameter, this), row, 0, Qt::AlignVCenter);
         medals->addWidget(TextLabel(MedalText(entry.medal), this), row, 1);
-        medals->addWidget(TextLabel(Text(entry.rule), this), row, 2);
+        medals->addWidget(TextLabel(tr(entry.rule), this), row, 2);
         ++row;
     }
 
     layout->addStretch(1);
-    QPushButton* close = AddButton(AddButtonRow(layout), QStringLiteral("閉じる"), this);
+    QPushButton* close = AddButton(AddButtonRow(layout), tr("閉じる"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     close->setFocus();
     // The paragraphs wrap at the picture's width rather than growing the window.

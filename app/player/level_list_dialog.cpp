@@ -9,12 +9,12 @@ namespace zeph {
 
 LevelListDialog::LevelListDialog(const std::vector<LevelRow>& rows, int current, QWidget* parent)
     : QDialog(parent), table_(new LevelTable(rows, true, this)) {
-    setWindowTitle(QStringLiteral("レベル一覧"));
+    setWindowTitle(tr("レベル一覧"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     QBoxLayout* buttons = AddButtonRow(layout);
-    QPushButton* open = AddButton(buttons, QStringLiteral("開く"), this);
-    QPushButton* close = AddButton(buttons, QStringLiteral("閉じる"), this);
+    QPushButton* open = AddButton(buttons, tr("開く"), this);
+    QPushButton* close = AddButton(buttons, tr("閉じる"), this);
     open->setDefault(true);
     connect(open, &QPushButton::clicked, this, &LevelListDialog::Open);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "app/player/dialog_parts.h"
 #include "app/player/medal_disc.h"
-#include "play/level_info.h"
 
 namespace zeph {
 
@@ -18,7 +18,7 @@ namespace {
 constexpr int ROWS_SHOWN = 20;
 
 QString TimeText(const std::optional<double>& seconds) {
-    return seconds ? QString::fromStdString(SecondsText(*seconds)) : QStringLiteral("—");
+    return seconds ? ShownSeconds(*seconds) : QStringLiteral("—");
 }
 
 QIcon MedalIcon(Medal medal, int side, qreal device_pixel_ratio) {
@@ -36,10 +36,8 @@ int Column(LevelColumn column) { return static_cast<int>(column); }
 
 LevelTable::LevelTable(const std::vector<LevelRow>& rows, bool with_cleared, QWidget* parent)
     : QTreeWidget(parent) {
-    QStringList headers = {QStringLiteral("番号"), QStringLiteral("タイトル"),
-                           QStringLiteral("パー"), QStringLiteral("ベスト"),
-                           QStringLiteral("メダル")};
-    if (with_cleared) headers << QStringLiteral("クリア");
+    QStringList headers = {tr("番号"), tr("タイトル"), tr("パー"), tr("ベスト"), tr("メダル")};
+    if (with_cleared) headers << tr("クリア");
     setColumnCount(static_cast<int>(headers.size()));
     setHeaderLabels(headers);
     setRootIsDecorated(false);

@@ -1,5 +1,6 @@
 #include "app/player/medal_disc.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -47,11 +48,11 @@ void PaintMedal(QPainter& painter, const QRectF& box, Medal medal) {
 QString MedalText(Medal medal) {
     switch (medal) {
         case Medal::Gold:
-            return QStringLiteral("金");
+            return QCoreApplication::translate("zeph::MedalDisc", "金");
         case Medal::Silver:
-            return QStringLiteral("銀");
+            return QCoreApplication::translate("zeph::MedalDisc", "銀");
         case Medal::Bronze:
-            return QStringLiteral("銅");
+            return QCoreApplication::translate("zeph::MedalDisc", "銅");
         case Medal::None:
             break;
     }

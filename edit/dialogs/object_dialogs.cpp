@@ -1,6 +1,7 @@
 #include "edit/dialogs/object_dialogs.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
@@ -9,6 +10,21 @@
 #include "resources/strings.h"
 
 namespace zeph {
+
+namespace {
+
+// The refusal of an input in the interface's language: CheckDialogInput's message is one of the
+// two texts of dialog_number.h.
+QString RefusalText(const std::string& message, double minimum, double maximum) {
+    if (message == NOT_A_NUMBER_MESSAGE) {
+        return QCoreApplication::translate(DIALOG_NUMBER_TEXT_CONTEXT, NOT_A_NUMBER_MESSAGE);
+    }
+    return QCoreApplication::translate(DIALOG_NUMBER_TEXT_CONTEXT, RANGE_MESSAGE_PATTERN)
+        .arg(QString::fromStdString(FormatDialogNumber(minimum)),
+             QString::fromStdString(FormatDialogNumber(maximum)));
+}
+
+}  // namespace
 
 ObjectDialog::ObjectDialog(const DialogTemplate& tmpl, QWidget* parent)
     : TemplateDialog(tmpl, parent) {}
@@ -35,7 +51,8 @@ void ObjectDialog::accept() {
             f.maximum);
         if (!check.value) {
             QMessageBox box(QMessageBox::Warning, QString::fromUtf8(APPLICATION_TITLE),
-                            QString::fromStdString(check.message), QMessageBox::Ok, this);
+                            RefusalText(check.message, f.minimum, f.maximum), QMessageBox::Ok,
+                            this);
             box.exec();
             // The window system need not hand activation back to the dialog when the box
             // closes (no window manager, offscreen), and focus goes nowhere without it.

@@ -1,6 +1,7 @@
 #include "edit/dialogs/template_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QShowEvent>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <string_view>
 
 namespace zeph {
@@ -17,6 +19,12 @@ namespace {
 
 QString ToQString(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A caption, label or button text in the interface's language.
+QString TranslatedTemplateText(std::string_view utf8) {
+    const std::string source(utf8);
+    return QCoreApplication::translate(DIALOG_TEXT_CONTEXT, source.c_str());
 }
 
 // a * b / c rounded to nearest, for the non-negative values of a layout.
@@ -33,7 +41,7 @@ void RegisterSubstitutes(const QString& family) {
 }
 
 QWidget* MakeControl(const DialogControl& c, QWidget* parent) {
-    const QString text = ToQString(c.text);
+    const QString text = c.kind == ControlKind::Icon ? QString() : TranslatedTemplateText(c.text);
     switch (c.kind) {
         case ControlKind::DefaultButton:
         case ControlKind::Button: {
@@ -108,7 +116,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)
     const QFont font = DialogFont(tmpl);
     setFont(font);
     units_ = BaseUnitsOf(font);
-    setWindowTitle(ToQString(tmpl.caption));
+    setWindowTitle(TranslatedTemplateText(tmpl.caption));
     setFixedSize(DialogUnitsToPixels(units_, 0, 0, tmpl.cx, tmpl.cy).size());
 
     QWidget* previous_stop = nullptr;

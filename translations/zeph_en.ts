@@ -1,0 +1,669 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>zeph::CPlayerWindow</name>
+    <message>
+        <source>ヒントを探しています…</source>
+        <translation>Searching for a hint…</translation>
+    </message>
+    <message>
+        <source>ヒントは見つかりませんでした</source>
+        <translation>No hint found</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::CZephApp</name>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::ClearDialog</name>
+    <message>
+        <source>%1メダル</source>
+        <translation>%1 medal</translation>
+    </message>
+    <message>
+        <source>Clear!</source>
+        <translation>Clear!</translation>
+    </message>
+    <message>
+        <source>タイム %1</source>
+        <translation>Time %1</translation>
+    </message>
+    <message>
+        <source>パー %1</source>
+        <translation>Par %1</translation>
+    </message>
+    <message>
+        <source>再生した走りです（記録されません）</source>
+        <translation>A replayed run (not recorded)</translation>
+    </message>
+    <message>
+        <source>これまでのベスト %1</source>
+        <translation>Previous best %1</translation>
+    </message>
+    <message>
+        <source>初めてのクリア</source>
+        <translation>First clear</translation>
+    </message>
+    <message>
+        <source>新記録!</source>
+        <translation>New record!</translation>
+    </message>
+    <message>
+        <source>同時に赤い電荷にも触れました（クリアです）</source>
+        <translation>A red charge was touched at the same time (still a clear)</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>もう一度</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ヒントを見た走りです（メダルは銅まで）</source>
+        <translation>A run after a hint (bronze at most)</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::CourseCompleteDialog</name>
+    <message>
+        <source>ベストの合計 %1</source>
+        <translation>Sum of bests %1</translation>
+    </message>
+    <message>
+        <source>コース完走</source>
+        <translation>Course complete</translation>
+    </message>
+    <message>
+        <source>コースを完走しました!</source>
+        <translation>You have finished the course!</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::CourseStrip</name>
+    <message>
+        <source>パー %1</source>
+        <translation>Par %1</translation>
+    </message>
+    <message>
+        <source>ベスト %1</source>
+        <translation>Best %1</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::DialogNumber</name>
+    <message>
+        <source>数字を入力してください。</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>%1 から %2 までの数字を入力してください。</source>
+        <translation>Please enter a number from %1 to %2.</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::DialogParts</name>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::Dialogs</name>
+    <message>
+        <source>Zeph&#x3000;Version 1.60</source>
+        <translation>Zeph Version 1.60</translation>
+    </message>
+    <message>
+        <source>Windows95 Application  Free Software</source>
+        <translation>Windows95 Application  Free Software</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Zeph developers</source>
+        <translation>Copyright (C) Zeph developers</translation>
+    </message>
+    <message>
+        <source>Zeph developers</source>
+        <translation>Zeph developers</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>点電荷の大きさ</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>電荷</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>初速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source> ,</source>
+        <translation> ,</translation>
+    </message>
+    <message>
+        <source>加速能力</source>
+        <translation>Thrust</translation>
+    </message>
+    <message>
+        <source>空気抵抗(速度100あたり)</source>
+        <translation>Drag (per speed 100)</translation>
+    </message>
+    <message>
+        <source>半径</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>磁界の強さ</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報(Zeph)</source>
+        <translation>About Zeph</translation>
+    </message>
+    <message>
+        <source>点電荷</source>
+        <translation>Point Charge</translation>
+    </message>
+    <message>
+        <source>スタート地点</source>
+        <translation>Start Point</translation>
+    </message>
+    <message>
+        <source>ゴール地点</source>
+        <translation>Goal</translation>
+    </message>
+    <message>
+        <source>磁界領域</source>
+        <translation>Magnetic Region</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::FieldViews</name>
+    <message>
+        <source>この粒子にかかる力</source>
+        <translation>Force on this particle</translation>
+    </message>
+    <message>
+        <source>単位正電荷にかかる力（中性の粒子）</source>
+        <translation>Force on a unit positive charge (neutral particle)</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::GameOverDialog</name>
+    <message>
+        <source>赤い電荷に触れました</source>
+        <translation>A red charge was touched</translation>
+    </message>
+    <message>
+        <source>フィールドの外に出ました</source>
+        <translation>The particle left the field</translation>
+    </message>
+    <message>
+        <source>Game Over</source>
+        <translation>Game Over</translation>
+    </message>
+    <message>
+        <source>もう一度</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::GameRun</name>
+    <message>
+        <source>Clear! おめでとう  ﾀｲﾑ : %1秒</source>
+        <translation>Clear! Congratulations  Time : %1 s</translation>
+    </message>
+    <message>
+        <source>Game Over</source>
+        <translation>Game Over</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::HowToPanel</name>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message>
+        <source>スタート</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>ストップ</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>矢印キー</source>
+        <translation>Arrow keys</translation>
+    </message>
+    <message>
+        <source>噴射</source>
+        <translation>Thrust</translation>
+    </message>
+    <message>
+        <source>パー以内</source>
+        <translation>Within par</translation>
+    </message>
+    <message>
+        <source>パーの1.25倍以内</source>
+        <translation>Within 1.25 times par</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Cleared</translation>
+    </message>
+    <message>
+        <source>遊び方</source>
+        <translation>How to Play</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>色の意味</source>
+        <translation>What the colours mean</translation>
+    </message>
+    <message>
+        <source>青い電荷は正の粒子を押し、赤い電荷は引き寄せます。赤い電荷に触れるとゲームオーバー。磁場の円は動く粒子を色によって左右どちらかに曲げます。</source>
+        <translation>Blue charges push the positive particle, red charges pull it. Touching a red charge is game over. A magnetic circle bends a moving particle to the left or to the right, depending on its colour.</translation>
+    </message>
+    <message>
+        <source>ゴール</source>
+        <translation>Goal</translation>
+    </message>
+    <message>
+        <source>緑の円</source>
+        <translation>Green circle</translation>
+    </message>
+    <message>
+        <source>フィールドの外に出てもゲームオーバー。</source>
+        <translation>Leaving the field is game over too.</translation>
+    </message>
+    <message>
+        <source>メダル</source>
+        <translation>Medals</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::LevelListDialog</name>
+    <message>
+        <source>レベル一覧</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::LevelTable</name>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>パー</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>ベスト</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>メダル</source>
+        <translation>Medal</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Cleared</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::MedalDisc</name>
+    <message>
+        <source>金</source>
+        <translation>Gold</translation>
+    </message>
+    <message>
+        <source>銀</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>銅</source>
+        <translation>Bronze</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::Menus</name>
+    <message>
+        <source>ﾌｧｲﾙ(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新規作成(&amp;N)	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>上書き保存(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>最新のﾌｧｲﾙ</source>
+        <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝの終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(Ctrl+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>点電荷(Ctrl+E)</source>
+        <translation>Point Charge (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>磁界領域(Ctrl+M)</source>
+        <translation>Magnetic Region (Ctrl+M)</translation>
+    </message>
+    <message>
+        <source>スタート地点(Ctrl+S)</source>
+        <translation>Start Point (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>ゴール地点(Ctrl+G)</source>
+        <translation>Goal (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>編集禁止</source>
+        <translation>Lock Editing</translation>
+    </message>
+    <message>
+        <source>ゲームの開始(F5)</source>
+        <translation>Start Game (F5)</translation>
+    </message>
+    <message>
+        <source>ゲームの中断(ESC)</source>
+        <translation>Stop Game (ESC)</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰ(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)(default)</source>
+        <translation>&amp;Edit (default)</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;T)	Ctrl+X</source>
+        <translation>Cu&amp;t	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ(&amp;C)	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)	Ctrl+V</source>
+        <translation>&amp;Paste	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>形式を選択して貼り付け(&amp;S)...</source>
+        <translation>Paste &amp;Special...</translation>
+    </message>
+    <message>
+        <source>ｵﾌﾞｼﾞｪｸﾄの作成と貼り付け(&amp;N)...</source>
+        <translation>Insert &amp;New Object...</translation>
+    </message>
+    <message>
+        <source>ﾘﾝｸの設定(&amp;K)...</source>
+        <translation>Lin&amp;ks...</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;OLE VERBS はここに表示されます&gt;&gt;</source>
+        <translation>&lt;&lt;OLE VERBS GO HERE&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報(Zeph) (&amp;A)...</source>
+        <translation>&amp;About Zeph...</translation>
+    </message>
+    <message>
+        <source>コース(&amp;C)</source>
+        <translation>&amp;Course</translation>
+    </message>
+    <message>
+        <source>レベル一覧(&amp;L)...</source>
+        <translation>&amp;Levels...</translation>
+    </message>
+    <message>
+        <source>次のレベル(&amp;N)</source>
+        <translation>&amp;Next Level</translation>
+    </message>
+    <message>
+        <source>前のレベル(&amp;P)</source>
+        <translation>&amp;Previous Level</translation>
+    </message>
+    <message>
+        <source>パーの走りを見る(&amp;W)</source>
+        <translation>&amp;Watch the Par Run</translation>
+    </message>
+    <message>
+        <source>ベストを見る(&amp;B)</source>
+        <translation>Watch Your &amp;Best</translation>
+    </message>
+    <message>
+        <source>ゴーストを表示(&amp;G)</source>
+        <translation>Show &amp;Ghosts</translation>
+    </message>
+    <message>
+        <source>遊び方(&amp;P)</source>
+        <translation>How to &amp;Play</translation>
+    </message>
+    <message>
+        <source>English / 日本語</source>
+        <translation>English / 日本語</translation>
+    </message>
+    <message>
+        <source>ヒント(&amp;H)</source>
+        <translation>&amp;Hint</translation>
+    </message>
+    <message>
+        <source>電界の矢印(&amp;A)	F2</source>
+        <translation>Field &amp;Arrows	F2</translation>
+    </message>
+    <message>
+        <source>電位マップ(&amp;P)	F3</source>
+        <translation>&amp;Potential Map	F3</translation>
+    </message>
+    <message>
+        <source>磁界の向き(&amp;M)	F4</source>
+        <translation>&amp;Magnetic Turns	F4</translation>
+    </message>
+    <message>
+        <source>ゆくえを表示(&amp;C)	F7</source>
+        <translation>Show the &amp;Coast	F7</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::Prompts</name>
+    <message>
+        <source>新規にﾌｧｲﾙを作成
+新規ﾌｧｲﾙ</source>
+        <translation>Create a new file
+New File</translation>
+    </message>
+    <message>
+        <source>既存のﾌｧｲﾙを開く
+開く</source>
+        <translation>Open an existing file
+Open</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙを保存
+保存</source>
+        <translation>Save the active file
+Save</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙに名前を付けて保存
+名前をつけて保存</source>
+        <translation>Save the active file with a new name
+Save As</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示
+終了</source>
+        <translation>Quit the application; prompts to save the file
+Exit</translation>
+    </message>
+    <message>
+        <source>直前に行った動作を元に戻す
+元に戻す</source>
+        <translation>Undo the last action
+Undo</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示
+ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示</source>
+        <translation>Show or hide the status bar
+Toggle Status Bar</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示
+ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>Display program information, version number and copyright
+About</translation>
+    </message>
+    <message>
+        <source>指定のﾌｧｲﾙを開く</source>
+        <translation>Open this file</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::SceneFile</name>
+    <message>
+        <source>予期しないﾌｧｲﾙ形式です。</source>
+        <translation>Unexpected file format.</translation>
+    </message>
+    <message>
+        <source>ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。</source>
+        <translation>Failed to open the document.</translation>
+    </message>
+    <message>
+        <source>ﾄﾞｷｭﾒﾝﾄの保存に失敗しました。</source>
+        <translation>Failed to save the document.</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::Strings</name>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>すべてのﾌｧｲﾙ (*.*)</source>
+        <translation>All Files (*.*)</translation>
+    </message>
+    <message>
+        <source>ﾚﾃﾞｨ</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>ｶﾅ</source>
+        <translation>KANA</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+    <message>
+        <source>複数ファイルはサポートしていません</source>
+        <translation>Multiple files are not supported</translation>
+    </message>
+    <message>
+        <source>%1 への変更を保存しますか?</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+</context>
+</TS>
