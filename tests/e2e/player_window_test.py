@@ -13,6 +13,8 @@ game_over  replayed key files end in the Game Over dialog, which says why (a red
            or the field left); a replay is not kept, the player's next run is.
 ghost      after a clear, the next run shows the best clear's path ahead of the particle and the
            hollow ghost marker along it; the first run showed neither.
+hint       コース > ヒント on level 11 draws its forgiving plan's path in faint teal; a run started
+           and stopped with Esc takes it away, and the run is kept with the "# hint" note.
 views      F3 lays the potential map over the field and takes it off again, F7 shows the coast's
            purple dots ahead of the start point, and the profile keeps the switches; in the
            classic window the same keys change nothing on the screen.
@@ -21,6 +23,7 @@ Field positions are in field pixels from the view's top left corner (the field i
 on this screen)."""
 
 import os
+import time
 
 import zeph_e2e as e2e
 from zeph_e2e import WHITE
@@ -399,6 +402,41 @@ def flow_ghost(h):
 
 
 COAST = (0x8E, 0x24, 0xAA)  # the coast's dots
+
+
+def teal(p):
+    """The hint's faint teal, blended over the white field."""
+    return p[1] > p[0] + 25 and p[2] > p[0] + 20 and p[1] < 250
+
+
+def flow_hint(h):
+    import glob
+    how_to_seen(h)
+    app = h.start("--course", course_level(h, "11-slalom"))
+    app.wait_title("11-slalom - Zeph")
+    field = field_box(app, 0, 0, *FIELD)
+    before = app.wait_screen("before_hint", lambda s: True)
+    if len(matching(before, field, teal)) > 20:
+        e2e.fail("teal on the field before the hint (%s)" % before.path)
+    # コース > ヒント by the keyboard: Alt+C opens the menu, H the item.
+    app.key("alt+c")
+    e2e.xdotool("key", "h")
+    shot = app.wait_screen("hint", lambda s: len(matching(s, field, teal)) > 300,
+                           "the hint's path across the field", 20)
+    shot.save(os.path.join(h.artifacts, "hint.png"), e2e.geometry(app.main))
+    app.key("F5")
+    time.sleep(0.5)
+    app.key("Escape")
+    app.wait_screen("after_run", lambda s: len(matching(s, field, teal)) < 20,
+                    "the hint gone after the run it was for", 20)
+    app.quit()
+    kept = glob.glob(os.path.join(h.data, "zeph", "runs", "*", "last.keys"))
+    if len(kept) != 1:
+        e2e.fail("the runs store holds %d last.keys files" % len(kept))
+    with open(kept[0]) as f:
+        notes = f.read()
+    if "# hint\n" not in notes or "# stopped\n" not in notes:
+        e2e.fail("the stopped run after the hint is kept as:\n" + notes)
 # Pushed right along row 300 by a positive charge behind the start, towards the goal.
 VIEWS_LEVEL = e2e.level(start=(200, 300), charges=[(100, 300, 40000, 10)], goal=(800, 300, 30))
 
@@ -448,6 +486,7 @@ FLOWS = {
     "game_over": flow_game_over,
     "ghost": flow_ghost,
     "views": flow_views,
+    "hint": flow_hint,
 }
 
 
