@@ -10,10 +10,10 @@ best clear's path is drawn and its ghost moves along it during the whole measure
 
 --views all (with --window player) turns every view of 表示 on once the run is under way: the
 arrows, the potential map, the regions' turns and the coast, which is followed and repainted every
-tick.
+tick; --views none turns off 磁界の向き, the one view on by default.
 
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
-                      --seconds N [--window classic|player] [--views default|all]"""
+                      --seconds N [--window classic|player] [--views default|all|none]"""
 
 import os
 import subprocess
@@ -81,14 +81,16 @@ def flow(h):
     server = x_server_pid()
     level = h.import_level("soak", LEVEL)
     views = h.options["--views"]
-    if views not in ("default", "all"):
-        e2e.fail("--views is default or all, not %r" % views)
+    if views not in ("default", "all", "none"):
+        e2e.fail("--views is default, all or none, not %r" % views)
     app = start_player(h, level) if window == "player" else h.start(level)
     app.key("F5")
     app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
     if views == "all":
         # Switched on once the run is under way: the probes above read the plain field.
         app.key("F2", "F3", "F7")
+    elif views == "none":
+        app.key("F4")
     time.sleep(1)
     zeph = measure({"zeph": app.proc.pid, "X server": server}, seconds)
     h.shot("measured")
