@@ -101,8 +101,10 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
     SolveOutcome outcome;
     if (!searched.plan) {
         out << "no ";
-        if (options.forgiving && *options.forgiving > 0) {
-            out << "forgiving plan for " << Count(*options.forgiving, "tick", "ticks") << ' ';
+        if (options.forgiving) {
+            out << "forgiving plan ";
+            if (*options.forgiving > 0)
+                out << "for " << Count(*options.forgiving, "tick", "ticks") << ' ';
         } else {
             out << "plan ";
         }

@@ -32,15 +32,15 @@ struct SolveOutcome {
 };
 
 // Searches a plan for the level opened in `world`. With none, writes "no plan found in S s (N
-// ticks simulated)" ("no forgiving plan for K ticks found in ..." with a forgiving K). With one,
-// plays it through RunLevel and writes what that writes (the end message), then "plan: T ticks,
-// E key events; searched N ticks in S s (R ticks/s, J jobs)". Unless `raw` or `forgiving`, the
-// plan is the simplified one (SimplifyPlan) and "simplified: A key events to B; clear C s, found
-// F s" follows. With `forgiving`, "forgiving: every key message moved alone by up to K ticks
-// still clears (N runs)" (and "; the most found" for the most) and the grade line; with
-// search.fastest the grade line. The grade line is "grade: A within 1 tick, B within 2, C
-// within 4; fastest S s" ("clear S s" for a forgiving plan): the shares of GRADE_SAMPLES
-// perturbed plans that still clear, the plan's clear time.
+// ticks simulated)" ("no forgiving plan for K ticks found in ...", or "no forgiving plan found
+// in ..." for the most). With one, plays it through RunLevel and writes what that writes (the
+// end message), then "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J
+// jobs)". Unless `raw` or `forgiving`, the plan is the simplified one (SimplifyPlan) and
+// "simplified: A key events to B; clear C s, found F s" follows. With `forgiving`, "forgiving:
+// every key message moved alone by up to K ticks still clears (N runs)" (and "; the most found"
+// for the most) and the grade line; with search.fastest the grade line. The grade line is
+// "grade: A within 1 tick, B within 2, C within 4; fastest S s" ("clear S s" for a forgiving
+// plan): the shares of GRADE_SAMPLES perturbed plans that still clear, the plan's clear time.
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out);
 
 }  // namespace zeph
