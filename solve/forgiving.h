@@ -37,7 +37,7 @@ ForgivingScore ScoreForgiving(const Scene& scene, std::span<const KeyEvent> even
                               std::optional<double> give_up_above = std::nullopt);
 
 struct ForgivingOptions {
-    int ticks = 0;         // the shift to forgive, from 1; 0 for the most the budget finds
+    int ticks = 0;         // the shift to forgive, 1 to MAX_FORGIVING_TICKS; 0 for the most found
     SolveOptions search;   // the budget is the whole search's; seed and jobs as in Solve
     bool simplify = true;  // start from simplified plans (SimplifyPlan), not the raw ones
 };
