@@ -1,4 +1,6 @@
 // zeph-cli: the game's level files, runs and drawing without a window.
+#include <unistd.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "model/world.h"
+#include "solve/forgiving.h"
 
 namespace {
 
@@ -449,6 +452,22 @@ int SolveLevelFile(const Invocation& in) {
     search.jobs = static_cast<int>(jobs);
     search.seed = static_cast<std::uint64_t>(seed);
     search.fastest = in.parser.isSet("grade");
+    options.raw = in.parser.isSet("raw");
+    for (const QString& text : in.parser.values("forgiving")) {
+        const std::string bytes = ToBytes(text);
+        const auto k = bytes == "max" ? std::optional<long long>(0)
+                                      : WholeNumber(bytes, 1, MAX_FORGIVING_TICKS);
+        if (!k) {
+            return Usage("--forgiving takes a whole number of ticks from 1 to " +
+                         std::to_string(MAX_FORGIVING_TICKS) + ", or max");
+        }
+        options.forgiving = static_cast<int>(*k);
+    }
+    if (options.forgiving && search.fastest) {
+        return Usage("--forgiving and --grade do not go together");
+    }
+    options.progress = &std::cerr;
+    options.progress_in_place = isatty(STDERR_FILENO) != 0;
     if (in.args.size() != 1) return Usage("solve takes one LEVEL");
     const std::string& level = in.args[0];
     // By default in the current folder: an installed level's folder is not the user's.
@@ -497,9 +516,10 @@ constexpr Command COMMANDS[] = {
      "every N ticks and after the last tick.",
      Trace},
     {"solve",
-     "Searches a key plan that takes the run into the goal, plays it as run does and prints its "
-     "end message, then the plan's length and the search's effort, and writes the plan as a key "
-     "file. Exit status 1 when no plan is found within the budget.",
+     "Searches a key plan that takes the run into the goal, simplifies it, plays it as run does "
+     "and prints its end message, then the plan's length and the search's effort, and writes the "
+     "plan as a key file. A search of more than 10 s prints its progress on stderr every 10 s. "
+     "Exit status 1 when no plan is found within the budget.",
      SolveLevelFile},
 };
 
@@ -561,6 +581,13 @@ constexpr Option OPTIONS[] = {
     {"solve", "grade", nullptr,
      "Searches the whole budget for the plan that clears soonest, then prints the share of that "
      "plan's copies with every key message moved by up to 1, 2 and 4 ticks that still clear."},
+    {"solve", "raw", nullptr,
+     "Writes the plan as the search found it; else fewer and shorter key holds that still clear "
+     "within 1.5 times its clear time."},
+    {"solve", "forgiving", "K|max",
+     "Searches a plan that still clears with any one of its key messages moved by up to K ticks "
+     "either way (none before tick K + 1), or the largest K found within the budget, and grades "
+     "it as --grade does."},
 };
 
 // Declares what `command` takes after its name, on a parser that has read the name.

@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include "cli/run_command.h"
+#include "solve/forgiving.h"
 #include "solve/grade.h"
+#include "solve/progress.h"
+#include "solve/simplify.h"
 
 namespace zeph {
 
@@ -31,19 +34,86 @@ std::string Count(long long n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
+// The plan to write, and what the search took for it.
+struct Searched {
+    std::optional<FoundPlan> plan;
+    std::optional<FoundPlan> found;  // the plan before simplifying, when simplified
+    std::optional<ForgivingResult> forgiving;
+    long long ticks_simulated = 0;
+    double seconds = 0;
+    int jobs = 1;
+};
+
+Searched Search(const Scene& scene, const SolveCommandOptions& options) {
+    Searched s;
+    s.jobs = std::max(1, options.search.jobs);
+    if (options.forgiving) {
+        ForgivingOptions forgiving;
+        forgiving.ticks = *options.forgiving;
+        forgiving.search = options.search;
+        forgiving.simplify = !options.raw;
+        ForgivingResult r = SearchForgiving(scene, forgiving);
+        s.plan = r.plan;
+        s.ticks_simulated = r.ticks_simulated;
+        s.seconds = r.seconds;
+        s.forgiving = std::move(r);
+        return s;
+    }
+    const SolveResult r = Solve(scene, options.search);
+    s.ticks_simulated = r.ticks_simulated;
+    s.seconds = r.seconds;
+    s.jobs = r.jobs;
+    s.plan = r.plan;
+    if (r.plan && !options.raw) {
+        s.found = r.plan;
+        s.plan = SimplifyPlan(*r.plan, ClearsWithin(scene, *r.plan, options.search.max_ticks));
+    }
+    return s;
+}
+
+void WriteGrade(const Scene& scene, const FoundPlan& plan, std::uint64_t seed, int jobs,
+                const char* time_name, std::ostream& out) {
+    GradeOptions grade;
+    grade.samples = GRADE_SAMPLES;
+    grade.seed = seed;
+    grade.jobs = jobs;
+    out << "grade: ";
+    for (const int spread : GRADE_SPREADS) {
+        if (spread != GRADE_SPREADS[0]) out << ", ";
+        out << Fixed(ClearShare(scene, plan.events, plan.ticks, spread, grade), 2) << " within "
+            << (spread == 1 ? "1 tick" : std::to_string(spread));
+    }
+    out << "; " << time_name << ' ' << Short(plan.elapsed) << " s\n";
+}
+
 }  // namespace
 
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out) {
     const Scene scene = world.scene;
-    const SolveResult result = Solve(scene, options.search);
+    SolveCommandOptions with_progress = options;
+    std::optional<ProgressPrinter> printer;
+    if (options.progress) {
+        printer.emplace(*options.progress, options.progress_in_place);
+        with_progress.search.progress = [&printer](const SearchProgress& p) { printer->Print(p); };
+    }
+    const Searched searched = Search(scene, with_progress);
+    if (printer) printer->Finish();
     SolveOutcome outcome;
-    if (!result.plan) {
-        out << "no plan found in " << Short(options.search.budget_seconds) << " s ("
-            << result.ticks_simulated << " ticks simulated)\n";
+    if (!searched.plan) {
+        out << "no ";
+        if (options.forgiving) {
+            out << "forgiving plan ";
+            if (*options.forgiving > 0)
+                out << "for " << Count(*options.forgiving, "tick", "ticks") << ' ';
+        } else {
+            out << "plan ";
+        }
+        out << "found in " << Short(options.search.budget_seconds) << " s ("
+            << searched.ticks_simulated << " ticks simulated)\n";
         return outcome;
     }
     outcome.found = true;
-    const FoundPlan& plan = *result.plan;
+    const FoundPlan& plan = *searched.plan;
 
     RunOptions run;
     run.keys = plan.events;
@@ -55,26 +125,30 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
     if (!outcome.cleared) return outcome;
     outcome.key_file = WriteKeyScript(summary.recorded);
 
-    const double rate = result.seconds > 0 ? result.ticks_simulated / result.seconds : 0;
+    const double rate = searched.seconds > 0 ? searched.ticks_simulated / searched.seconds : 0;
     out << messages.str()
         << "plan: " << Count(summary.recorded.notes.ticks.value_or(0), "tick", "ticks") << ", "
         << Count(static_cast<long long>(plan.events.size()), "key event", "key events")
-        << "; searched " << result.ticks_simulated << " ticks in " << Fixed(result.seconds, 2)
-        << " s (" << std::llround(rate) << " ticks/s, " << Count(result.jobs, "job", "jobs")
+        << "; searched " << searched.ticks_simulated << " ticks in " << Fixed(searched.seconds, 2)
+        << " s (" << std::llround(rate) << " ticks/s, " << Count(searched.jobs, "job", "jobs")
         << ")\n";
-    if (!options.search.fastest) return outcome;
-
-    GradeOptions grade;
-    grade.samples = GRADE_SAMPLES;
-    grade.seed = options.search.seed;
-    grade.jobs = result.jobs;
-    out << "grade: ";
-    for (const int spread : GRADE_SPREADS) {
-        if (spread != GRADE_SPREADS[0]) out << ", ";
-        out << Fixed(ClearShare(scene, plan.events, plan.ticks, spread, grade), 2) << " within "
-            << (spread == 1 ? "1 tick" : std::to_string(spread));
+    if (searched.found) {
+        out << "simplified: "
+            << Count(static_cast<long long>(searched.found->events.size()), "key event",
+                     "key events")
+            << " to " << plan.events.size() << "; clear " << Short(plan.elapsed) << " s, found "
+            << Short(searched.found->elapsed) << " s\n";
     }
-    out << "; fastest " << Short(plan.elapsed) << " s\n";
+    if (searched.forgiving) {
+        out << "forgiving: every key message moved alone by up to "
+            << Count(searched.forgiving->ticks, "tick", "ticks") << " still clears ("
+            << Count(searched.forgiving->runs, "run", "runs") << ")";
+        if (*options.forgiving == 0) out << "; the most found";
+        out << '\n';
+        WriteGrade(scene, plan, options.search.seed, searched.jobs, "clear", out);
+    } else if (options.search.fastest) {
+        WriteGrade(scene, plan, options.search.seed, searched.jobs, "fastest", out);
+    }
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -8,13 +9,19 @@
 
 namespace zeph {
 
-// Plans whose key messages are moved by up to this many ticks, for --grade.
+// Plans whose key messages are moved by up to this many ticks, for --grade and --forgiving.
 inline constexpr int GRADE_SPREADS[] = {1, 2, 4};
 inline constexpr int GRADE_SAMPLES = 200;  // perturbed plans for each spread
 
 struct SolveCommandOptions {
     SolveOptions search;   // with search.fastest, also the grade
     std::string level_id;  // the plan file's "# level"
+    bool raw = false;      // the plan as the search found it, not simplified
+    // A plan forgiving for this many ticks (SearchForgiving), 0 for the most the budget finds.
+    std::optional<int> forgiving;
+    // Where the search's progress goes (nowhere when null), and whether that is a terminal.
+    std::ostream* progress = nullptr;
+    bool progress_in_place = false;
 };
 
 struct SolveOutcome {
@@ -25,10 +32,15 @@ struct SolveOutcome {
 };
 
 // Searches a plan for the level opened in `world`. With none, writes "no plan found in S s (N
-// ticks simulated)". With one, plays it through RunLevel and writes what that writes (the end
-// message), then "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J jobs)", and
-// with search.fastest the grade line "grade: A within 1 tick, B within 2, C within 4; fastest
-// S s" (the shares of GRADE_SAMPLES perturbed plans that still clear, the plan's clear time).
+// ticks simulated)" ("no forgiving plan for K ticks found in ...", or "no forgiving plan found
+// in ..." for the most). With one, plays it through RunLevel and writes what that writes (the
+// end message), then "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J
+// jobs)". Unless `raw` or `forgiving`, the plan is the simplified one (SimplifyPlan) and
+// "simplified: A key events to B; clear C s, found F s" follows. With `forgiving`, "forgiving:
+// every key message moved alone by up to K ticks still clears (N runs)" (and "; the most found"
+// for the most) and the grade line; with search.fastest the grade line. The grade line is
+// "grade: A within 1 tick, B within 2, C within 4; fastest S s" ("clear S s" for a forgiving
+// plan): the shares of GRADE_SAMPLES perturbed plans that still clear, the plan's clear time.
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out);
 
 }  // namespace zeph

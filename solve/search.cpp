@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -125,6 +127,13 @@ class Explorer {
 
     long long ticks() const { return ticks_; }
 
+    // The figures of the last stretch's end; safe from another thread.
+    SearchProgress Progress() const {
+        return {published_ticks_.load(std::memory_order_relaxed),
+                published_cells_.load(std::memory_order_relaxed),
+                published_closest_.load(std::memory_order_relaxed)};
+    }
+
   private:
     // A stretch under way: the run, the archived state it follows and its pending states, and
     // its step: keys held from tick `start` to tick `end`, `steps_left` steps after it.
@@ -142,6 +151,20 @@ class Explorer {
     };
 
     bool Over() const { return shared_.stopped() || WallClock::now() >= deadline_; }
+
+    void Publish() {
+        published_ticks_.store(ticks_, std::memory_order_relaxed);
+        published_cells_.store(static_cast<long long>(archive_.cell_count()),
+                               std::memory_order_relaxed);
+        published_closest_.store(closest_px_, std::memory_order_relaxed);
+    }
+
+    // From the particle's centre to the goal's edge.
+    void Approach(const Particle& p) {
+        const double gap =
+            std::hypot(scene_.goal.x - p.x, scene_.goal.y - p.y) - scene_.goal.radius;
+        closest_px_ = std::min(closest_px_, gap);
+    }
 
     // Starts the run on the scene and returns its first state.
     ArchiveNode Started() {
@@ -206,6 +229,7 @@ class Explorer {
     // state; it ends at a crash, the goal, the tick limit or its last step's end. The lane goes
     // idle when the search is over.
     void Begin(Lane& lane) {
+        Publish();
         lane.busy = false;
         while (!Over()) {
             lane.from = archive_.PickCell(random_, map_);
@@ -243,6 +267,7 @@ class Explorer {
             return Begin(lane);
         }
         if (lane.tick == lane.end || (lane.tick - lane.start) % VISIT_TICKS == 0) {
+            Approach(lane.particle);
             lane.from = archive_.Visit(lane.from, Here(lane), lane.pending);
         }
         if (lane.tick == lane.end && !NextStep(lane)) Begin(lane);
@@ -268,6 +293,58 @@ class Explorer {
     SubstepTables tables_;
     std::array<Lane, TICK_LANES> lanes_;
     long long ticks_ = 0;
+    double closest_px_ = std::numeric_limits<double>::infinity();
+    std::atomic<long long> published_ticks_{0};
+    std::atomic<long long> published_cells_{0};
+    std::atomic<double> published_closest_{std::numeric_limits<double>::infinity()};
+};
+
+// Waits for the jobs to end, handing their summed figures to options.progress on its clock.
+class ProgressWatch {
+  public:
+    explicit ProgressWatch(std::size_t jobs) : jobs_(jobs) {}
+
+    void JobDone() {
+        {
+            const std::lock_guard lock(mutex_);
+            ++done_;
+        }
+        ended_.notify_all();
+    }
+
+    void Watch(const SolveOptions& options,
+               const std::vector<std::unique_ptr<Explorer>>& explorers) {
+        const auto started = WallClock::now();
+        std::function<double()> clock = options.progress_clock;
+        if (!clock) {
+            clock = [started] {
+                return std::chrono::duration<double>(WallClock::now() - started).count();
+            };
+        }
+        ProgressTimer timer(options.progress_seconds, clock, options.progress);
+        // Woken at least this often to ask the clock, which may not be the wall's.
+        const auto look = std::chrono::duration_cast<WallClock::duration>(
+            std::chrono::duration<double>(std::clamp(options.progress_seconds, 0.001, 0.5)));
+        std::unique_lock lock(mutex_);
+        while (!ended_.wait_for(lock, look, [this] { return done_ == jobs_; })) {
+            SearchProgress sum;
+            for (const auto& e : explorers) {
+                const SearchProgress one = e->Progress();
+                sum.ticks += one.ticks;
+                sum.cells += one.cells;
+                sum.closest_px = std::min(sum.closest_px, one.closest_px);
+            }
+            lock.unlock();
+            timer.Poll(sum);
+            lock.lock();
+        }
+    }
+
+  private:
+    const std::size_t jobs_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::size_t done_ = 0;
 };
 
 // The run without keys, as far as max_ticks, the deadline, or a tick that changes nothing (a
@@ -312,8 +389,15 @@ SolveResult Solve(const Scene& scene, const SolveOptions& options) {
                                                            deadline));
         }
         {
+            ProgressWatch watch(explorers.size());
             std::vector<std::jthread> threads;
-            for (auto& e : explorers) threads.emplace_back([&e] { e->Run(); });
+            for (auto& e : explorers) {
+                threads.emplace_back([&e, &watch] {
+                    e->Run();
+                    watch.JobDone();
+                });
+            }
+            if (options.progress) watch.Watch(options, explorers);
         }
         for (const auto& e : explorers) result.ticks_simulated += e->ticks();
         result.plan = shared.TakeBest();

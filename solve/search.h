@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "model/key_script.h"
 #include "model/scene.h"
+#include "solve/progress.h"
 
 namespace zeph {
 
@@ -16,6 +18,12 @@ struct SolveOptions {
     std::uint64_t seed = 1;
     // After the first plan, search on until the budget is spent for a plan that clears sooner.
     bool fastest = false;
+    // While the jobs search, called on the calling thread every progress_seconds of wall time
+    // with the search's figures so far.
+    std::function<void(const SearchProgress&)> progress;
+    double progress_seconds = 10;
+    // The clock of progress_seconds, in seconds; the steady clock when empty.
+    std::function<double()> progress_clock;
 };
 
 struct FoundPlan {

@@ -261,7 +261,7 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
         "       zeph-cli runs LEVEL [--store DIR]\n"
         "       zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n"
         "       zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
-        "[--out KEYFILE] [--grade]\n";
+        "[--out KEYFILE] [--grade] [--raw] [--forgiving K|max]\n";
     const std::string level = Level("level", BusyScene());
     const std::string png = dir_ / "x.png";
     struct UsageCase {
@@ -336,14 +336,14 @@ TEST_F(Cli, HelpAndVersionGoToStdoutWithStatus0) {
           "  zeph-cli runs LEVEL [--store DIR]\n",
           "  zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n",
           "  zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
-          "[--out KEYFILE] [--grade]\n"}},
+          "[--out KEYFILE] [--grade] [--raw] [--forgiving K|max]\n"}},
         {{"-h"}, {"[options] COMMAND [ARGUMENTS]\n"}},
         {{"export", "--help"}, {"[options] export LEVEL\n"}},
         {{"import", "-h"}, {"[options] import JSON OUT\n"}},
         {{"-h", "run"}, {"[options] run LEVEL\n", "--keys <FILE>", "--max-ticks <N>", "--trace"}},
         {{"solve", "--help"},
          {"[options] solve LEVEL\n", "--budget <SECONDS>", "--jobs <N>", "--max-ticks <N>",
-          "--seed <S>", "--out <KEYFILE>", "--grade"}},
+          "--seed <S>", "--out <KEYFILE>", "--grade", "--raw", "--forgiving <K|max>"}},
         {{"render", "x", "--help"},
          {"[options] render LEVEL OUT.png\n", "--mode <1-4>", "--overlay <0|1>", "--lock <0|1>"}},
     };

@@ -26,6 +26,8 @@ using test::TempDir;
 const std::string kFindBudget = "30";
 const std::string kNoPlanBudget = "1.5";
 const std::string kClearPrefix = "Clear! おめでとう  ﾀｲﾑ : ";
+const std::string kForgivingUsage =
+    "--forgiving takes a whole number of ticks from 1 to 40, or max";
 
 // "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J jobs)"
 struct PlanLine {
@@ -41,6 +43,29 @@ PlanLine ParsePlanLine(const std::string& line) {
         return {};
     }
     return {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
+}
+
+// "simplified: A key events to B; clear C s, found F s"
+struct SimplifiedLine {
+    long long before = -1, after = -1;
+    double clear = -1, found = -1;
+};
+
+SimplifiedLine ParseSimplifiedLine(const std::string& line) {
+    static const std::regex form(
+        R"(simplified: (\d+) key events? to (\d+); clear (\S+) s, found (\S+) s)");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) {
+        ADD_FAILURE() << "not a simplified line: " << line;
+        return {};
+    }
+    return {std::stoll(m[1]), std::stoll(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+// The clear time of an end message, in seconds.
+double ClearTime(const std::string& message) {
+    EXPECT_EQ(message.rfind(kClearPrefix, 0), 0u) << message;
+    return std::stod(message.substr(kClearPrefix.size()));
 }
 
 class SolveCli : public testing::Test {
@@ -97,11 +122,17 @@ TEST_P(SolveCliTable, PrintsTheEndOfAPlanThatRunPlaysTheSame) {
     }
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
-    ASSERT_EQ(lines.size(), 2u) << r.out;
+    ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0].rfind(kClearPrefix, 0), 0u) << lines[0];
     const PlanLine figures = ParsePlanLine(lines[1]);
     EXPECT_EQ(figures.jobs, 4);
     EXPECT_GE(figures.searched, figures.ticks);
+    // The plan written is the simplified one, within half as long again as the one found.
+    const SimplifiedLine simplified = ParseSimplifiedLine(lines[2]);
+    EXPECT_EQ(simplified.after, figures.events);
+    EXPECT_LE(simplified.after, simplified.before);
+    EXPECT_NEAR(simplified.clear, ClearTime(lines[0]), 1e-4);
+    EXPECT_LE(simplified.clear, 1.5 * simplified.found + 1e-4);
 
     std::string error;
     const auto script = ReadKeyScript(ReadText(plan), error);
@@ -130,10 +161,11 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     const CliResult r = Run({"solve", level, "--out", out, "--jobs", "2"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
-    ASSERT_EQ(lines.size(), 2u) << r.out;
+    ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], kClearPrefix + "9.5004秒");
     EXPECT_EQ(lines[1].rfind("plan: 191 ticks, 0 key events; searched 191 ticks in ", 0), 0u)
         << lines[1];
+    EXPECT_EQ(lines[2], "simplified: 0 key events to 0; clear 9.5004 s, found 9.5004 s");
     EXPECT_EQ(ReadText(out),
               "# level " + IdOf(level) + "\n# result " + lines[0] + "\n# ticks 191\n");
     EXPECT_FALSE(fs::exists(level + ".plan.keys"));
@@ -152,7 +184,7 @@ TEST_F(SolveCli, OneJobAndASeedGiveTheSamePlanAgain) {
         const CliResult r = test::RunCli(
             {"solve", level, "--jobs", "1", "--seed", "7", "--budget", kFindBudget, "--out", out});
         ASSERT_EQ(r.status, 0) << r.Describe();
-        ASSERT_EQ(r.Lines().size(), 2u) << r.out;
+        ASSERT_EQ(r.Lines().size(), 3u) << r.out;
         EXPECT_EQ(ParsePlanLine(r.Lines()[1]).jobs, 1);
         plans.push_back(ReadText(out));
         searched.push_back(std::to_string(ParsePlanLine(r.Lines()[1]).searched));
@@ -172,19 +204,95 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
     const CliResult r = Run({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
-    ASSERT_EQ(lines.size(), 3u) << r.out;
+    ASSERT_EQ(lines.size(), 4u) << r.out;
     ParsePlanLine(lines[1]);
+    ParseSimplifiedLine(lines[2]);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
-        lines[2], m,
+        lines[3], m,
         std::regex(
             R"(grade: 1\.00 within 1 tick, 1\.00 within 2, 1\.00 within 4; fastest (\S+) s)")))
-        << lines[2];
+        << lines[3];
     // The fastest time is the written plan's.
     ASSERT_EQ(lines[0].rfind(kClearPrefix, 0), 0u);
     const double clear = std::stod(lines[0].substr(kClearPrefix.size()));
     EXPECT_NEAR(std::stod(m[1]), clear, 1e-4);
     EXPECT_EQ(test::RunCli({"run", level, "--keys", PlanOf(level)}).out, lines[0] + "\n");
+}
+
+TEST_F(SolveCli, RawWritesThePlanTheSearchFound) {
+    Scene around;
+    for (const test::SolveLevel& l : test::SolveLevels()) {
+        if (l.name == "magnetic") around = l.scene;
+    }
+    const std::string level = Level("magnetic", around);
+    const std::string raw_out = dir_ / "raw.keys";
+    const std::string out = dir_ / "simple.keys";
+    const std::vector<std::string> search = {"--jobs", "1", "--seed", "3", "--budget", kFindBudget};
+    std::vector<std::string> args = {"solve", level, "--raw", "--out", raw_out};
+    args.insert(args.end(), search.begin(), search.end());
+    const CliResult raw = Run(args);
+    ASSERT_EQ(raw.status, 0) << raw.Describe();
+    ASSERT_EQ(raw.Lines().size(), 2u) << raw.out;
+    args = {"solve", level, "--out", out};
+    args.insert(args.end(), search.begin(), search.end());
+    const CliResult simple = Run(args);
+    ASSERT_EQ(simple.status, 0) << simple.Describe();
+    ASSERT_EQ(simple.Lines().size(), 3u) << simple.out;
+
+    std::string error;
+    const auto raw_plan = ReadKeyScript(ReadText(raw_out), error);
+    const auto plan = ReadKeyScript(ReadText(out), error);
+    ASSERT_TRUE(raw_plan && plan) << error;
+    const SimplifiedLine counts = ParseSimplifiedLine(simple.Lines()[2]);
+    EXPECT_EQ(counts.before, static_cast<long long>(raw_plan->events.size()));
+    EXPECT_EQ(counts.after, static_cast<long long>(plan->events.size()));
+    EXPECT_NEAR(counts.found, ClearTime(raw.Lines()[0]), 1e-4);
+    EXPECT_LT(plan->events.size(), raw_plan->events.size());
+}
+
+TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
+    Scene roomy;
+    roomy.particle.launch.start_x = 100;
+    roomy.particle.launch.start_y = 375;
+    roomy.goal = {300, 375, 0, 60};
+    const std::string level = Level("roomy", roomy);
+    struct ForgivingCase {
+        const char* ticks;
+        std::string tail;  // of the forgiving line
+    };
+    const ForgivingCase cases[] = {{"3", ""}, {"max", "; the most found"}};
+    for (const ForgivingCase& c : cases) {
+        const CliResult r =
+            Run({"solve", level, "--forgiving", c.ticks, "--budget", "3", "--jobs", "2"});
+        ASSERT_EQ(r.status, 0) << r.Describe();
+        const auto lines = r.Lines();
+        ASSERT_EQ(lines.size(), 4u) << r.out;
+        const PlanLine figures = ParsePlanLine(lines[1]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(
+            lines[2], m,
+            std::regex(R"(forgiving: every key message moved alone by up to (\d+) ticks? still )"
+                       R"(clears \((\d+) runs?\)(.*))")))
+            << lines[2];
+        const int k = std::stoi(m[1]);
+        if (c.tail.empty()) {
+            EXPECT_EQ(k, 3);
+        }
+        EXPECT_GE(k, 1);
+        EXPECT_EQ(std::stoll(m[2]), 1 + 2 * k * figures.events);
+        EXPECT_EQ(m[3], c.tail);
+        EXPECT_TRUE(std::regex_match(
+            lines[3], std::regex(R"(grade: \d\.\d\d within 1 tick, \d\.\d\d within 2, )"
+                                 R"(\d\.\d\d within 4; clear \S+ s)")))
+            << lines[3];
+        std::string error;
+        const auto plan = ReadKeyScript(ReadText(PlanOf(level)), error);
+        ASSERT_TRUE(plan) << error;
+        EXPECT_EQ(static_cast<long long>(plan->events.size()), figures.events);
+        for (const KeyEvent& e : plan->events) EXPECT_GT(e.tick, k);
+        EXPECT_EQ(test::RunCli({"run", level, "--keys", PlanOf(level)}).out, lines[0] + "\n");
+    }
 }
 
 TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
@@ -217,6 +325,12 @@ TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
          true},
         {{"solve", level, "--seed", "-1"}, "--seed takes a whole number", true},
         {{"solve", level, "--keys", level}, "Unknown option 'keys'.", true},
+        {{"solve", level, "--forgiving", "0"}, kForgivingUsage, true},
+        {{"solve", level, "--forgiving", "41"}, kForgivingUsage, true},
+        {{"solve", level, "--forgiving", "most"}, kForgivingUsage, true},
+        {{"solve", level, "--forgiving", "2", "--grade"},
+         "--forgiving and --grade do not go together",
+         true},
         {{"solve", missing}, missing + ": cannot be read: no such file", false},
         {{"solve", level, "--out", no_folder},
          no_folder + ": cannot be written: no such folder",

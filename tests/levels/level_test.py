@@ -2,8 +2,8 @@
 """One level of the course, as built: its par solution through zeph-cli run prints exactly the
 solution's "# result" lines (the par message); its forgiving plan clears as its notes say, and
 still clears with every key message moved on its own by up to K ticks either way; and
-zeph-cli solve finds a plan of its own within its budget, which zeph-cli run plays to the same
-end.
+zeph-cli solve finds a plan of its own within its budget (simplified, as it writes them), which
+zeph-cli run plays to the same end.
 
 usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys --easy EASY.keys
                      --tolerance K --solve-budget SECONDS"""
@@ -97,8 +97,8 @@ def main():
         if r.returncode != 0:
             fail("zeph-cli solve exited with %d: %s%s" % (r.returncode, r.stdout, r.stderr))
         lines = r.stdout.splitlines()
-        if len(lines) != 2 or not lines[0].startswith("Clear! ") or \
-                not lines[1].startswith("plan: "):
+        if len(lines) != 3 or not lines[0].startswith("Clear! ") or \
+                not lines[1].startswith("plan: ") or not lines[2].startswith("simplified: "):
             fail("zeph-cli solve printed %r" % r.stdout)
         with open(plan) as f:
             replayed = run(args.cli, args.level, f.read())

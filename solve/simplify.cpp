@@ -1,0 +1,192 @@
+#include "solve/simplify.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solve/plan.h"
+
+namespace zeph {
+
+namespace {
+
+int ArrowIndex(Arrow a) { return static_cast<int>(a); }
+
+// The plan with `holds`, when `keeps` takes it.
+std::optional<FoundPlan> Try(const std::vector<KeyHold>& holds, const PlanTest& keeps) {
+    return keeps(EventsOfHolds(holds));
+}
+
+// Drops one hold at a time, from the first on.
+bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+    bool changed = false;
+    for (std::size_t i = 0; i < holds.size();) {
+        std::vector<KeyHold> fewer = holds;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (auto kept = Try(fewer, keeps)) {
+            holds = std::move(fewer);
+            plan = std::move(*kept);
+            changed = true;
+        } else {
+            ++i;
+        }
+    }
+    return changed;
+}
+
+// Keeps each key down to the end from its last down on: its last up dropped.
+bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+    bool changed = false;
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const bool last_of_key = i + 1 == holds.size() || holds[i + 1].arrow != holds[i].arrow;
+        if (!last_of_key || holds[i].up == KeyHold::NO_UP) continue;
+        std::vector<KeyHold> held = holds;
+        held[i].up = KeyHold::NO_UP;
+        if (auto kept = Try(held, keeps)) {
+            holds = std::move(held);
+            plan = std::move(*kept);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Joins each hold with the next hold of its key.
+bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+    bool changed = false;
+    for (std::size_t i = 0; i + 1 < holds.size();) {
+        if (holds[i].arrow != holds[i + 1].arrow || holds[i].up == KeyHold::NO_UP) {
+            ++i;
+            continue;
+        }
+        std::vector<KeyHold> joined = holds;
+        joined[i].up = joined[i + 1].up;
+        joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        if (auto kept = Try(joined, keeps)) {
+            holds = std::move(joined);
+            plan = std::move(*kept);
+            changed = true;
+        } else {
+            ++i;
+        }
+    }
+    return changed;
+}
+
+// Moves each up earlier by half the hold, then by half of that, and so on, keeping each move
+// that passes; a hold lasts at least one tick.
+bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+    bool changed = false;
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        if (holds[i].up == KeyHold::NO_UP) continue;
+        long long step = (holds[i].up - holds[i].down) / 2;
+        while (step >= 1) {
+            if (holds[i].up - step <= holds[i].down) {
+                step /= 2;
+                continue;
+            }
+            std::vector<KeyHold> shorter = holds;
+            shorter[i].up -= step;
+            if (auto kept = Try(shorter, keeps)) {
+                holds = std::move(shorter);
+                plan = std::move(*kept);
+                changed = true;
+            } else {
+                step /= 2;
+            }
+        }
+    }
+    return changed;
+}
+
+// Moves each down later as ShortenPass moves ups earlier; a hold held to the end keeps at
+// least a tick before the plan's end.
+bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+    bool changed = false;
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const long long end = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
+        long long step = (end - holds[i].down) / 2;
+        while (step >= 1) {
+            const long long until = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
+            if (holds[i].down + step >= until) {
+                step /= 2;
+                continue;
+            }
+            std::vector<KeyHold> later = holds;
+            later[i].down += step;
+            if (auto kept = Try(later, keeps)) {
+                holds = std::move(later);
+                plan = std::move(*kept);
+                changed = true;
+            } else {
+                step /= 2;
+            }
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::vector<KeyHold> HoldsOfEvents(std::span<const KeyEvent> events) {
+    std::vector<KeyEvent> by_tick(events.begin(), events.end());
+    std::stable_sort(by_tick.begin(), by_tick.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
+    std::vector<KeyHold> holds;
+    for (const Arrow arrow : ALL_ARROWS) {
+        long long down = 0;  // the tick of the open hold's down, 0 for none
+        for (const KeyEvent& e : by_tick) {
+            if (e.arrow != arrow) continue;
+            if (e.down && down == 0) {
+                down = e.tick;
+            } else if (!e.down && down != 0) {
+                holds.push_back({arrow, down, e.tick});
+                down = 0;
+            }
+        }
+        if (down != 0) holds.push_back({arrow, down, KeyHold::NO_UP});
+    }
+    return holds;
+}
+
+std::vector<KeyEvent> EventsOfHolds(std::span<const KeyHold> holds) {
+    std::vector<KeyEvent> events;
+    for (const KeyHold& h : holds) {
+        events.push_back({h.down, h.arrow, true});
+        if (h.up != KeyHold::NO_UP) events.push_back({h.up, h.arrow, false});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const KeyEvent& a, const KeyEvent& b) {
+        if (a.tick != b.tick) return a.tick < b.tick;
+        if (a.down != b.down) return !a.down;
+        return ArrowIndex(a.arrow) < ArrowIndex(b.arrow);
+    });
+    return events;
+}
+
+PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_ticks) {
+    const double slowest = SIMPLIFY_SLOWDOWN * found.elapsed;
+    // A tick is about 50 ms of simulated time; the clear time decides, the ticks only bound the
+    // replay.
+    const long long limit =
+        std::min(max_ticks, static_cast<long long>(std::ceil(SIMPLIFY_SLOWDOWN * found.ticks)) + 2);
+    return [&scene, slowest, limit](std::span<const KeyEvent> events) -> std::optional<FoundPlan> {
+        const PlanOutcome out = PlayPlan(scene, events, limit);
+        if (!out.cleared_cleanly() || out.elapsed > slowest) return std::nullopt;
+        return FoundPlan{{events.begin(), events.end()}, out.ticks, out.elapsed};
+    };
+}
+
+FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps) {
+    FoundPlan best = plan;
+    std::vector<KeyHold> holds = HoldsOfEvents(plan.events);
+    bool changed = true;
+    while (changed) {
+        changed = DropPass(holds, best, keeps);
+        changed = JoinPass(holds, best, keeps) || changed;
+        changed = HoldOnPass(holds, best, keeps) || changed;
+        changed = ShortenPass(holds, best, keeps) || changed;
+        changed = LaterPass(holds, best, keeps) || changed;
+    }
+    return best;
+}
+
+}  // namespace zeph
