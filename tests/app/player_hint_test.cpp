@@ -8,10 +8,10 @@
 #include "app/player/clear_dialog.h"
 #include "app/player/course_strip.h"
 #include "app/player_window.h"
-#include "app_fixture.h"
 #include "modal_script.h"
 #include "model/runs_store.h"
 #include "play/level_info.h"
+#include "player_fixture.h"
 
 namespace zeph::test {
 namespace {
@@ -29,15 +29,9 @@ Scene BentShot() {
     return scene;
 }
 
-QString LabelsOf(QWidget* dialog) {
-    QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
-    return texts.join('\n');
-}
-
 const QString HINTED_LINE = QString::fromUtf8("ヒントを見た走りです（メダルは銅まで）");
 
-class PlayerHintTest : public AppFixture {
+class PlayerHintTest : public PlayerFixture {
   protected:
     // A course of one level, 01-level, whose par of 10 s any clear beats, with a forgiving plan
     // of an up arrow held for four ticks.
@@ -49,21 +43,11 @@ class PlayerHintTest : public AppFixture {
         std::ofstream(ForgivingPlanPath(path)) << "1 up down\n5 up up\n";
         std::ofstream(LocalPath(Path("levels/course.txt"))) << "01-level\n";
     }
-    CPlayerWindow& player() { return *app_->player(); }
-
-    // F5, and the Clear dialog closed with 閉じる; the labels it showed.
+    // A clear as PlayerFixture's, with ヒント grey during the run.
     QString ClearAndClose() {
-        QString labels;
-        ModalScript script;
-        script.Expect<ClearDialog>([&](ClearDialog* dialog) {
-            labels = LabelsOf(dialog);
-            dialog->reject();
+        return PlayerFixture::ClearAndClose([this] {
+            EXPECT_FALSE(app_->QueryCommand(ID_COURSE_HINT)->enabled) << "ヒント during a run";
         });
-        Key(Qt::Key_F5);
-        EXPECT_FALSE(app_->QueryCommand(ID_COURSE_HINT)->enabled) << "ヒント during a run";
-        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }, 20000));
-        Settle();
-        return labels;
     }
 };
 

@@ -7,9 +7,9 @@
 
 #include "app/ini_profile.h"
 #include "app/player_window.h"
-#include "app_fixture.h"
 #include "modal_script.h"
 #include "play/coast_preview.h"
+#include "player_fixture.h"
 #include "render/field_views.h"
 
 namespace zeph::test {
@@ -34,7 +34,7 @@ bool SameImage(const QImage& a, const QImage& b) {
            b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-class PlayerViewsTest : public AppFixture {
+class PlayerViewsTest : public PlayerFixture {
   protected:
     // A level with a charge of each sign and a region; the particle starts at rest on the left
     // and is pushed to the right into the negative charge, which it reaches after 3 seconds when
@@ -52,7 +52,6 @@ class PlayerViewsTest : public AppFixture {
         EXPECT_TRUE(WriteLevelFile(LocalPath(path), world->scene, EmbeddedObjects{}).ok);
         return path;
     }
-    CPlayerWindow& player() { return *app_->player(); }
 
     std::vector<QImage> Expected(std::initializer_list<FieldView> views) {
         std::vector<QImage> pictures;

@@ -13,22 +13,15 @@
 #include "app/player/clear_dialog.h"
 #include "app/player/game_over_dialog.h"
 #include "app/player/how_to_panel.h"
-#include "app_fixture.h"
 #include "modal_script.h"
 #include "model/runs_store.h"
 #include "play/level_info.h"
+#include "player_fixture.h"
 
 namespace zeph::test {
 namespace {
 
-// Every label text of a dialog, joined by newlines.
-QString LabelsOf(QWidget* dialog) {
-    QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
-    return texts.join('\n');
-}
-
-class PlayerWindowTest : public AppFixture {
+class PlayerWindowTest : public PlayerFixture {
   protected:
     // A course of two levels, 01-level and 02-level. The particle starts at (100, 375) moving
     // right at 200 px/s past a positive charge that bends its path, and reaches the goal at
@@ -55,21 +48,6 @@ class PlayerWindowTest : public AppFixture {
     }
     QString Level(int number) const {
         return QFileInfo(Path(QStringLiteral("levels/0%1-level").arg(number))).absoluteFilePath();
-    }
-    CPlayerWindow& player() { return *app_->player(); }
-
-    // F5, and the Clear dialog closed with 閉じる; the labels it showed.
-    QString ClearAndClose() {
-        QString labels;
-        ModalScript script;
-        script.Expect<ClearDialog>([&](ClearDialog* dialog) {
-            labels = LabelsOf(dialog);
-            dialog->reject();
-        });
-        Key(Qt::Key_F5);
-        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }, 20000));
-        Settle();
-        return labels;
     }
 };
 
