@@ -30,6 +30,7 @@
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 #include "solve/search.h"
+#include "solve/simplify.h"
 
 namespace zeph {
 
@@ -280,9 +281,14 @@ void CPlayerWindow::OnHint() {
     options.budget_seconds = hint_budget_;
     options.jobs = 1;
     hint_worker_.start([this, scene = world_.scene, generation = generation_, options] {
-        SolveResult result = Solve(scene, options);
+        const SolveResult result = Solve(scene, options);
         std::optional<std::vector<KeyEvent>> events;
-        if (result.plan) events = std::move(result.plan->events);
+        // Simplified, as zeph-cli writes plans: a few key changes a player can follow.
+        if (result.plan) {
+            events =
+                SimplifyPlan(*result.plan, ClearsWithin(scene, *result.plan, options.max_ticks))
+                    .events;
+        }
         QMetaObject::invokeMethod(
             this,
             [this, generation, events = std::move(events)]() mutable {

@@ -2,6 +2,7 @@
 // level while the window goes on, shown as a path with a mark for each key message; the run after
 // it is kept as hinted and earns bronze at most.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <fstream>
 
@@ -12,6 +13,8 @@
 #include "model/runs_store.h"
 #include "play/level_info.h"
 #include "player_fixture.h"
+#include "solve/search.h"
+#include "solve/simplify.h"
 
 namespace zeph::test {
 namespace {
@@ -122,6 +125,31 @@ TEST_F(PlayerHintTest, ALevelOutsideTheCourseIsSearched) {
     EXPECT_TRUE(
         player().strip()->Text().contains(QString::fromUtf8("ヒントは見つかりませんでした")))
         << player().strip()->Text().toStdString();
+}
+
+// The plan searched for is shown simplified, as zeph-cli writes plans: on a copy of level 02
+// outside the course, fewer key changes than the search's own plan.
+TEST_F(PlayerHintTest, ASearchedHintIsSimplified) {
+    const QString copy = Path("one-key");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEPH_LEVELS_DIR "/02-one-key"), copy));
+    Start(1, {"--course", LocalPath(copy)});
+    app_->OnCommand(ID_COURSE_HINT);
+    player().FinishHintSearch();
+    ASSERT_NE(player().hint(), nullptr);
+
+    SolveOptions options;
+    options.budget_seconds = 5;
+    const SolveResult searched = Solve(world().scene, options);
+    ASSERT_TRUE(searched.plan);
+    const FoundPlan simple = SimplifyPlan(
+        *searched.plan, ClearsWithin(world().scene, *searched.plan, options.max_ticks));
+    ASSERT_LT(simple.events.size(), searched.plan->events.size()) << "a plan to simplify";
+    const std::vector<PlayerLayer::HintMark>& marks = player().layer().hint_marks();
+    ASSERT_EQ(marks.size(), simple.events.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(marks[i].arrow, simple.events[i].arrow) << i;
+        EXPECT_EQ(marks[i].down, simple.events[i].down) << i;
+    }
 }
 
 }  // namespace
