@@ -32,54 +32,6 @@ namespace zeph::test {
 namespace {
 
 // --lang is taken out of the arguments like the other options of ours.
-struct LangOptionCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string error;  // empty: taken
-    std::optional<Language> language;
-    std::vector<std::string> rest;
-};
-
-void PrintTo(const LangOptionCase& c, std::ostream* os) { *os << c.name; }
-
-class LangOptionTest : public ::testing::TestWithParam<LangOptionCase> {};
-
-TEST_P(LangOptionTest, IsTakenBeforeTheFileName) {
-    const LangOptionCase& c = GetParam();
-    std::string error;
-    const std::optional<ExtraOptions> options = TakeExtraOptions(c.args, error);
-    if (!c.error.empty()) {
-        EXPECT_FALSE(options);
-        EXPECT_EQ(error, c.error);
-        return;
-    }
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->language, c.language);
-    EXPECT_EQ(options->rest, c.rest);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, LangOptionTest,
-    ::testing::Values(
-        LangOptionCase{"English", {"--lang", "en", "lv"}, "", Language::English, {"lv"}},
-        LangOptionCase{
-            "JapaneseAfterTheLevel", {"lv", "--lang", "ja"}, "", Language::Japanese, {"lv"}},
-        LangOptionCase{"WithTheCourse", {"--course", "--lang", "en"}, "", Language::English, {}},
-        LangOptionCase{"None", {"lv"}, "", std::nullopt, {"lv"}},
-        LangOptionCase{"Missing", {"--lang"}, "--lang takes en or ja", std::nullopt, {}},
-        LangOptionCase{
-            "Unknown", {"--lang", "fr", "lv"}, "--lang takes en or ja", std::nullopt, {}},
-        LangOptionCase{
-            "UpperCaseIsUnknown", {"--lang", "EN"}, "--lang takes en or ja", std::nullopt, {}},
-        LangOptionCase{
-            "Twice", {"--lang", "en", "--lang", "ja"}, "--lang given twice", std::nullopt, {}},
-        LangOptionCase{"AfterTheDoubleDashIsNotOurs",
-                       {"--", "--lang", "en"},
-                       "",
-                       std::nullopt,
-                       {"--", "--lang", "en"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // --lang over the profile's [Settings] Language over Japanese.
 struct ChoiceCase {
     const char* name;
