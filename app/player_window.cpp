@@ -40,16 +40,34 @@ namespace {
 const QString SECTION = QStringLiteral("Player");
 const QString GHOSTS_KEY = QStringLiteral("Ghosts");
 const QString HOW_TO_SHOWN_KEY = QStringLiteral("HowToShown");
-const QString ARROWS_KEY = QStringLiteral("FieldArrows");
-const QString POTENTIAL_KEY = QStringLiteral("PotentialMap");
-const QString TURNS_KEY = QStringLiteral("RegionTurns");
 const QString COAST_KEY = QStringLiteral("Coast");
+
+// The pictures of the forces, indexed by FieldView: their commands, profile keys and whether they
+// are on at a first start.
+struct FieldViewItem {
+    int command;
+    const char* key;
+    bool on_at_first;
+};
+constexpr FieldViewItem FIELD_VIEW_ITEMS[] = {
+    {ID_VIEW_FIELD_ARROWS, "FieldArrows", false},    // FieldView::Arrows
+    {ID_VIEW_POTENTIAL_MAP, "PotentialMap", false},  // FieldView::Potential
+    {ID_VIEW_REGION_TURNS, "RegionTurns", true},     // FieldView::Turns
+};
 
 // The pictures of the forces from the bottom up: the map under the arrows, the regions' turns on
 // top, where their outlines stay visible.
 constexpr FieldView VIEW_ORDER[] = {FieldView::Potential, FieldView::Arrows, FieldView::Turns};
 
 std::size_t IndexOf(FieldView view) { return static_cast<std::size_t>(view); }
+
+// The picture a command of 表示 switches; nullopt for any other command.
+std::optional<std::size_t> FieldViewIndexOf(int command) {
+    for (std::size_t i = 0; i < std::size(FIELD_VIEW_ITEMS); ++i) {
+        if (FIELD_VIEW_ITEMS[i].command == command) return i;
+    }
+    return std::nullopt;
+}
 
 // The strip's notes of a hint's search, translated when shown.
 constexpr const char* NOTE_CONTEXT = "zeph::CPlayerWindow";
@@ -127,9 +145,10 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     const IniProfile profile = IniProfile::Read(host_.profile);
     ghosts_ = FlagOf(profile, GHOSTS_KEY, true);
     how_to_shown_ = profile.Value(SECTION, HOW_TO_SHOWN_KEY).value_or(QString()) == "1";
-    arrows_ = FlagOf(profile, ARROWS_KEY, false);
-    potential_ = FlagOf(profile, POTENTIAL_KEY, false);
-    turns_ = FlagOf(profile, TURNS_KEY, true);
+    for (std::size_t i = 0; i < std::size(FIELD_VIEW_ITEMS); ++i) {
+        const FieldViewItem& item = FIELD_VIEW_ITEMS[i];
+        views_[i] = FlagOf(profile, QString::fromLatin1(item.key), item.on_at_first);
+    }
     coast_on_ = FlagOf(profile, COAST_KEY, false);
     layer_.SetGhosts(ghosts_);
     workers_.setMaxThreadCount(1);
@@ -178,18 +197,8 @@ void CPlayerWindow::LevelAttached(const QString& path) {
 }
 
 bool CPlayerWindow::view_on(int command) const {
-    switch (command) {
-        case ID_VIEW_FIELD_ARROWS:
-            return arrows_;
-        case ID_VIEW_POTENTIAL_MAP:
-            return potential_;
-        case ID_VIEW_REGION_TURNS:
-            return turns_;
-        case ID_VIEW_COAST:
-            return coast_on_;
-        default:
-            return false;
-    }
+    if (const std::optional<std::size_t> i = FieldViewIndexOf(command)) return views_[*i];
+    return command == ID_VIEW_COAST && coast_on_;
 }
 
 void CPlayerWindow::ForgetFieldPictures() {
@@ -203,23 +212,12 @@ void CPlayerWindow::ForgetFieldPictures() {
 }
 
 void CPlayerWindow::UpdateFieldViews() {
-    const auto on = [this](FieldView view) {
-        switch (view) {
-            case FieldView::Arrows:
-                return arrows_;
-            case FieldView::Potential:
-                return potential_;
-            case FieldView::Turns:
-                return turns_;
-        }
-        return false;
-    };
     std::vector<FieldView> missing;
     std::vector<FieldView> shown;
     std::vector<QImage> pictures;
     for (const FieldView view : VIEW_ORDER) {
-        if (!on(view)) continue;
         const std::size_t i = IndexOf(view);
+        if (!views_[i]) continue;
         if (!pictures_[i].isNull()) {
             shown.push_back(view);
             pictures.push_back(pictures_[i]);
@@ -450,12 +448,13 @@ void CPlayerWindow::RefreshStrip() {
 
 void CPlayerWindow::SaveSettings() const {
     IniProfile profile = IniProfile::Read(host_.profile);
-    profile.SetSection(SECTION, {{GHOSTS_KEY, Flag(ghosts_)},
-                                 {HOW_TO_SHOWN_KEY, Flag(how_to_shown_)},
-                                 {ARROWS_KEY, Flag(arrows_)},
-                                 {POTENTIAL_KEY, Flag(potential_)},
-                                 {TURNS_KEY, Flag(turns_)},
-                                 {COAST_KEY, Flag(coast_on_)}});
+    std::vector<std::pair<QString, QString>> entries = {{GHOSTS_KEY, Flag(ghosts_)},
+                                                        {HOW_TO_SHOWN_KEY, Flag(how_to_shown_)}};
+    for (std::size_t i = 0; i < std::size(FIELD_VIEW_ITEMS); ++i) {
+        entries.emplace_back(QString::fromLatin1(FIELD_VIEW_ITEMS[i].key), Flag(views_[i]));
+    }
+    entries.emplace_back(COAST_KEY, Flag(coast_on_));
+    profile.SetSection(SECTION, entries);
     profile.Write(host_.profile);
 }
 
@@ -568,20 +567,14 @@ bool CPlayerWindow::OnCommand(int id) {
             ShowHowTo();
             return true;
         case ID_VIEW_FIELD_ARROWS:
-            arrows_ = !arrows_;
-            UpdateFieldViews();
-            SaveSettings();
-            return true;
         case ID_VIEW_POTENTIAL_MAP:
-            potential_ = !potential_;
+        case ID_VIEW_REGION_TURNS: {
+            const std::size_t i = *FieldViewIndexOf(id);
+            views_[i] = !views_[i];
             UpdateFieldViews();
             SaveSettings();
             return true;
-        case ID_VIEW_REGION_TURNS:
-            turns_ = !turns_;
-            UpdateFieldViews();
-            SaveSettings();
-            return true;
+        }
         case ID_VIEW_COAST:
             coast_on_ = !coast_on_;
             UpdateCoast();

@@ -144,10 +144,8 @@ class CPlayerWindow final : public QObject {
     bool how_to_shown_ = false;
     bool watching_ = false;  // the run is a replay, not the player's
 
-    // 電界の矢印, 電位マップ, 磁界の向き, ゆくえを表示.
-    bool arrows_ = false;
-    bool potential_ = false;
-    bool turns_ = true;
+    // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
+    std::array<bool, 3> views_{};
     bool coast_on_ = false;
     CoastPreview coast_;
     // The open level, counted: a hint searched for another is not shown.
