@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "app/extra_options.h"
@@ -29,8 +30,6 @@
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
-#include "solve/search.h"
-#include "solve/simplify.h"
 
 namespace zeph {
 
@@ -82,27 +81,18 @@ bool FlagOf(const IniProfile& profile, const QString& key, bool by_default) {
     return profile.Value(SECTION, key).value_or(Flag(by_default)) != "0";
 }
 
-// Ticks a stored run is played for at most when its track is made: an hour of simulated time.
-constexpr long long MAX_TRACK_TICKS = 72000;
-
 // The level of the course whose par path the how-to page shows.
 constexpr std::size_t HOW_TO_LEVEL = 3;  // 04
 
+// The commands of the classic window that change a level or write one: greyed, since the
+// player's window plays and does not edit.
 bool IsEditCommand(int id) {
     return id == ID_EDIT_UNDO || id == ID_EDIT_CHARGE || id == ID_EDIT_FIELD ||
            id == ID_EDIT_START || id == ID_EDIT_GOAL || id == ID_EDIT_LOCK ||
            id == ID_TOGGLE_OVERLAY;
 }
-
-std::optional<KeyScript> ReadScript(const std::string& path) {
-    std::string error;
-    return ReadReplayFile(path, error);
-}
-
-Track TrackOfKeyFile(const Scene& scene, const std::string& path) {
-    const std::optional<KeyScript> script = ReadScript(path);
-    if (!script) return {};
-    return TrackOfRun(scene, script->events, script->notes.ticks.value_or(MAX_TRACK_TICKS));
+bool IsFileWriteCommand(int id) {
+    return id == ID_FILE_NEW || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
 }
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -111,10 +101,18 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::vector<LevelRow> RowsOf(const CourseProgress& course) {
     std::vector<LevelRow> rows;
     for (const LevelProgress& level : course.levels) {
-        rows.push_back({Text(level.title.number), Text(level.title.title), level.par,
-                        level.best_time(), level.medal});
+        rows.push_back({Text(level.title.number),
+                        Text(level.title.title),
+                        level.par,
+                        level.best_time(),
+                        level.medal,
+                        {}});
     }
     return rows;
+}
+
+void TellSkipped(const std::vector<std::string>& skipped) {
+    for (const std::string& line : skipped) std::cerr << "zeph: " << line << '\n';
 }
 
 // The field of a level with a track drawn over it, as the how-to page shows it.
@@ -140,9 +138,16 @@ QImage PictureOf(const std::string& level_path, const std::string& keys_path) {
 
 }  // namespace
 
-CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost host)
-    : world_(world), frame_(frame), view_(view), host_(std::move(host)), layer_(world) {
-    const IniProfile profile = IniProfile::Read(host_.profile);
+CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost& host,
+                             PlayerPaths paths, std::optional<Course> course)
+    : world_(world),
+      frame_(frame),
+      view_(view),
+      host_(host),
+      paths_(std::move(paths)),
+      session_(paths_.runs_store, std::move(course)),
+      layer_(world) {
+    const IniProfile profile = IniProfile::Read(paths_.profile);
     ghosts_ = FlagOf(profile, GHOSTS_KEY, true);
     how_to_shown_ = profile.Value(SECTION, HOW_TO_SHOWN_KEY).value_or(QString()) == "1";
     for (std::size_t i = 0; i < std::size(FIELD_VIEW_ITEMS); ++i) {
@@ -152,48 +157,47 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     coast_on_ = FlagOf(profile, COAST_KEY, false);
     layer_.SetGhosts(ghosts_);
     workers_.setMaxThreadCount(1);
-    hint_worker_.setMaxThreadCount(1);
 
     frame_.AddPlayerMenus();
     strip_ = new CourseStrip(&frame_);
     frame_.AddStripWidget(strip_);
     view_.SetLayer(&layer_);
     view_.SetFitToView(true);
-    view_.on_tick_drawn = [this](const TickResult& result) { TickDrawn(result); };
-    view_.show_run_end_box = [this](const RunEnd& end) { ShowRunEndBox(end); };
+    view_.SetRunEndBoxes(this);
+    view_.session().AddObserver(this);
 }
 
 CPlayerWindow::~CPlayerWindow() {
     // A picture being made posts to this window: it must be done before the window goes.
     workers_.clear();
     workers_.waitForDone();
-    hint_worker_.waitForDone();
-    view_.show_run_end_box = nullptr;
-    view_.on_tick_drawn = nullptr;
+    hint_search_.Stop();
+    view_.SetRunEndBoxes(nullptr);
     view_.SetLayer(nullptr);
 }
-
-bool CPlayerWindow::InCourse() const { return host_.course_position().has_value(); }
 
 void CPlayerWindow::LevelAttached(const QString& path) {
     level_path_ = path;
     const std::string local = path.isEmpty() ? std::string() : LocalPath(path);
-    progress_ = LevelProgressOf(local, LevelId(world_.scene), host_.runs_store, InCourse());
-    ReadGhost();
-    current_ = {};
-    last_attempt_ = {};
-    ticks_ = 0;
-    layer_.SetTick(0);
-    layer_.SetLastAttempt(nullptr);
-    // Another level: the pictures of the last one are not shown again, nor those on their way.
-    ++generation_;
-    ClearHint();
+    session_.LevelAttached(local, world_.scene, LevelId(world_.scene), std::exchange(opening_, {}));
+    // Another level: its search for a hint, and the pictures of the last one, are dropped.
+    hint_search_.Stop();
     searching_hint_ = false;
     strip_note_ = nullptr;
+    layer_.SetTick(0);
+    ShowTracks();
+    ShowHint();
     ForgetFieldPictures();
     UpdateCoast();
     RefreshStrip();
     view_.ShowLayerChanges();
+}
+
+void CPlayerWindow::ShowTracks() {
+    const Track& best = session_.best_track();
+    layer_.SetBestTrack(best.empty() ? nullptr : &best);
+    const Track& last = session_.last_attempt();
+    layer_.SetLastAttempt(last.empty() ? nullptr : &last);
 }
 
 bool CPlayerWindow::view_on(int command) const {
@@ -204,6 +208,7 @@ bool CPlayerWindow::view_on(int command) const {
 void CPlayerWindow::ForgetFieldPictures() {
     // Neither the pictures made nor those on their way are shown again.
     ++pictures_generation_;
+    workers_.clear();
     pictures_ = {};
     asked_ = {};
     shown_.clear();
@@ -259,15 +264,17 @@ void CPlayerWindow::FinishFieldPictures() {
 }
 
 void CPlayerWindow::FinishHintSearch() {
-    hint_worker_.waitForDone();
+    hint_search_.Wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CPlayerWindow::OnHint() {
     // A course level has its forgiving plan beside it; any other level is searched.
-    if (InCourse()) {
-        if (const std::optional<KeyScript> plan = ReadScript(ForgivingPlanPath(progress_.path))) {
-            ShowHint(plan->events);
+    if (session_.InCourse()) {
+        if (const std::optional<KeyScript> plan =
+                ReadKeyFileQuietly(ForgivingPlanPath(session_.progress().path))) {
+            session_.HintFound(session_.level_count(), plan->events);
+            ShowHint();
             return;
         }
     }
@@ -275,53 +282,36 @@ void CPlayerWindow::OnHint() {
     searching_hint_ = true;
     strip_note_ = SEARCHING_HINT;
     RefreshStrip();
-    SolveOptions options;
-    options.budget_seconds = hint_budget_;
-    options.jobs = 1;
-    hint_worker_.start([this, scene = world_.scene, generation = generation_, options] {
-        const SolveResult result = Solve(scene, options);
-        std::optional<std::vector<KeyEvent>> events;
-        // Simplified, as zeph-cli writes plans: a few key changes a player can follow.
-        if (result.plan) {
-            events =
-                SimplifyPlan(*result.plan, ClearsWithin(scene, *result.plan, options.max_ticks))
-                    .events;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, events = std::move(events)]() mutable {
-                HintSearched(generation, std::move(events));
-            },
-            Qt::QueuedConnection);
-    });
+    hint_search_.Start(world_.scene, hint_budget_, session_.level_count(),
+                       [this](unsigned level, std::optional<std::vector<KeyEvent>> plan) {
+                           QMetaObject::invokeMethod(
+                               this,
+                               [this, level, plan = std::move(plan)]() mutable {
+                                   HintSearched(level, std::move(plan));
+                               },
+                               Qt::QueuedConnection);
+                       });
 }
 
-void CPlayerWindow::HintSearched(unsigned generation, std::optional<std::vector<KeyEvent>> events) {
-    if (generation != generation_) return;
+void CPlayerWindow::HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events) {
+    if (level != session_.level_count()) return;
     searching_hint_ = false;
-    if (events) {
-        strip_note_ = nullptr;
-        ShowHint(*events);
-    } else {
-        strip_note_ = NO_HINT_FOUND;
-    }
+    strip_note_ = events ? nullptr : NO_HINT_FOUND;
+    if (events) session_.HintFound(level, *events);
+    ShowHint();
     RefreshStrip();
 }
 
-void CPlayerWindow::ShowHint(std::span<const KeyEvent> events) {
-    hint_track_ = TrackOfRun(world_.scene, events, MAX_TRACK_TICKS);
+void CPlayerWindow::ShowHint() {
+    const Track* hint = session_.hint();
     std::vector<PlayerLayer::HintMark> marks;
-    // A message arrives before its tick: where the particle is after the tick before it.
-    for (const KeyEvent& e : events) marks.push_back({hint_track_.At(e.tick - 1), e.arrow, e.down});
-    layer_.SetHint(hint_track_.empty() ? nullptr : &hint_track_, std::move(marks));
-    view_.session().MarkNextRunHinted();
+    if (hint != nullptr) {
+        for (const HintMark& m : session_.hint_marks()) marks.push_back({m.at, m.arrow, m.down});
+        // The player's next run follows it: kept with the hint note.
+        view_.session().MarkNextRunHinted();
+    }
+    layer_.SetHint(hint, std::move(marks));
     view_.ShowLayerChanges();
-}
-
-void CPlayerWindow::ClearHint() {
-    if (hint_track_.empty()) return;
-    hint_track_ = {};
-    layer_.SetHint(nullptr, {});
 }
 
 void CPlayerWindow::UpdateCoast() {
@@ -333,72 +323,52 @@ void CPlayerWindow::UpdateCoast() {
     layer_.SetCoast(coast_.points(), coast_.end());
 }
 
-void CPlayerWindow::ReadGhost() {
-    best_track_ = progress_.best ? TrackOfKeyFile(world_.scene, progress_.best->path) : Track{};
-    layer_.SetBestTrack(best_track_.empty() ? nullptr : &best_track_);
-}
-
-void CPlayerWindow::RunStarting() {
-    watching_ = view_.session().replaying();
-    hinted_run_ = !watching_ && view_.session().next_run_hinted();
-    current_ = {};
-    ticks_ = 0;
+void CPlayerWindow::RunStarted(bool replay) {
+    session_.RunStarted(world_.scene, replay);
     layer_.SetTick(0);
-    last_attempt_ = {};
-    layer_.SetLastAttempt(nullptr);
+    ShowTracks();
+    UpdateCoast();
 }
 
 void CPlayerWindow::TickDrawn(const TickResult& /*result*/) {
     const Particle& p = world_.scene.particle;
-    if (current_.empty()) current_.points.push_back({p.launch.start_x, p.launch.start_y});
-    current_.points.push_back({p.x, p.y});
-    ++ticks_;
-    layer_.SetTick(ticks_);
+    session_.TickDone(p.x, p.y);
+    layer_.SetTick(session_.ticks());
     UpdateCoast();
 }
 
-void CPlayerWindow::RunStopped() { RunEnded(); }
-
-void CPlayerWindow::RunEnded() {
-    last_attempt_ = current_;
-    layer_.SetLastAttempt(last_attempt_.empty() ? nullptr : &last_attempt_);
-    // The hint was for this run; another takes another ヒント.
-    if (!watching_) ClearHint();
-    UpdateCoast();  // from the start again
+void CPlayerWindow::RunRecorded(const FinishedRecording& /*finished*/) {
+    // The application has kept it in the store by now.
+    session_.RunKept();
+    ShowTracks();
+    RefreshStrip();
     view_.ShowLayerChanges();
 }
 
-void CPlayerWindow::RunKept() {
-    const std::optional<double> before = progress_.best_time();
-    progress_ = LevelProgressOf(progress_.path, progress_.level_id, host_.runs_store,
-                                progress_.par.has_value());
-    if (progress_.best_time() != before) ReadGhost();
-    RefreshStrip();
+void CPlayerWindow::RunOver(bool /*stopped*/) {
+    session_.RunOver();
+    ShowTracks();
+    ShowHint();
+    UpdateCoast();  // from the start point again
     view_.ShowLayerChanges();
 }
 
 void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
     // A clear that Game Over follows in the same tick is a clear: its dialog says both.
     if (end.kind == RunEnd::GameOver && end.outcome.cleared()) return;
-    const bool watched = watching_;
     bool again = false;
     bool next = false;
     if (end.kind == RunEnd::Clear) {
-        ClearReport report;
-        // Times as the runs store keeps them, so that equal times compare equal.
-        const double time = StoredTime(end.elapsed);
-        report.time = time;
-        report.par = progress_.par;
-        report.previous_best = progress_.best_time();
-        report.medal = std::max(progress_.medal, MedalOfClear(time, progress_.par, hinted_run_));
-        report.hinted = hinted_run_;
-        report.touched_red = end.outcome.touched_charge;
-        report.has_next = InCourse();
-        report.watched = watched;
+        const ClearReport report =
+            session_.ReportClear(StoredTime(end.elapsed), end.outcome.touched_charge);
         ClearDialog dialog(report, &frame_);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;
         next = dialog.choice() == ClearDialog::Choice::Next && report.has_next;
+        if (next && session_.CompletesCourse(report)) {
+            QTimer::singleShot(0, this, [this] { AfterClear(); });
+            next = false;
+        }
     } else {
         GameOverDialog dialog(
             end.outcome.touched_charge ? GameOverReason::TouchedCharge : GameOverReason::LeftField,
@@ -406,48 +376,60 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
         dialog.exec();
         again = dialog.choice() == GameOverDialog::Choice::Again;
     }
-    RunEnded();
-    // From the event loop: the tick that ended the run, and the keeping of the run, come first.
+    // From the event loop: the tick that ended the run comes first.
     if (again) {
-        QTimer::singleShot(0, this, [this] {
-            if (host_.command) host_.command(ID_GAME_START);
-        });
+        QTimer::singleShot(0, this, [this] { host_.Command(ID_GAME_START); });
     } else if (next) {
-        QTimer::singleShot(0, this, [this] { AfterClear(); });
+        QTimer::singleShot(0, this, [this] {
+            if (const CourseCursor* cursor = session_.cursor()) Go(cursor->AdvanceAfterClear());
+        });
     }
 }
 
 void CPlayerWindow::AfterClear() {
-    const Course* course = host_.course();
-    const std::optional<std::size_t> at = host_.course_position();
-    if (course == nullptr || !at) return;
-    if (*at + 1 == course->levels.size()) {
-        const CourseProgress all = ReadCourseProgress(*course, host_.runs_store);
-        CourseCompleteDialog dialog(RowsOf(all), all.SumOfBests(), &frame_);
-        dialog.exec();
-    }
-    if (host_.advance_course) host_.advance_course();
+    const CourseCursor* cursor = session_.cursor();
+    if (cursor == nullptr) return;
+    const CourseProgress all = ReadCourseProgress(cursor->course(), paths_.runs_store);
+    CourseCompleteDialog dialog(RowsOf(all), all.SumOfBests(), &frame_);
+    dialog.exec();
+    Go(cursor->AdvanceAfterClear());
+}
+
+void CPlayerWindow::Go(const CourseCursor::Step& step) {
+    TellSkipped(step.skipped);
+    if (!step.position) return;
+    // From the event loop: the view's timer event that ended the run may still be on the stack.
+    QTimer::singleShot(0, this, [this, position = *step.position] {
+        const CourseCursor* cursor = session_.cursor();
+        if (cursor == nullptr || position >= cursor->size()) return;
+        opening_ = position;
+        const QString path = QString::fromLocal8Bit(cursor->course().levels[position].c_str());
+        const QString before = level_path_;
+        // The file open already "opens" again at its new place.
+        if (host_.OpenLevel(path) && level_path_ == before) LevelAttached(before);
+        opening_.reset();
+    });
 }
 
 void CPlayerWindow::RefreshStrip() {
     StripContent content;
-    const Course* course = host_.course();
-    if (const std::optional<std::size_t> at = host_.course_position(); at && course != nullptr) {
-        content.position = Text(PositionText(*at, course->levels.size()));
+    if (const CourseCursor* cursor = session_.cursor(); cursor && cursor->position()) {
+        content.position = Text(PositionText(*cursor->position(), cursor->size()));
     }
-    const LevelTitle& title = progress_.title;
+    const LevelProgress& progress = session_.progress();
+    const LevelTitle& title = progress.title;
     content.title = Text(title.number.empty() ? title.title : title.number + " " + title.title);
     if (level_path_.isEmpty()) content.title = TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
-    content.par = progress_.par;
-    content.best = progress_.best_time();
-    content.medal = progress_.medal;
+    content.par = progress.par;
+    content.best = progress.best_time();
+    content.medal = progress.medal;
     if (strip_note_ != nullptr)
         content.note = QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
     strip_->SetContent(content);
 }
 
 void CPlayerWindow::SaveSettings() const {
-    IniProfile profile = IniProfile::Read(host_.profile);
+    IniProfile profile = IniProfile::Read(paths_.profile);
     std::vector<std::pair<QString, QString>> entries = {{GHOSTS_KEY, Flag(ghosts_)},
                                                         {HOW_TO_SHOWN_KEY, Flag(how_to_shown_)}};
     for (std::size_t i = 0; i < std::size(FIELD_VIEW_ITEMS); ++i) {
@@ -455,7 +437,7 @@ void CPlayerWindow::SaveSettings() const {
     }
     entries.emplace_back(COAST_KEY, Flag(coast_on_));
     profile.SetSection(SECTION, entries);
-    profile.Write(host_.profile);
+    profile.Write(paths_.profile);
 }
 
 void CPlayerWindow::ShowHowToOnFirstStart() {
@@ -468,9 +450,9 @@ void CPlayerWindow::ShowHowToOnFirstStart() {
 void CPlayerWindow::ShowHowTo() {
     if (!how_to_) {
         how_to_ = new HowToPanel(&frame_);
-        const Course* course = host_.course();
-        if (course != nullptr && course->levels.size() > HOW_TO_LEVEL) {
-            const std::string& level = course->levels[HOW_TO_LEVEL];
+        const CourseCursor* cursor = session_.cursor();
+        if (cursor != nullptr && cursor->size() > HOW_TO_LEVEL) {
+            const std::string& level = cursor->course().levels[HOW_TO_LEVEL];
             how_to_->SetPicture(PictureOf(level, ParSolutionPath(level)));
         }
         // Placed once: where the player moves it, it stays.
@@ -501,16 +483,17 @@ void CPlayerWindow::LanguageChanged() {
 
 std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
     const bool idle = !world_.run.flags.running;
-    const Course* course = host_.course();
+    const bool course = session_.cursor() != nullptr;
+    const LevelProgress& progress = session_.progress();
     switch (id) {
         case ID_COURSE_LIST:
         case ID_COURSE_NEXT:
         case ID_COURSE_PREVIOUS:
-            return CommandState{idle && course != nullptr, std::nullopt};
+            return CommandState{idle && course, std::nullopt};
         case ID_COURSE_WATCH_PAR:
-            return CommandState{idle && progress_.par.has_value(), std::nullopt};
+            return CommandState{idle && progress.par.has_value(), std::nullopt};
         case ID_COURSE_WATCH_BEST:
-            return CommandState{idle && progress_.best.has_value(), std::nullopt};
+            return CommandState{idle && progress.best.has_value(), std::nullopt};
         case ID_COURSE_GHOSTS:
             return CommandState{true, ghosts_ ? 1 : 0};
         case ID_COURSE_HINT:
@@ -526,6 +509,7 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
         default:
             break;
     }
+    if (IsFileWriteCommand(id)) return CommandState{false, std::nullopt};
     if (IsEditCommand(id)) {
         std::optional<CommandState> state = QueryEditCommand(world_, id);
         if (state) state->enabled = false;
@@ -538,21 +522,22 @@ bool CPlayerWindow::OnCommand(int id) {
     const std::optional<CommandState> state = QueryCommand(id);
     if (!state) return false;
     if (!state->enabled) return true;
+    CourseCursor* cursor = session_.cursor();
     switch (id) {
         case ID_COURSE_LIST:
             OnCourseList();
             return true;
         case ID_COURSE_NEXT:
-            OnNextLevel(1);
+            if (cursor != nullptr) Go(cursor->Next());
             return true;
         case ID_COURSE_PREVIOUS:
-            OnNextLevel(-1);
+            if (cursor != nullptr) Go(cursor->Previous());
             return true;
         case ID_COURSE_WATCH_PAR:
-            Watch(ParSolutionPath(progress_.path));
+            Watch(RunKind::Par, ParSolutionPath(session_.progress().path));
             return true;
         case ID_COURSE_WATCH_BEST:
-            Watch(progress_.best->path);
+            Watch(RunKind::Best, session_.progress().best->path);
             return true;
         case ID_COURSE_HINT:
             OnHint();
@@ -582,7 +567,7 @@ bool CPlayerWindow::OnCommand(int id) {
             SaveSettings();
             return true;
         case ID_HELP_LANGUAGE:
-            if (host_.switch_language) host_.switch_language();
+            host_.SwitchLanguage();
             return true;
         default:
             return false;  // an edit command: greyed, never carried out
@@ -590,37 +575,28 @@ bool CPlayerWindow::OnCommand(int id) {
 }
 
 void CPlayerWindow::OnCourseList() {
-    const Course* course = host_.course();
-    if (course == nullptr) return;
-    const std::optional<std::size_t> at = host_.course_position();
-    LevelListDialog dialog(RowsOf(ReadCourseProgress(*course, host_.runs_store)),
-                           at ? static_cast<int>(*at) : -1, &frame_);
+    const CourseCursor* cursor = session_.cursor();
+    if (cursor == nullptr) return;
+    std::vector<LevelRow> rows = RowsOf(ReadCourseProgress(cursor->course(), paths_.runs_store));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (const std::optional<std::string> problem = cursor->ProblemAt(i)) {
+            rows[i].problem = QString::fromStdString(*problem);
+        }
+    }
+    const std::optional<std::size_t> at = cursor->position();
+    LevelListDialog dialog(rows, at ? static_cast<int>(*at) : -1, &frame_);
     dialog.exec();
     if (const std::optional<int> chosen = dialog.chosen()) {
-        host_.open_course_level(static_cast<std::size_t>(*chosen));
+        Go(cursor->GoTo(static_cast<std::size_t>(*chosen)));
     }
 }
 
-void CPlayerWindow::OnNextLevel(int step) {
-    const Course* course = host_.course();
-    if (course == nullptr || course->levels.empty()) return;
-    const std::size_t size = course->levels.size();
-    const std::optional<std::size_t> at = host_.course_position();
-    // From a level outside the course, 次のレベル opens the first and 前のレベル the last.
-    std::size_t target = 0;
-    if (at) {
-        target = (*at + (step > 0 ? 1 : size - 1)) % size;
-    } else if (step < 0) {
-        target = size - 1;
-    }
-    host_.open_course_level(target);
-}
-
-void CPlayerWindow::Watch(const std::string& key_file) {
-    std::optional<KeyScript> script = ReadScript(key_file);
+void CPlayerWindow::Watch(RunKind kind, const std::string& key_file) {
+    std::optional<KeyScript> script = ReadKeyFileQuietly(key_file);
     if (!script) return;
+    session_.WatchNext(kind);
     view_.session().SetReplay(std::move(*script), true);
-    if (host_.command) host_.command(ID_GAME_START);
+    host_.Command(ID_GAME_START);
 }
 
 }  // namespace zeph

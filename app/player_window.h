@@ -5,20 +5,21 @@
 #include <QString>
 #include <QThreadPool>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "app/player_layer.h"
+#include "app/zeph_view.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
 #include "model/world.h"
 #include "play/coast_preview.h"
 #include "play/course_progress.h"
 #include "play/ghost.h"
+#include "play/hint_search.h"
+#include "play/player_session.h"
 #include "render/field_views.h"
 #include "run/game_run.h"
 #include "run/play_session.h"
@@ -26,47 +27,44 @@
 namespace zeph {
 
 class CMainFrame;
-class CZephView;
 class CourseStrip;
 class HowToPanel;
 
 // What the player's window asks of the application.
-struct PlayerHost {
-    // The course (nullptr: none) and the open level's position in it.
-    std::function<const Course*()> course;
-    std::function<std::optional<std::size_t>()> course_position;
-    // Opens the level at a position of the course, from the event loop.
-    std::function<void(std::size_t)> open_course_level;
-    // After a clear: the next level of the course, passing over those that cannot be opened.
-    std::function<void()> advance_course;
+class PlayerHost {
+  public:
+    virtual ~PlayerHost() = default;
+    // Opens a level file as File > Open does once its name is chosen; false when it stayed
+    // closed (a failure is told in a box by the application). An open file "opens" again.
+    virtual bool OpenLevel(const QString& path) = 0;
     // Carries out a command as a menu would (F5 for もう一度 and for a watched run).
-    std::function<void(int)> command;
+    virtual void Command(int id) = 0;
     // ﾍﾙﾌﾟ > English / 日本語: the other language, at once and remembered.
-    std::function<void()> switch_language;
-    // The runs store (nullopt: none) and the profile the window's settings live in.
-    std::optional<std::string> runs_store;
-    QString profile;
+    virtual void SwitchLanguage() = 0;
+};
+
+// Where the player's window keeps what outlives it.
+struct PlayerPaths {
+    std::optional<std::string> runs_store;  // nullopt: none
+    QString profile;                        // the [Player] section holds its settings
 };
 
 // The player's window (`zeph --course`): the classic window's field picture with the player's
 // layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts, the
-// pictures of the forces, the coast and the how-to page. It owns none of the game: the application
-// hands it every level attached, run started and run kept, and it draws from the world.
-class CPlayerWindow final : public QObject {
+// pictures of the forces, the coast and the how-to page. Its state is the PlayerSession's; this
+// adapter hands it the view's events and the player's commands, and shows what it holds.
+class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBoxes {
     Q_OBJECT
 
   public:
-    CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost host);
+    CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost& host,
+                  PlayerPaths paths, std::optional<Course> course);
     ~CPlayerWindow() override;
 
+    // The course position the next level attached is opened for (the start's first level).
+    void OpenNextAt(std::size_t position) { opening_ = position; }
     // A level was attached (start, Open, a course level): its progress, par and ghost.
     void LevelAttached(const QString& path);
-    // F5 is about to start a run.
-    void RunStarting();
-    // Esc stopped a run.
-    void RunStopped();
-    // A run of the player's was kept in the runs store.
-    void RunKept();
     // The first start of the player's window shows the how-to page.
     void ShowHowToOnFirstStart();
     // The interface's language changed: the strip and the how-to page are built again (a page
@@ -74,15 +72,24 @@ class CPlayerWindow final : public QObject {
     void LanguageChanged();
 
     // The rules and handling of the player's window's commands, and of the classic commands it
-    // changes (the edit commands are greyed: it plays and does not edit). nullopt / false for
-    // the others.
+    // changes (the edit and file-writing commands are greyed: it plays and does not edit).
+    // nullopt / false for the others.
     std::optional<CommandState> QueryCommand(int id) const;
     bool OnCommand(int id);
 
+    // PlayObserver
+    void RunStarted(bool replay) override;
+    void TickDrawn(const TickResult& result) override;
+    void RunRecorded(const FinishedRecording& finished) override;
+    void RunOver(bool stopped) override;
+    // RunEndBoxes
+    void ShowRunEndBox(const RunEnd& end) override;
+
     // Test access.
-    const LevelProgress& progress() const { return progress_; }
-    const Track& best_track() const { return best_track_; }
-    const Track& last_attempt() const { return last_attempt_; }
+    const PlayerSession& session() const { return session_; }
+    const LevelProgress& progress() const { return session_.progress(); }
+    const Track& best_track() const { return session_.best_track(); }
+    const Track& last_attempt() const { return session_.last_attempt(); }
     CourseStrip* strip() const { return strip_; }
     HowToPanel* how_to() const { return how_to_; }
     bool ghosts() const { return ghosts_; }
@@ -96,7 +103,7 @@ class CPlayerWindow final : public QObject {
     void FinishFieldPictures();
     QThreadPool& workers() { return workers_; }
     // The hint shown (nullptr: none), and whether one is being searched for.
-    const Track* hint() const { return hint_track_.empty() ? nullptr : &hint_track_; }
+    const Track* hint() const { return session_.hint(); }
     bool searching_hint() const { return searching_hint_; }
     // Waits for the hint's search and hands its plan over (for tests).
     void FinishHintSearch();
@@ -104,18 +111,16 @@ class CPlayerWindow final : public QObject {
     void SetHintBudget(double seconds) { hint_budget_ = seconds; }
 
   private:
-    void ShowRunEndBox(const RunEnd& end);
-    void TickDrawn(const TickResult& result);
-    void RunEnded();
     void RefreshStrip();
-    void ReadGhost();
+    void ShowTracks();
     void SaveSettings() const;
     void OnCourseList();
-    void OnNextLevel(int step);
+    // Opens the level a step of the course leads to, from the event loop; the levels passed over
+    // are told on stderr.
+    void Go(const CourseCursor::Step& step);
     void AfterClear();
-    void Watch(const std::string& key_file);
+    void Watch(RunKind kind, const std::string& key_file);
     void ShowHowTo();
-    bool InCourse() const;
     // The pictures of the views that are on, made for the open level on the worker thread when
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
@@ -123,33 +128,27 @@ class CPlayerWindow final : public QObject {
     void FieldPicturesMade(unsigned generation, std::vector<std::pair<FieldView, QImage>> made);
     void UpdateCoast();
     void OnHint();
-    void ShowHint(std::span<const KeyEvent> events);
-    void HintSearched(unsigned generation, std::optional<std::vector<KeyEvent>> events);
-    void ClearHint();
+    void HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events);
+    void ShowHint();
 
     World& world_;
     CMainFrame& frame_;
     CZephView& view_;
-    PlayerHost host_;
+    PlayerHost& host_;
+    PlayerPaths paths_;
+    PlayerSession session_;
     PlayerLayer layer_;
     CourseStrip* strip_ = nullptr;  // owned by the status bar
     HowToPanel* how_to_ = nullptr;  // owned by the main window, made when first shown
     QString level_path_;
-    LevelProgress progress_;
-    Track best_track_;
-    Track current_;
-    Track last_attempt_;
-    long long ticks_ = 0;
+    std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;
     bool how_to_shown_ = false;
-    bool watching_ = false;  // the run is a replay, not the player's
 
     // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
     std::array<bool, 3> views_{};
     bool coast_on_ = false;
     CoastPreview coast_;
-    // The open level, counted: a hint searched for another is not shown.
-    unsigned generation_ = 0;
     // The pictures of the forces for the open level in the language shown (pictures_generation_),
     // by FieldView; a picture is asked for once per level and language.
     unsigned pictures_generation_ = 0;
@@ -159,13 +158,10 @@ class CPlayerWindow final : public QObject {
     // One worker: a level's pictures are made in order, and none outlives the window.
     QThreadPool workers_;
 
-    // The hint shown until the end of the next run, and the search for one.
-    Track hint_track_;
     bool searching_hint_ = false;
-    bool hinted_run_ = false;           // the run under way follows a hint
     const char* strip_note_ = nullptr;  // the strip's note, untranslated
     double hint_budget_ = 5;
-    QThreadPool hint_worker_;
+    HintSearch hint_search_;
 };
 
 }  // namespace zeph

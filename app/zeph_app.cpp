@@ -16,11 +16,11 @@
 #include "app/keyboard_filter.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
-#include "app/player_window.h"
 #include "app/zeph_doc.h"
 #include "app/zeph_view.h"
 #include "model/course.h"
 #include "model/runs_store.h"
+#include "play/course_cursor.h"
 #include "resources/command_ids.h"
 #include "resources/player_menus.h"
 #include "resources/strings.h"
@@ -127,29 +127,31 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
         }
     }
     std::string file_name = info.file_name;
+    std::optional<Course> course;
+    std::optional<std::size_t> start_position;
     if (options->course) {
         const bool opens_level = info.shell_command == ShellCommand::FileOpen;
         if ((info.shell_command != ShellCommand::FileNew && !opens_level) || !plain_open) {
             std::cerr << "zeph: --course takes at most one LEVEL\n";
             return StartResult::ExitUsage;
         }
-        course_ = ReadCourse(paths_.levels.toLocal8Bit().toStdString(), error);
-        if (!course_ && !opens_level) {
+        course = ReadCourse(paths_.levels.toLocal8Bit().toStdString(), error);
+        if (!course && !opens_level) {
             std::cerr << "zeph: no course: " << error << '\n';
             return StartResult::ExitUsage;
         }
         // A level named on the command line opens in the player's window without a course.
-        if (!course_) std::cerr << "zeph: no course: " << error << '\n';
-        if (course_ && !opens_level) {
-            const CourseStop stop = FindOpenableLevel(
-                *course_, FirstUnclearedLevel(*course_, paths_.runs_store), course_->levels.size());
-            if (!stop.level) {
-                std::cerr << "zeph: no course: " << course_->list << ": no level can be opened\n";
+        if (!course) std::cerr << "zeph: no course: " << error << '\n';
+        if (course && !opens_level) {
+            const CourseCursor::Step step =
+                CourseCursor(*course).GoTo(FirstUnclearedLevel(*course, paths_.runs_store));
+            if (!step.position) {
+                std::cerr << "zeph: no course: " << course->list << ": no level can be opened\n";
                 return StartResult::ExitUsage;
             }
-            for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
-            course_position_ = *stop.level;
-            file_name = course_->levels[course_position_];
+            for (const std::string& line : step.skipped) std::cerr << "zeph: " << line << '\n';
+            start_position = step.position;
+            file_name = course->levels[*start_position];
         }
     }
     // There is no object system to serve and nothing registered, and the program prints
@@ -166,7 +168,10 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     doc_ = std::make_unique<CZephDoc>(
         *world_, options->course ? std::nullopt : std::optional<std::string>(paths_.settings));
     CreateFrame();
-    if (options->course) CreatePlayerWindow();
+    if (options->course) {
+        CreatePlayerWindow(std::move(course));
+        if (start_position) player_->OpenNextAt(*start_position);
+    }
     if (file_name.empty()) {
         doc_->OnNewDocument();
     } else {
@@ -203,7 +208,7 @@ void CZephApp::StartReplay(const std::string& key_file, KeyScript script) {
     QTimer::singleShot(0, this, [this] { OnCommand(ID_GAME_START); });
 }
 
-void CZephApp::KeepRun(const FinishedRecording& finished) const {
+void CZephApp::RunRecorded(const FinishedRecording& finished) {
     // The player loses nothing when the store cannot be written: no box, one line for whoever
     // reads the terminal.
     if (!paths_.runs_store) {
@@ -216,67 +221,20 @@ void CZephApp::KeepRun(const FinishedRecording& finished) const {
     }
 }
 
-void CZephApp::AdvanceCourse() {
-    if (!course_) return;
-    const std::optional<std::size_t> at = OpenCoursePosition();
-    if (!at) return;
-    // Every position is looked at, the open one last: a course of one level stays on it.
-    const std::size_t size = course_->levels.size();
-    const CourseStop stop = FindOpenableLevel(*course_, *at + 1, size);
-    for (const std::string& line : stop.skipped) std::cerr << "zeph: " << line << '\n';
-    if (!stop.level) return;
-    OpenCourseLevel(*stop.level);
+bool CZephApp::OpenLevel(const QString& path) {
+    const OpenOutcome opened = OpenDocumentFile(path);
+    return opened == OpenOutcome::Opened || opened == OpenOutcome::AlreadyOpen;
 }
 
-void CZephApp::OpenCourseLevel(std::size_t position) {
-    if (!course_ || position >= course_->levels.size()) return;
-    // From the event loop: the view's timer event that ended the run may still be on the stack.
-    QTimer::singleShot(0, this, [this, position] {
-        // Set before the open, so that the level attached knows its place; a level that does
-        // not open leaves the open file, whose place is then looked up again.
-        const std::size_t before = course_position_;
-        course_position_ = position;
-        const OpenOutcome opened =
-            OpenDocumentFile(QString::fromLocal8Bit(course_->levels[position].c_str()));
-        if (opened == OpenOutcome::AlreadyOpen && player_) {
-            player_->LevelAttached(doc_->PathName());
-        } else if (opened != OpenOutcome::Opened && opened != OpenOutcome::AlreadyOpen) {
-            course_position_ = before;
-        }
-    });
+void CZephApp::SwitchLanguage() {
+    SwitchLanguage(language() == Language::English ? Language::Japanese : Language::English);
 }
 
-void CZephApp::CreatePlayerWindow() {
-    PlayerHost host;
-    host.course = [this]() -> const Course* { return course_ ? &*course_ : nullptr; };
-    host.course_position = [this]() -> std::optional<std::size_t> {
-        if (!course_) return std::nullopt;
-        return OpenCoursePosition();
-    };
-    host.open_course_level = [this](std::size_t position) { OpenCourseLevel(position); };
-    host.advance_course = [this] { AdvanceCourse(); };
-    host.command = [this](int id) { OnCommand(id); };
-    host.switch_language = [this] {
-        SwitchLanguage(language() == Language::English ? Language::Japanese : Language::English);
-    };
-    host.runs_store = paths_.runs_store;
-    host.profile = paths_.profile;
-    player_ = std::make_unique<CPlayerWindow>(*world_, *frame_, *view_, std::move(host));
+void CZephApp::CreatePlayerWindow(std::optional<Course> course) {
+    player_ = std::make_unique<CPlayerWindow>(
+        *world_, *frame_, *view_, static_cast<PlayerHost&>(*this),
+        PlayerPaths{paths_.runs_store, paths_.profile}, std::move(course));
     keyboard_filter_->SetExtraAccelerators(PLAYER_ACCELERATORS);
-}
-
-std::optional<std::size_t> CZephApp::OpenCoursePosition() const {
-    const QString open = doc_->PathName();
-    if (open.isEmpty()) return std::nullopt;
-    const std::vector<std::string>& levels = course_->levels;
-    const auto holds = [&](std::size_t i) {
-        return SameFile(QString::fromLocal8Bit(levels[i].c_str()), open);
-    };
-    if (course_position_ < levels.size() && holds(course_position_)) return course_position_;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (holds(i)) return i;
-    }
-    return std::nullopt;
 }
 
 void CZephApp::CreateFrame() {
@@ -288,10 +246,8 @@ void CZephApp::CreateFrame() {
     frame_->can_close = [this] { return SaveModified(); };
     view_->on_scene_changed = [this] { doc_->SetModifiedFlag(true); };
     view_->on_files_dropped = [this](const QStringList& files) { OnDropFiles(files); };
-    view_->on_run_finished = [this](const FinishedRecording& finished) {
-        KeepRun(finished);
-        if (player_) player_->RunKept();
-    };
+    // Kept before anyone else hears of it: the player's window reads the store after.
+    view_->session().AddObserver(this);
     RefreshRecentMenu();
 
     keyboard_filter_ =
@@ -328,19 +284,8 @@ std::optional<CommandState> CZephApp::QueryCommand(int id) const {
 void CZephApp::OnCommand(int id) {
     const std::optional<CommandState> state = QueryCommand(id);
     if (!state || !state->enabled) return;
-    if (player_) {
-        if (player_->OnCommand(id)) return;
-        if (id == ID_GAME_START) player_->RunStarting();
-        const bool was_running = world_->run.flags.running;
-        if (view_->OnCommand(id)) {
-            if (id == ID_GAME_STOP && was_running && !world_->run.flags.running) {
-                player_->RunStopped();
-            }
-            return;
-        }
-    } else if (view_->OnCommand(id)) {
-        return;
-    }
+    if (player_ && player_->OnCommand(id)) return;
+    if (view_->OnCommand(id)) return;
     switch (id) {
         case ID_FILE_NEW:
             OnFileNew();

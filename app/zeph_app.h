@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/language.h"
+#include "app/player_window.h"
 #include "app/recent_file_list.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
@@ -20,7 +21,6 @@
 namespace zeph {
 
 class CMainFrame;
-class CPlayerWindow;
 class CZephDoc;
 class CZephView;
 class KeyboardFilter;
@@ -46,7 +46,7 @@ struct AppPaths {
 // The application: it owns the one World, the document, the main window with its view and the
 // key filter, and routes every command to the part that carries it out. The file commands
 // (New, Open, Save, Save As, the recent files, dropped files, Exit) are its own.
-class CZephApp final : public QObject {
+class CZephApp final : public QObject, private PlayerHost, private PlayObserver {
     Q_OBJECT
 
   public:
@@ -111,20 +111,14 @@ class CZephApp final : public QObject {
     void OnAppAbout();
     void OnViewStatusBar();
     void StartReplay(const std::string& key_file, KeyScript script);
-    void CreatePlayerWindow();
-    // Opens the level at a position of the course (from the event loop): the open level's
-    // position from then on.
-    void OpenCourseLevel(std::size_t position);
-    void KeepRun(const FinishedRecording& finished) const;
-    // After a clear in the player's window (its 次へ): the level at the next position of the
-    // course opens (after the last, the first), unless a file outside the course is open. Levels
-    // that cannot be opened are passed over with a line each on stderr; when none can, the
-    // level stays open.
-    void AdvanceCourse();
-    // The course position of the open file: the position last opened when it still holds that
-    // file, else the first position that does (a course level the player opened); nullopt for
-    // a file outside the course.
-    std::optional<std::size_t> OpenCoursePosition() const;
+    void CreatePlayerWindow(std::optional<Course> course);
+
+    // PlayerHost
+    bool OpenLevel(const QString& path) override;
+    void Command(int id) override { OnCommand(id); }
+    void SwitchLanguage() override;
+    // PlayObserver: every recorded run is kept in the runs store as soon as it ends.
+    void RunRecorded(const FinishedRecording& finished) override;
 
     AppPaths paths_;
     Translations translations_;
@@ -136,8 +130,6 @@ class CZephApp final : public QObject {
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
     QTimer indicator_timer_;
     std::unique_ptr<CPlayerWindow> player_;
-    std::optional<Course> course_;  // with --course
-    std::size_t course_position_ = 0;
 };
 
 // "すべてのﾌｧｲﾙ (*.*)" (translated) as the one filter of the open and save dialogs; it lists every

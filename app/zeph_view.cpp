@@ -67,7 +67,6 @@ bool CZephView::OnCommand(int id) {
         SceneChanged(RunEditCommand(world_, surface, editor_host_, id));
     }
     EndDraw();
-    PassOnFinishedRun();
     return true;
 }
 
@@ -159,11 +158,6 @@ void CZephView::SceneChanged(bool changed) {
     if (on_scene_changed) on_scene_changed();
 }
 
-void CZephView::PassOnFinishedRun() {
-    std::optional<FinishedRecording> finished = session_.TakeFinished();
-    if (finished && on_run_finished) on_run_finished(*finished);
-}
-
 void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
 
 void CZephView::KillRunTimer() { timer_.stop(); }
@@ -175,19 +169,14 @@ void CZephView::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 void CZephView::ShowRunEndBox(const RunEnd& end) {
-    if (!show_run_end_box) {
-        // The run's message box, its text in the interface's language.
-        ShowDrawn();
-        ShowMessageBox(this, TranslatedFilled(RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN, end.text),
-                       end.icon);
+    ShowDrawn();
+    if (end_boxes_ != nullptr) {
+        end_boxes_->ShowRunEndBox(end);
         return;
     }
-    ShowDrawn();
-    show_run_end_box(end);
-}
-
-void CZephView::TickDrawn(const TickResult& result) {
-    if (on_tick_drawn) on_tick_drawn(result);
+    // The run's message box, its text in the interface's language.
+    ShowMessageBox(this, TranslatedFilled(RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN, end.text),
+                   end.icon);
 }
 
 void CZephView::paintEvent(QPaintEvent* event) {
@@ -273,7 +262,6 @@ void CZephView::timerEvent(QTimerEvent* event) {
     Surface& surface = BeginDraw();
     session_.Tick(world_, surface, *this);
     EndDraw();
-    PassOnFinishedRun();
 }
 
 void CZephView::dragEnterEvent(QDragEnterEvent* event) {

@@ -29,6 +29,13 @@ class ViewLayer {
     virtual QRegion TakeChanged() = 0;
 };
 
+// Shows the box of an end of a run in place of the view's message box.
+class RunEndBoxes {
+  public:
+    virtual ~RunEndBoxes() = default;
+    virtual void ShowRunEndBox(const RunEnd& end) = 0;
+};
+
 // The play-field view. It owns the persistent picture of the field: every handler draws into
 // it and stays drawn until something paints over it; a paint only shows the picture. Mouse, key
 // and timer events and the view's commands are handed to the game and editor functions.
@@ -69,15 +76,12 @@ class CZephView final : public QWidget, public RunHost {
     std::function<void()> on_scene_changed;
     // Told (from the event loop, after the drop has completed) the local files dropped on the view.
     std::function<void(const QStringList&)> on_files_dropped;
-    // Told each recorded run once it has ended and its box is dismissed.
-    std::function<void(const FinishedRecording&)> on_run_finished;
-    // The player's window: told after each tick's drawing (before any box of its ends), and
-    // asked to show the box of an end of a run in place of the message box.
-    std::function<void(const TickResult&)> on_tick_drawn;
-    std::function<void(const RunEnd&)> show_run_end_box;
+    // The player's window: the boxes of a run's ends shown in place of the message box (nullptr:
+    // the message box). It must outlive its use here.
+    void SetRunEndBoxes(RunEndBoxes* boxes) { end_boxes_ = boxes; }
 
     // F5, Esc, the arrow keys and the run timer go through the session: it records every run,
-    // or in replay mode plays a key file.
+    // or in replay mode plays a key file, and tells its observers what happens.
     PlaySession& session() { return session_; }
 
     // RunHost
@@ -85,7 +89,6 @@ class CZephView final : public QWidget, public RunHost {
     void KillRunTimer() override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ShowRunEndBox(const RunEnd& end) override;
-    void TickDrawn(const TickResult& result) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,7 +111,6 @@ class CZephView final : public QWidget, public RunHost {
     void ShowDrawn();
     void ProcessRepaint();
     void SceneChanged(bool changed);
-    void PassOnFinishedRun();
     void UpdateScale();
     // A field-pixel rectangle as the view's pixels it shows on.
     QRect ToView(const QRect& field) const;
@@ -123,6 +125,7 @@ class CZephView final : public QWidget, public RunHost {
     bool repaint_pending_ = false;
     bool repaint_erase_ = false;
     ViewLayer* layer_ = nullptr;
+    RunEndBoxes* end_boxes_ = nullptr;
     bool fit_ = false;
     double scale_ = 1.0;
 };

@@ -1,5 +1,6 @@
 #include "play/ghost.h"
 
+#include "model/input_file.h"
 #include "sim/playback.h"
 
 namespace zeph {
@@ -25,6 +26,20 @@ Track TrackOfRun(const Scene& scene, std::span<const KeyEvent> events, long long
     // The tick that ends the run is not followed by go_on.
     if (played.last.ended()) track.points.push_back({played.particle.x, played.particle.y});
     return track;
+}
+
+std::optional<KeyScript> ReadKeyFileQuietly(const std::string& path) {
+    std::string problem;
+    const auto bytes = ReadInputBytes(path, MAX_KEY_FILE_SIZE, problem);
+    if (!bytes) return std::nullopt;
+    return ReadKeyScript(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem);
+}
+
+Track TrackOfKeyFile(const Scene& scene, const std::string& path) {
+    const std::optional<KeyScript> script = ReadKeyFileQuietly(path);
+    if (!script) return {};
+    return TrackOfRun(scene, script->events, script->notes.ticks.value_or(MAX_TRACK_TICKS));
 }
 
 }  // namespace zeph

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/key_script.h"
@@ -30,5 +32,15 @@ struct Track {
 // (the same playback the runs store's runs came from): until it reaches the goal or crashes, or
 // `max_ticks` ticks. points.size() is the ticks run + 1, the tick that ended the run included.
 Track TrackOfRun(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks);
+
+// Ticks a stored run is played for at most when its track is made: an hour of simulated time.
+inline constexpr long long MAX_TRACK_TICKS = 72000;
+
+// The track of the run a key file records, for `scene` (its recorded ticks, else
+// MAX_TRACK_TICKS); empty when the file cannot be read as a key file.
+Track TrackOfKeyFile(const Scene& scene, const std::string& path);
+
+// A key file read from disk for watching or a ghost; nullopt when it cannot be read.
+std::optional<KeyScript> ReadKeyFileQuietly(const std::string& path);
 
 }  // namespace zeph

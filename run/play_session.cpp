@@ -21,7 +21,6 @@ void PlaySession::Reset() {
     replay_ticks_ = 0;
     replay_once_ = false;
     replay_started_ = false;
-    finished_.reset();
     hint_next_ = false;
 }
 
@@ -30,7 +29,12 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     if (replay_) {
         replay_ticks_ = 0;
         replay_started_ = true;
+        for (PlayObserver* o : observers_) o->RunStarted(true);
+        const bool was_running = world.run.flags.running;
         StopWhereTheRecordingStopped(world, surface, host);
+        if (was_running && !world.run.flags.running) {
+            for (PlayObserver* o : observers_) o->RunOver(true);
+        }
         EndReplayIfOnceAndOver(world);
         return;
     }
@@ -39,11 +43,16 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     recorder_.Start(level_id_);
     if (hint_next_) recorder_.MarkHinted();
     hint_next_ = false;
+    for (PlayObserver* o : observers_) o->RunStarted(false);
 }
 
 void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {
+    const bool was_running = world.run.flags.running;
     OnGameStop(world, surface, host);
     FinishIfOver(world);
+    if (was_running) {
+        for (PlayObserver* o : observers_) o->RunOver(true);
+    }
     EndReplayIfOnceAndOver(world);
 }
 
@@ -59,12 +68,26 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
         replay_->replayer.ApplyBeforeTick(replay_ticks_, world.run.held, world.scene.particle);
     }
     recorder_.TickDone();
-    for (const RunEnd& end : RunTick(world, surface, host).ends) {
+    const bool was_running = world.run.flags.running;
+    const TickResult result = OnTimer(world, surface, host);
+    host.TickDrawn(result);
+    for (PlayObserver* o : observers_) o->TickDrawn(result);
+    for (const RunEnd& end : result.ends) {
         recorder_.AddEndMessage(end.text);
         if (end.kind == RunEnd::Clear) cleared_ = true;
     }
-    if (replay_) StopWhereTheRecordingStopped(world, surface, host);
+    // Kept before the boxes: a run is not lost while its box is up.
+    FinishIfOver(world, !result.ends.empty());
+    for (const RunEnd& end : result.ends) ShowRunEnd(world, surface, host, end);
+    bool stopped = false;
+    if (replay_ && world.run.flags.running) {
+        StopWhereTheRecordingStopped(world, surface, host);
+        stopped = !world.run.flags.running;
+    }
     FinishIfOver(world);
+    if (was_running && !world.run.flags.running) {
+        for (PlayObserver* o : observers_) o->RunOver(stopped);
+    }
     EndReplayIfOnceAndOver(world);
 }
 
@@ -77,10 +100,6 @@ void PlaySession::EndReplayIfOnceAndOver(const World& world) {
 
 void PlaySession::SceneChanged() { recorder_.Finish(); }
 
-std::optional<FinishedRecording> PlaySession::TakeFinished() {
-    return std::exchange(finished_, {});
-}
-
 // A recording of Esc after its last tick: the events that came after that tick, then the stop.
 void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host) {
     const KeyScriptNotes& notes = replay_->notes;
@@ -89,12 +108,13 @@ void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, R
     OnGameStop(world, surface, host);
 }
 
-void PlaySession::FinishIfOver(const World& world) {
-    if (!recorder_.recording() || world.run.flags.running) return;
+void PlaySession::FinishIfOver(const World& world, bool ended) {
+    if (!recorder_.recording() || (world.run.flags.running && !ended)) return;
     KeyScript script = recorder_.Finish();
     FinishedRun run{WriteKeyScript(script), cleared_, world.run.clock.elapsed,
                     std::chrono::system_clock::now()};
-    finished_ = FinishedRecording{level_id_, std::move(run)};
+    const FinishedRecording finished{level_id_, std::move(run)};
+    for (PlayObserver* o : observers_) o->RunRecorded(finished);
 }
 
 }  // namespace zeph

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/key_script.h"
 #include "model/runs_store.h"
@@ -17,6 +18,23 @@ namespace zeph {
 struct FinishedRecording {
     std::string level_id;  // of the scene at F5
     FinishedRun run;
+};
+
+// What a play session tells whoever follows its runs, in the order things happen. Nothing is
+// asked back: an observer may call the session again only from the event loop.
+class PlayObserver {
+  public:
+    virtual ~PlayObserver() = default;
+    // F5 started (or restarted) a run; `replay`: a key script plays it, not the player.
+    virtual void RunStarted(bool /*replay*/) {}
+    // A tick of the run was drawn, before any box of its ends.
+    virtual void TickDrawn(const TickResult& /*result*/) {}
+    // A recorded run ended, by the tick that reached its end or by Esc: told at once, before any
+    // box, so that a run is kept even when the program ends while its box is up.
+    virtual void RunRecorded(const FinishedRecording& /*finished*/) {}
+    // The run is over: the boxes of its ends are dismissed and the particle is back on its start
+    // point. `stopped`: Esc ended it.
+    virtual void RunOver(bool /*stopped*/) {}
 };
 
 // The window's runs: F5, Esc, the arrow messages and the run timer pass through here on their way
@@ -36,6 +54,10 @@ class PlaySession {
     void MarkNextRunHinted() { hint_next_ = true; }
     bool next_run_hinted() const { return hint_next_; }
 
+    // Told of every run from now on, after those added before it; it must outlive the session's
+    // use of it.
+    void AddObserver(PlayObserver* observer) { observers_.push_back(observer); }
+
     void Start(World& world, Surface& surface, RunHost& host);  // F5
     void Stop(World& world, Surface& surface, RunHost& host);   // Esc
     // An arrow key message (other keys too: the thrust handler ignores them).
@@ -45,16 +67,15 @@ class PlaySession {
     // dropped.
     void SceneChanged();
 
-    // The run that the last Start, Stop or Tick ended, once.
-    std::optional<FinishedRecording> TakeFinished();
-
   private:
     struct Replay {
         RunReplayer replayer;
         KeyScriptNotes notes;
     };
     void StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host);
-    void FinishIfOver(const World& world);
+    // The recording of a run that is over, or whose tick reached an end (`ended`), is finished
+    // and told.
+    void FinishIfOver(const World& world, bool ended = false);
     void EndReplayIfOnceAndOver(const World& world);
 
     RunRecorder recorder_;
@@ -64,7 +85,7 @@ class PlaySession {
     bool replay_once_ = false;
     bool replay_started_ = false;  // F5 has started the replay
     long long replay_ticks_ = 0;   // timer ticks since the replay's F5
-    std::optional<FinishedRecording> finished_;
+    std::vector<PlayObserver*> observers_;
     bool hint_next_ = false;
 };
 

@@ -96,6 +96,10 @@
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>クリアしたレベル %1 / %2</source>
+        <translation>Levels cleared %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CourseStrip</name>

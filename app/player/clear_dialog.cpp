@@ -42,7 +42,7 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
                               : tr("初めてのクリア"),
                           this));
     }
-    if (!report.watched && report.previous_best && report.time < *report.previous_best) {
+    if (report.record()) {
         QLabel* record = HeadingLabel(tr("新記録!"), 1.25, this);
         QPalette palette = record->palette();
         palette.setColor(QPalette::WindowText, RECORD_COLOUR);

@@ -30,7 +30,8 @@ LevelListDialog::LevelListDialog(const std::vector<LevelRow>& rows, int current,
 
 void LevelListDialog::Open() {
     QTreeWidgetItem* item = table_->currentItem();
-    if (item == nullptr) return;
+    // A level that cannot be opened is greyed and cannot be chosen.
+    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled)) return;
     chosen_ = table_->indexOfTopLevelItem(item);
     accept();
 }

@@ -72,6 +72,11 @@ LevelTable::LevelTable(const std::vector<LevelRow>& rows, bool with_cleared, QWi
             item->setText(Column(LevelColumn::Cleared), row.best ? QStringLiteral("✓") : QString());
             item->setTextAlignment(Column(LevelColumn::Cleared), Qt::AlignCenter);
         }
+        if (!row.problem.isEmpty()) {
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            for (int column = 0; column < columnCount(); ++column)
+                item->setToolTip(column, row.problem);
+        }
     }
     const int padding = fontMetrics().height();
     for (int column = 0; column < columnCount(); ++column) {

@@ -16,6 +16,8 @@ struct LevelRow {
     std::optional<double> par;
     std::optional<double> best;
     Medal medal = Medal::None;
+    // Why the level cannot be opened (empty: it can): its row is greyed, with this as its tooltip.
+    QString problem;
 };
 
 // The columns of a level table, in order.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <fstream>
+#include <memory>
 
 #include "app/ini_profile.h"
 #include "app/player/clear_dialog.h"
@@ -60,12 +61,20 @@ QByteArray Digest(const QImage& image) {
 // in the player's window: the same bytes. What the player's window adds is painted over it.
 TEST_F(PlayerWindowTest, TheFieldPictureIsTheClassicWindowsAfterEveryTick) {
     WriteCourse();
+    struct TickDigests : PlayObserver {
+        CZephView* view = nullptr;
+        std::vector<QByteArray>* digests = nullptr;
+        void TickDrawn(const TickResult&) override {
+            digests->push_back(Digest(view->surface().Image()));
+        }
+    };
+    std::vector<std::unique_ptr<TickDigests>> observers;
     const auto record = [&](std::vector<QByteArray>& digests, const auto& answer) {
-        const auto before = view()->on_tick_drawn;
-        view()->on_tick_drawn = [&, before](const TickResult& result) {
-            digests.push_back(Digest(view()->surface().Image()));
-            if (before) before(result);
-        };
+        auto observer = std::make_unique<TickDigests>();
+        observer->view = view();
+        observer->digests = &digests;
+        view()->session().AddObserver(observer.get());
+        observers.push_back(std::move(observer));
         ModalScript script;
         answer(script);
         Key(Qt::Key_F5);

@@ -50,19 +50,19 @@ class RunsTest : public AppFixture {
     }
 
     // Answers the run's end box with OK once, checking what it says.
-    void ExpectBox(ModalScript& script, const std::string& prefix, bool store_empty_meanwhile) {
+    void ExpectBox(ModalScript& script, const std::string& prefix, bool kept_meanwhile) {
         script.Expect<QMessageBox>([=, this](QMessageBox* box) {
             EXPECT_TRUE(box->text().toStdString().starts_with(prefix)) << box->text().toStdString();
-            // Kept only once the box is gone.
-            if (store_empty_meanwhile) {
-                EXPECT_TRUE(FileNames(LevelFolder()).empty());
+            // Kept while the box is still up: a program ended now has lost nothing.
+            if (kept_meanwhile) {
+                EXPECT_EQ(FileNames(LevelFolder()).size(), 3u);
             }
             box->accept();
         });
     }
 };
 
-TEST_F(RunsTest, AClearIsKeptOnceItsBoxIsDismissed) {
+TEST_F(RunsTest, AClearIsKeptBeforeItsBoxShows) {
     Start();
     MakeGoalLevel();
     const std::string id = LevelId(world().scene);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +20,24 @@
 
 namespace zeph {
 namespace {
+
+// The runs a session records, taken one at a time; and the order of what it told.
+struct KeptRuns : PlayObserver {
+    std::vector<FinishedRecording> runs;
+    std::vector<std::string> told;
+    void RunStarted(bool replay) override { told.push_back(replay ? "replay" : "start"); }
+    void RunRecorded(const FinishedRecording& finished) override {
+        told.push_back("recorded");
+        runs.push_back(finished);
+    }
+    void RunOver(bool stopped) override { told.push_back(stopped ? "stopped" : "over"); }
+    std::optional<FinishedRecording> Take() {
+        if (runs.empty()) return std::nullopt;
+        FinishedRecording first = std::move(runs.front());
+        runs.erase(runs.begin());
+        return first;
+    }
+};
 
 using test::DrawCall;
 using test::RecordingSurface;
@@ -63,7 +82,9 @@ class WindowHost final : public RunHost {
     void ShowMessage(const std::string& text, MessageIcon) override {
         boxes.push_back(text);
         box_states.push_back(StateBytes(world_));
+        if (on_box) on_box();
     }
+    std::function<void()> on_box;
     bool timer = false;
     std::vector<std::string> boxes;
     std::vector<std::string> box_states;
@@ -98,11 +119,13 @@ std::unique_ptr<World> TestLevel(double start_vx) {
 Played PlayInWindow(World& world, const std::vector<Action>& actions) {
     RecordingSurface surface;
     PlaySession session;
+    KeptRuns kept;
+    session.AddObserver(&kept);
     WindowHost host(world);
     Played played;
     // What the window shows and holds when a run is over, later actions aside.
     const auto keep_if_over = [&] {
-        if (auto finished = session.TakeFinished()) {
+        if (auto finished = kept.Take()) {
             played.recordings.push_back(std::move(*finished));
             played.calls = surface.calls;
             played.boxes = host.boxes;
@@ -144,6 +167,8 @@ Played Replay(const Scene& level, const KeyScript& script) {
     world->scene = level;
     RecordingSurface surface;
     PlaySession session;
+    KeptRuns kept;
+    session.AddObserver(&kept);
     WindowHost host(*world);
     session.SetReplay(script);
     session.Start(*world, surface, host);
@@ -157,7 +182,7 @@ Played Replay(const Scene& level, const KeyScript& script) {
             session.Start(*world, surface, host);
         }
         session.Tick(*world, surface, host);
-        EXPECT_FALSE(session.TakeFinished()) << "a replay is not recorded";
+        EXPECT_FALSE(kept.Take()) << "a replay is not recorded";
         if (tick > 100000) {
             ADD_FAILURE() << "the replay does not end";
             break;
@@ -287,7 +312,10 @@ struct SessionFixture : testing::Test {
     std::unique_ptr<World> world = TestLevel(60);
     RecordingSurface surface;
     PlaySession session;
+    KeptRuns kept;
     WindowHost host{*world};
+
+    void SetUp() override { session.AddObserver(&kept); }
 
     void RunToEnd() {
         for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
@@ -299,29 +327,53 @@ using PlaySessionTest = SessionFixture;
 
 TEST_F(PlaySessionTest, RecordsOnlyWholeRunsOfOneScene) {
     session.Stop(*world, surface, host);
-    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_FALSE(kept.Take());
 
     session.Start(*world, surface, host);
     session.Tick(*world, surface, host);
     session.SceneChanged();
     RunToEnd();
-    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_FALSE(kept.Take());
 
     session.SetReplay(KeyScript{});
     EXPECT_TRUE(session.replaying());
     session.Start(*world, surface, host);
     RunToEnd();
-    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_FALSE(kept.Take());
 
     session.Reset();
     EXPECT_FALSE(session.replaying());
     session.Start(*world, surface, host);
     RunToEnd();
-    const auto finished = session.TakeFinished();
+    const auto finished = kept.Take();
     ASSERT_TRUE(finished);
     EXPECT_TRUE(finished->run.cleared);
     EXPECT_EQ(finished->run.simulated_time, world->run.clock.elapsed);
-    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_FALSE(kept.Take());
+}
+
+// A run is kept as soon as the tick ends it, while its box is still to come: a program ended with
+// the box up has kept the clear. Those following the session hear of it in order: the start, the
+// run kept, its box, then the run over; Esc is a stop.
+TEST_F(PlaySessionTest, KeepsTheRunBeforeItsBoxAndTellsInOrder) {
+    host.on_box = [&] { kept.told.push_back("box"); };
+    session.Start(*world, surface, host);
+    RunToEnd();
+    EXPECT_EQ(kept.told, (std::vector<std::string>{"start", "recorded", "box", "over"}));
+    ASSERT_TRUE(kept.Take());
+
+    kept.told.clear();
+    session.Start(*world, surface, host);
+    session.Tick(*world, surface, host);
+    session.Stop(*world, surface, host);
+    session.Stop(*world, surface, host);  // no run: nothing told
+    EXPECT_EQ(kept.told, (std::vector<std::string>{"start", "recorded", "stopped"}));
+
+    kept.told.clear();
+    session.SetReplay(KeyScript{}, true);
+    session.Start(*world, surface, host);
+    RunToEnd();
+    EXPECT_EQ(kept.told, (std::vector<std::string>{"replay", "box", "over"}));
 }
 
 // A replay for once (a watched run): an Esc before it changes nothing, the replay plays at the next
@@ -340,11 +392,11 @@ TEST_F(PlaySessionTest, AReplayForOncePlaysAtTheNextStartOnly) {
             RunToEnd();
         }
         EXPECT_FALSE(session.replaying()) << by_esc;
-        EXPECT_FALSE(session.TakeFinished()) << by_esc;
+        EXPECT_FALSE(kept.Take()) << by_esc;
 
         session.Start(*world, surface, host);
         RunToEnd();
-        EXPECT_TRUE(session.TakeFinished()) << by_esc;
+        EXPECT_TRUE(kept.Take()) << by_esc;
     }
 }
 
@@ -354,7 +406,7 @@ TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
     const auto hinted = [&] {
         session.Start(*world, surface, host);
         RunToEnd();
-        const auto finished = session.TakeFinished();
+        const auto finished = kept.Take();
         EXPECT_TRUE(finished);
         if (!finished) return false;
         std::string error;
@@ -367,7 +419,7 @@ TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
     session.SetReplay(KeyScript{}, true);
     session.Start(*world, surface, host);
     RunToEnd();
-    EXPECT_FALSE(session.TakeFinished());
+    EXPECT_FALSE(kept.Take());
     EXPECT_TRUE(session.next_run_hinted());
     EXPECT_TRUE(hinted());
     EXPECT_FALSE(hinted());

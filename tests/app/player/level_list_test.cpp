@@ -20,9 +20,9 @@ using test::PressKey;
 using test::ShownTexts;
 
 const std::vector<LevelRow> ROWS = {
-    {QStringLiteral("01"), QStringLiteral("first"), 3.5, 3.25, Medal::Gold},
-    {QStringLiteral("02"), QStringLiteral("second"), 6.5942, 8.0, Medal::Silver},
-    {QStringLiteral("03"), QStringLiteral("third"), 4.0, {}, Medal::None},
+    {QStringLiteral("01"), QStringLiteral("first"), 3.5, 3.25, Medal::Gold, {}},
+    {QStringLiteral("02"), QStringLiteral("second"), 6.5942, 8.0, Medal::Silver, {}},
+    {QStringLiteral("03"), QStringLiteral("third"), 4.0, {}, Medal::None, {}},
 };
 
 QTreeWidget* TableOf(const QWidget* dialog) { return dialog->findChild<QTreeWidget*>(); }
