@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "app/player/clear_dialog.h"
 #include "app/player/course_complete_dialog.h"
 #include "app/player/game_over_dialog.h"
+#include "app/player/level_list_dialog.h"
 #include "app_fixture.h"
 #include "modal_script.h"
 
@@ -218,6 +220,41 @@ TEST_F(CourseTest, AClearStaysWhenNoOtherLevelOpens) {
     EXPECT_EQ(errors.text(),
               "zeph: course level 02-level: cannot be opened: no such file\n"
               "zeph: course level 03-level: cannot be opened: no such file\n");
+}
+
+// コース > 次のレベル / 前のレベル and the level list follow the one rule of 次へ: a level that
+// cannot be opened is passed over with its line, never a box; the list greys it and says why.
+TEST_F(CourseTest, EveryWayOnPassesOverALevelThatCannotBeOpened) {
+    WriteCourse();
+    Start(1, {"--course"});
+    Remove(LocalLevel(2));
+    {
+        CapturedErrors errors;
+        ModalScript none;  // a box would fail the test
+        app_->OnCommand(ID_COURSE_NEXT);
+        ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(3); }, 5000));
+        app_->OnCommand(ID_COURSE_PREVIOUS);
+        ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(1); }, 5000));
+        EXPECT_EQ(errors.text(),
+                  "zeph: course level 02-level: cannot be opened: no such file\n"
+                  "zeph: course level 02-level: cannot be opened: no such file\n");
+        EXPECT_TRUE(none.Done());
+    }
+
+    ModalScript script;
+    script.Expect<LevelListDialog>([](LevelListDialog* dialog) {
+        auto* table = dialog->findChild<QTreeWidget*>();
+        ASSERT_NE(table, nullptr);
+        QTreeWidgetItem* broken = table->topLevelItem(1);
+        EXPECT_FALSE(broken->flags() & Qt::ItemIsEnabled);
+        EXPECT_EQ(broken->toolTip(1), QStringLiteral("no such file"));
+        EXPECT_TRUE(table->topLevelItem(2)->flags() & Qt::ItemIsEnabled);
+        table->setCurrentItem(table->topLevelItem(2));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    app_->OnCommand(ID_COURSE_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return doc().PathName() == Level(3); }, 5000));
 }
 
 struct BadCourse {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/ini_profile.h"
+#include "app/player/game_over_dialog.h"
 #include "app/player_window.h"
 #include "modal_script.h"
 #include "play/coast_preview.h"
@@ -178,6 +179,15 @@ TEST_F(PlayerViewsTest, TheCoastFollowsTheRun) {
     Key(Qt::Key_Escape);
     ASSERT_FALSE(world().run.flags.running);
     expect_coast(CoastEnd::Going);
+
+    // After a run's end dialog, from the start again.
+    ModalScript script;
+    script.Expect<GameOverDialog>([](GameOverDialog* dialog) { dialog->reject(); });
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 20000));
+    Settle();
+    EXPECT_EQ(expect_coast(CoastEnd::Going).size(), std::size_t{COAST_TICKS});
+
     Key(Qt::Key_F7);
     EXPECT_TRUE(player().layer().coast().empty());
 }

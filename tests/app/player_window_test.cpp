@@ -171,20 +171,27 @@ TEST_F(PlayerWindowTest, AClearAndARedChargeInOneTickIsAClear) {
     EXPECT_TRUE(HasClear(*Paths().runs_store, LevelId(world().scene)));
 }
 
-// The player's window plays and does not edit: the edit commands are grey and do nothing, a
-// click on the field edits nothing, and the settings file is neither read nor written.
+// The player's window plays and does not edit: the edit commands, New, Save and Save As are grey
+// and do nothing, a click on the field edits nothing, and the settings file is neither read nor
+// written.
 TEST_F(PlayerWindowTest, EditingIsLockedInMemoryOnly) {
     WriteCourse();
     Start(0, {"--course"});
     EXPECT_EQ(world().edit_lock, 1);
-    for (const int id : {ID_EDIT_UNDO, ID_EDIT_CHARGE, ID_EDIT_FIELD, ID_EDIT_START, ID_EDIT_GOAL,
-                         ID_EDIT_LOCK, ID_TOGGLE_OVERLAY}) {
+    for (const int id :
+         {ID_EDIT_UNDO, ID_EDIT_CHARGE, ID_EDIT_FIELD, ID_EDIT_START, ID_EDIT_GOAL, ID_EDIT_LOCK,
+          ID_TOGGLE_OVERLAY, ID_FILE_NEW, ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
         const std::optional<CommandState> state = app_->QueryCommand(id);
         ASSERT_TRUE(state) << id;
         EXPECT_FALSE(state->enabled) << id;
     }
     app_->OnCommand(ID_EDIT_LOCK);
     EXPECT_EQ(world().edit_lock, 1);
+    // Ctrl+N would leave the course for an untitled level.
+    const QString open = doc().PathName();
+    QTest::keyClick(frame()->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(doc().PathName(), open);
     const Scene before = world().scene;
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(500, 600));
     QTest::mouseClick(view(), Qt::RightButton, {}, QPoint(400, 300));
