@@ -39,10 +39,6 @@ void SetSourceText(QAction* action, const char* text) {
     action->setProperty(SOURCE_TEXT_PROPERTY, QByteArray(text));
 }
 
-bool HasSourceText(const QAction* action, const char* text) {
-    return action->property(SOURCE_TEXT_PROPERTY).toByteArray() == QByteArray(text);
-}
-
 constexpr const char* INDICATOR_TEXTS[4] = {INDICATOR_KANA, INDICATOR_CAPS, INDICATOR_NUM,
                                             INDICATOR_SCRL};
 
@@ -114,6 +110,7 @@ void CMainFrame::AddMenuEntries(std::span<const MenuEntry> entries, QAction* bef
                 SetSourceText(popup_action, entry.text);
                 popup_action->setEnabled((entry.flags & MENU_GRAYED) == 0);
                 popups_.push_back(current);
+                popup_ids_.emplace_back(entry.command, current);
                 connect(current, &QMenu::aboutToShow, this, [this, menu = current] {
                     SetMessageText(QString());
                     UpdateMenuStates(menu);
@@ -155,27 +152,28 @@ QAction* CMainFrame::AddCommand(QWidget* menu, const MenuEntry& entry, QAction* 
     return action;
 }
 
+QMenu* CMainFrame::Popup(int id) const {
+    for (const auto& [popup, menu] : popup_ids_) {
+        if (popup == id) return menu;
+    }
+    return nullptr;
+}
+
 void CMainFrame::AddPlayerMenus() {
     // The course menu stands before 表示(&V), whose views follow the status bar's item; 遊び方
     // and the language item head ﾍﾙﾌﾟ(&H), the bar's last popup.
-    QAction* view_menu = nullptr;
-    for (QAction* action : menuBar()->actions()) {
-        if (action->menu() != nullptr && HasSourceText(action, "表示(&V)")) view_menu = action;
-    }
-    AddMenuEntries(PLAYER_COURSE_MENU, view_menu);
-    if (view_menu != nullptr) {
+    QMenu* view = Popup(POPUP_VIEW);
+    AddMenuEntries(PLAYER_COURSE_MENU, view != nullptr ? view->menuAction() : nullptr);
+    if (view != nullptr) {
         for (const MenuEntry& entry : PLAYER_VIEW_ITEMS) {
             if (entry.kind == MenuEntryKind::Separator) {
-                view_menu->menu()->addSeparator();
+                view->addSeparator();
             } else {
-                AddCommand(view_menu->menu(), entry, nullptr);
+                AddCommand(view, entry, nullptr);
             }
         }
     }
-    QMenu* help = nullptr;
-    for (QMenu* menu : popups_) {
-        if (HasSourceText(menu->menuAction(), "ﾍﾙﾌﾟ(&H)")) help = menu;
-    }
+    QMenu* help = Popup(POPUP_HELP);
     if (help == nullptr) return;
     QAction* first = help->actions().isEmpty() ? nullptr : help->actions().first();
     AddCommand(help, PLAYER_HELP_ITEM, first);

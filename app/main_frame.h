@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "app/lock_indicators.h"
 #include "edit/edit_commands.h"
@@ -41,6 +43,8 @@ class CMainFrame final : public QMainWindow {
     // The first menu action with this command, or nullptr.
     QAction* ActionOf(int command) const;
     const std::vector<QMenu*>& Popups() const { return popups_; }
+    // The popup of the menu data's PopupId `id`; nullptr when the bar has none.
+    QMenu* Popup(int id) const;
 
     // The entries of the recent-file list in the File menu (texts in order); with none the grey
     // placeholder stands there.
@@ -91,6 +95,7 @@ class CMainFrame final : public QMainWindow {
     QSize player_view_size_;
 
     std::vector<QMenu*> popups_;
+    std::vector<std::pair<int, QMenu*>> popup_ids_;
     QStyle* menu_style_ = nullptr;
     QMenu* file_menu_ = nullptr;
     QAction* mru_placeholder_ = nullptr;

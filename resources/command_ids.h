@@ -46,4 +46,15 @@ enum CommandId : int {
     ID_VIEW_COAST = 33023,
 };
 
+// The popups of the menu bar, named in the menu data so that code finds a popup by its id and
+// never by its displayed text. No command has one of these numbers.
+enum PopupId : int {
+    POPUP_FILE = 1,
+    POPUP_EDIT = 2,
+    POPUP_VIEW = 3,
+    POPUP_EDIT_DEFAULT = 4,
+    POPUP_HELP = 5,
+    POPUP_COURSE = 6,
+};
+
 }  // namespace zeph

@@ -22,13 +22,13 @@ inline constexpr const char* MENU_TEXT_CONTEXT = "zeph::Menus";
 struct MenuEntry {
     MenuEntryKind kind;
     const char* text;  // UTF-8; a key name after a tab is shown right-aligned
-    int command;       // 0 for popups and separators
+    int command;       // a popup's PopupId; 0 for separators and ends
     std::uint32_t flags;
 };
 
 // Menu 128, the main window's menu bar.
 inline constexpr MenuEntry MENU_128[] = {
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "ﾌｧｲﾙ(&F)"), 0, 0},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "ﾌｧｲﾙ(&F)"), POPUP_FILE, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "新規作成(&N)\tCtrl+N"), ID_FILE_NEW,
      0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "開く(&O)...\tCtrl+O"), ID_FILE_OPEN,
@@ -45,7 +45,7 @@ inline constexpr MenuEntry MENU_128[] = {
      0},
     {MenuEntryKind::PopupEnd, "", 0, 0},
 
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "編集"), 0, 0},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "編集"), POPUP_EDIT, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "元に戻す(Ctrl+Z)"), ID_EDIT_UNDO, 0},
     {MenuEntryKind::Separator, "", 0, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "点電荷(Ctrl+E)"), ID_EDIT_CHARGE,
@@ -66,12 +66,13 @@ inline constexpr MenuEntry MENU_128[] = {
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ゲームの中断(ESC)"), ID_GAME_STOP,
      0},
 
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "表示(&V)"), 0, 0},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "表示(&V)"), POPUP_VIEW, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), ID_VIEW_STATUS_BAR,
      0},
     {MenuEntryKind::PopupEnd, "", 0, 0},
 
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "編集(&E)(default)"), 0, MENU_GRAYED},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "編集(&E)(default)"),
+     POPUP_EDIT_DEFAULT, MENU_GRAYED},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "元に戻す(&U)\tCtrl+Z"), ID_EDIT_UNDO,
      0},
     {MenuEntryKind::Separator, "", 0, 0},
@@ -91,7 +92,7 @@ inline constexpr MenuEntry MENU_128[] = {
      ID_OLE_VERB_FIRST, 0},
     {MenuEntryKind::PopupEnd, "", 0, 0},
 
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "ﾍﾙﾌﾟ(&H)"), 0, 0},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "ﾍﾙﾌﾟ(&H)"), POPUP_HELP, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ﾊﾞｰｼﾞｮﾝ情報(Zeph) (&A)..."),
      ID_APP_ABOUT, 0},
     {MenuEntryKind::PopupEnd, "", 0, 0},

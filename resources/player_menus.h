@@ -7,7 +7,7 @@ namespace zeph {
 
 // The player's window's course menu, put into the menu bar before 表示(&V).
 inline constexpr MenuEntry PLAYER_COURSE_MENU[] = {
-    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "コース(&C)"), 0, 0},
+    {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "コース(&C)"), POPUP_COURSE, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "レベル一覧(&L)..."), ID_COURSE_LIST,
      0},
     {MenuEntryKind::Separator, "", 0, 0},
@@ -35,8 +35,8 @@ inline constexpr MenuEntry PLAYER_VIEW_ITEMS[] = {
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "磁界の向き(&M)\tF4"),
      ID_VIEW_REGION_TURNS, 0},
     {MenuEntryKind::Separator, "", 0, 0},
-    {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ゆくえを表示(&C)\tF7"), ID_VIEW_COAST,
-     0},
+    {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ゆくえを表示(&C)\tF7"),
+     ID_VIEW_COAST, 0},
 };
 
 // The player's window's keys, looked up after the classic table (which holds none of them).

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -105,6 +106,23 @@ TEST_F(MenuTest, MenuBarHoldsEveryTextNumberSeparatorMarkAndTheGreyDefaultPopup)
     for (QAction* action : frame()->findChildren<QAction*>()) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
     }
+}
+
+// Each popup of the bar is found by the id its menu data gives it, whatever its text says.
+TEST_F(MenuTest, EveryPopupIsFoundByItsId) {
+    Start();
+    std::vector<int> ids;
+    for (const MenuEntry& entry : MENU_128) {
+        if (entry.kind != MenuEntryKind::Popup) continue;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), entry.command), 0) << entry.text;
+        ids.push_back(entry.command);
+        QMenu* menu = frame()->Popup(entry.command);
+        ASSERT_NE(menu, nullptr) << entry.text;
+        EXPECT_EQ(menu->title(), QCoreApplication::translate(MENU_TEXT_CONTEXT, entry.text));
+    }
+    EXPECT_EQ(ids.size(), frame()->Popups().size());
+    EXPECT_EQ(frame()->Popup(POPUP_COURSE), nullptr) << "the player's window's alone";
+    EXPECT_EQ(frame()->Popup(0), nullptr);
 }
 
 TEST_F(MenuTest, OpeningTheEditMenuAppliesTheStateRules) {
