@@ -15,6 +15,10 @@ ghost      after a clear, the next run shows the best clear's path ahead of the 
            hollow ghost marker along it; the first run showed neither.
 hint       コース > ヒント on level 11 draws its forgiving plan's path in faint teal; a run started
            and stopped with Esc takes it away, and the run is kept with the "# hint" note.
+kept       the program ended (SIGTERM) while the Clear dialog of level 01 is up: the clear is in
+           the runs store all the same.
+watched    level 20, the course's last, replaying its par run: its Clear dialog leads to no
+           course-complete page (the player cleared nothing).
 views      F3 lays the potential map over the field and takes it off again, F7 shows the coast's
            purple dots ahead of the start point, and the profile keeps the switches; in the
            classic window the same keys change nothing on the screen.
@@ -479,7 +483,35 @@ def flow_views(h):
     classic.quit()
 
 
+def flow_kept(h):
+    app = h.start("--course")
+    app.wait_title("01-first-flight - Zeph")
+    e2e.close_how_to(app)
+    app.key("F5")
+    app.wait_window("Clear!", 40)
+    app.proc.terminate()
+    app.wait_exit()
+    listed = h.cli_run_command("runs", course_level(h, "01-first-flight"))
+    if len(listed.splitlines()) != 1 or not listed.startswith("7.278"):
+        e2e.fail("with the Clear dialog up at the end, zeph-cli runs lists:\n%s" % listed)
+
+
+def flow_watched(h):
+    how_to_seen(h)
+    last = course_level(h, "20-finale")
+    app = h.start("--course", last, "--replay", last + ".keys")
+    app.wait_title("20-finale - Zeph")
+    box = app.wait_window("Clear!", 60)
+    # Enter: there is no 次へ after a watched run; もう一度 starts a run of the player's.
+    app.answer(box, "Return")
+    app.expect_no_window("コース完走", 2)
+    app.wait_title("20-finale - Zeph")
+    app.quit()
+
+
 FLOWS = {
+    "kept": flow_kept,
+    "watched": flow_watched,
     "start": flow_start,
     "marker": flow_marker,
     "clear": flow_clear,
