@@ -16,7 +16,6 @@
 #include <QWindow>
 
 #include "resources/menu_128.h"
-#include "resources/player_menus.h"
 #include "resources/strings.h"
 
 namespace zeph {
@@ -157,28 +156,6 @@ QMenu* CMainFrame::Popup(int id) const {
         if (popup == id) return menu;
     }
     return nullptr;
-}
-
-void CMainFrame::AddPlayerMenus() {
-    // The course menu stands before 表示(&V), whose views follow the status bar's item; 遊び方
-    // and the language item head ﾍﾙﾌﾟ(&H), the bar's last popup.
-    QMenu* view = Popup(POPUP_VIEW);
-    AddMenuEntries(PLAYER_COURSE_MENU, view != nullptr ? view->menuAction() : nullptr);
-    if (view != nullptr) {
-        for (const MenuEntry& entry : PLAYER_VIEW_ITEMS) {
-            if (entry.kind == MenuEntryKind::Separator) {
-                view->addSeparator();
-            } else {
-                AddCommand(view, entry, nullptr);
-            }
-        }
-    }
-    QMenu* help = Popup(POPUP_HELP);
-    if (help == nullptr) return;
-    QAction* first = help->actions().isEmpty() ? nullptr : help->actions().first();
-    AddCommand(help, PLAYER_HELP_ITEM, first);
-    AddCommand(help, PLAYER_LANGUAGE_ITEM, first);
-    help->insertSeparator(first);
 }
 
 void CMainFrame::AddStripWidget(QWidget* strip) {

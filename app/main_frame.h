@@ -59,9 +59,12 @@ class CMainFrame final : public QMainWindow {
     // Sets the caption "<document title> - Zeph".
     void UpdateTitle(const QString& document_title);
 
-    // The player's window: the course menu, ﾍﾙﾌﾟ's 遊び方 and language item, and the course strip
-    // in the status bar.
-    void AddPlayerMenus();
+    // Menus added to the bar's: `entries` as the menu data gives them, before the popup
+    // `before` (nullptr: at the end); one command item of a popup, before `before` (nullptr: at
+    // the end). They follow the state rules and the translations as the bar's own do.
+    void AddMenuEntries(std::span<const MenuEntry> entries, QAction* before);
+    QAction* AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before);
+    // A widget of the status bar left of the key-lock panes (the player's window's course strip).
     void AddStripWidget(QWidget* strip);
 
     // The player's window: a client area that holds the view at `view_size` below the menu bar
@@ -81,9 +84,6 @@ class CMainFrame final : public QMainWindow {
 
   private:
     void BuildMenuBar();
-    void AddMenuEntries(std::span<const MenuEntry> entries, QAction* before);
-    // A command item of a menu (or of the bar itself), before `before` (nullptr: at the end).
-    QAction* AddCommand(QWidget* menu, const MenuEntry& entry, QAction* before);
     void BuildStatusBar();
     void SizeIndicatorPanes();
     void RetranslateUi();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "render/image_surface.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
+#include "resources/player_menus.h"
 #include "resources/strings.h"
 
 namespace zeph {
@@ -158,7 +160,7 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     layer_.SetGhosts(ghosts_);
     workers_.setMaxThreadCount(1);
 
-    frame_.AddPlayerMenus();
+    AddMenus();
     strip_ = new CourseStrip(&frame_);
     frame_.AddStripWidget(strip_);
     view_.SetLayer(&layer_);
@@ -174,6 +176,28 @@ CPlayerWindow::~CPlayerWindow() {
     hint_search_.Stop();
     view_.SetRunEndBoxes(nullptr);
     view_.SetLayer(nullptr);
+}
+
+void CPlayerWindow::AddMenus() {
+    // The course menu stands before 表示(&V), whose views follow the status bar's item; 遊び方
+    // and the language item head ﾍﾙﾌﾟ(&H), the bar's last popup.
+    QMenu* view = frame_.Popup(POPUP_VIEW);
+    frame_.AddMenuEntries(PLAYER_COURSE_MENU, view != nullptr ? view->menuAction() : nullptr);
+    if (view != nullptr) {
+        for (const MenuEntry& entry : PLAYER_VIEW_ITEMS) {
+            if (entry.kind == MenuEntryKind::Separator) {
+                view->addSeparator();
+            } else {
+                frame_.AddCommand(view, entry, nullptr);
+            }
+        }
+    }
+    QMenu* help = frame_.Popup(POPUP_HELP);
+    if (help == nullptr) return;
+    QAction* first = help->actions().isEmpty() ? nullptr : help->actions().first();
+    frame_.AddCommand(help, PLAYER_HELP_ITEM, first);
+    frame_.AddCommand(help, PLAYER_LANGUAGE_ITEM, first);
+    help->insertSeparator(first);
 }
 
 void CPlayerWindow::LevelAttached(const QString& path) {

@@ -111,6 +111,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void SetHintBudget(double seconds) { hint_budget_ = seconds; }
 
   private:
+    void AddMenus();
     void RefreshStrip();
     void ShowTracks();
     void SaveSettings() const;
