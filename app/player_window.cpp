@@ -158,7 +158,7 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     }
     coast_on_ = FlagOf(profile, COAST_KEY, false);
     layer_.SetGhosts(ghosts_);
-    workers_.setMaxThreadCount(1);
+    pictures_.made = [this] { UpdateFieldViews(); };
 
     AddMenus();
     strip_ = new CourseStrip(&frame_);
@@ -170,9 +170,6 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
 }
 
 CPlayerWindow::~CPlayerWindow() {
-    // A picture being made posts to this window: it must be done before the window goes.
-    workers_.clear();
-    workers_.waitForDone();
     hint_search_.Stop();
     view_.SetRunEndBoxes(nullptr);
     view_.SetLayer(nullptr);
@@ -231,43 +228,22 @@ bool CPlayerWindow::view_on(int command) const {
 
 void CPlayerWindow::ForgetFieldPictures() {
     // Neither the pictures made nor those on their way are shown again.
-    ++pictures_generation_;
-    workers_.clear();
-    pictures_ = {};
-    asked_ = {};
+    pictures_.Forget();
     shown_.clear();
     layer_.SetFieldViews({});
     UpdateFieldViews();
 }
 
 void CPlayerWindow::UpdateFieldViews() {
-    std::vector<FieldView> missing;
+    std::vector<FieldView> wanted;
+    for (const FieldView view : VIEW_ORDER) {
+        if (views_[IndexOf(view)]) wanted.push_back(view);
+    }
     std::vector<FieldView> shown;
     std::vector<QImage> pictures;
-    for (const FieldView view : VIEW_ORDER) {
-        const std::size_t i = IndexOf(view);
-        if (!views_[i]) continue;
-        if (!pictures_[i].isNull()) {
-            shown.push_back(view);
-            pictures.push_back(pictures_[i]);
-        } else if (!asked_[i]) {
-            asked_[i] = true;
-            missing.push_back(view);
-        }
-    }
-    if (!missing.empty()) {
-        // The pictures take tens of milliseconds each: a run goes on without them meanwhile.
-        workers_.start([this, scene = world_.scene, generation = pictures_generation_, missing] {
-            std::vector<std::pair<FieldView, QImage>> made;
-            for (const FieldView view : missing)
-                made.emplace_back(view, FieldViewImage(scene, view));
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, made = std::move(made)]() mutable {
-                    FieldPicturesMade(generation, std::move(made));
-                },
-                Qt::QueuedConnection);
-        });
+    for (auto& [view, picture] : pictures_.Have(world_.scene, wanted)) {
+        shown.push_back(view);
+        pictures.push_back(std::move(picture));
     }
     if (shown == shown_) return;
     shown_ = std::move(shown);
@@ -275,17 +251,7 @@ void CPlayerWindow::UpdateFieldViews() {
     view_.ShowLayerChanges();
 }
 
-void CPlayerWindow::FieldPicturesMade(unsigned generation,
-                                      std::vector<std::pair<FieldView, QImage>> made) {
-    if (generation != pictures_generation_) return;
-    for (auto& [view, picture] : made) pictures_[IndexOf(view)] = std::move(picture);
-    UpdateFieldViews();
-}
-
-void CPlayerWindow::FinishFieldPictures() {
-    workers_.waitForDone();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
+void CPlayerWindow::FinishFieldPictures() { pictures_.Finish(); }
 
 void CPlayerWindow::FinishHintSearch() {
     hint_search_.Wait();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/field_pictures.h"
 #include "app/player_layer.h"
 #include "app/zeph_view.h"
 #include "edit/edit_commands.h"
@@ -101,7 +102,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     std::vector<FieldView> field_views_shown() const { return shown_; }
     // Waits for the pictures being made and hands them over (for tests).
     void FinishFieldPictures();
-    QThreadPool& workers() { return workers_; }
+    QThreadPool& workers() { return pictures_.workers(); }
     // The hint shown (nullptr: none), and whether one is being searched for.
     const Track* hint() const { return session_.hint(); }
     bool searching_hint() const { return searching_hint_; }
@@ -126,7 +127,6 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
     void ForgetFieldPictures();
-    void FieldPicturesMade(unsigned generation, std::vector<std::pair<FieldView, QImage>> made);
     void UpdateCoast();
     void OnHint();
     void HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events);
@@ -150,14 +150,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     std::array<bool, 3> views_{};
     bool coast_on_ = false;
     CoastPreview coast_;
-    // The pictures of the forces for the open level in the language shown (pictures_generation_),
-    // by FieldView; a picture is asked for once per level and language.
-    unsigned pictures_generation_ = 0;
-    std::array<QImage, 3> pictures_;
-    std::array<bool, 3> asked_{};
+    FieldPictures pictures_;
     std::vector<FieldView> shown_;
-    // One worker: a level's pictures are made in order, and none outlives the window.
-    QThreadPool workers_;
 
     bool searching_hint_ = false;
     const char* strip_note_ = nullptr;  // the strip's note, untranslated
