@@ -178,8 +178,7 @@ void CZephView::ShowRunEndBox(const RunEnd& end) {
     if (!show_run_end_box) {
         // The run's message box, its text in the interface's language.
         ShowDrawn();
-        ShowMessageBox(this, TranslatedFilled(RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN, end.text),
-                       end.icon);
+        ShowMessageBox(this, RunEndText(end), end.icon);
         return;
     }
     ShowDrawn();

@@ -60,7 +60,7 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
     }
     recorder_.TickDone();
     for (const RunEnd& end : RunTick(world, surface, host).ends) {
-        recorder_.AddEndMessage(end.text);
+        recorder_.AddEndMessage(end.text, end.elapsed);
         if (end.kind == RunEnd::Clear) cleared_ = true;
     }
     if (replay_) StopWhereTheRecordingStopped(world, surface, host);
