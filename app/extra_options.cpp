@@ -1,7 +1,6 @@
 #include "app/extra_options.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "model/key_file.h"
 
 namespace zeph {
 
@@ -58,29 +57,9 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
 }
 
 std::optional<KeyScript> ReadReplayFile(const std::string& path, std::string& error) {
-    const QString name = QString::fromLocal8Bit(path.c_str());
-    const QFileInfo info(name);
-    const auto failure = [&](const std::string& why) {
-        error = path + ": cannot be read: " + why;
-        return std::nullopt;
-    };
-    if (!info.exists()) return failure("no such file");
-    if (info.isDir()) return failure("is a folder");
-    if (!info.isFile()) return failure("not a regular file");
-    if (info.size() > MAX_KEY_FILE_SIZE) {
-        return failure("larger than " + std::to_string(MAX_KEY_FILE_SIZE >> 20) + " MiB");
-    }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return failure("permission denied");
-    const QByteArray bytes = file.read(MAX_KEY_FILE_SIZE + 1);
-    if (bytes.size() > MAX_KEY_FILE_SIZE) {
-        return failure("larger than " + std::to_string(MAX_KEY_FILE_SIZE >> 20) + " MiB");
-    }
-    std::string parse_error;
-    std::optional<KeyScript> script = ReadKeyScript(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), parse_error);
-    if (!script) error = path + ": " + parse_error;
-    return script;
+    std::optional<KeyFile> file = ReadKeyFile(path, SymbolicLinks::Follow, error);
+    if (!file) return std::nullopt;
+    return std::move(file->script);
 }
 
 }  // namespace zeph

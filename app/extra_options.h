@@ -30,9 +30,9 @@ struct ExtraOptions {
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
 
-// The key file of a replay. Only a regular file is opened, so a folder, a pipe or a device never
-// blocks or feeds the start-up. nullopt with `error` ("PATH: cannot be read: ..." or the
-// parser's message) on failure.
+// The key file of a replay, read by ReadKeyFile following a symbolic link: only a regular file is
+// read, so a folder, a pipe or a device never blocks or feeds the start-up. nullopt with `error`
+// ("PATH: cannot be read: ..." or "PATH: line N: ...") on failure.
 std::optional<KeyScript> ReadReplayFile(const std::string& path, std::string& error);
 
 }  // namespace zeph

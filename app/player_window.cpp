@@ -349,8 +349,7 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
     bool again = false;
     bool next = false;
     if (end.kind == RunEnd::Clear) {
-        const ClearReport report =
-            session_.ReportClear(StoredTime(end.elapsed), end.outcome.touched_charge);
+        const ClearReport report = session_.ReportClear(end.elapsed, end.outcome.touched_charge);
         ClearDialog dialog(report, &frame_);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;

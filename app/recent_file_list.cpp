@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <iostream>
 #include <utility>
 
 #include "app/ini_profile.h"
@@ -19,8 +21,19 @@ constexpr int DISPLAY_LENGTH = 30;
 
 QString KeyOf(int number) { return QStringLiteral("File%1").arg(number); }
 
-bool SamePath(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+// The absolute path `path` names, as QFileInfo gives it; a path that is no UTF-8 (which its text
+// would not name) is only put after the current folder when relative.
+QByteArray AbsolutePath(const QByteArray& path) {
+    const QString text = QFile::decodeName(path);
+    if (QFile::encodeName(text) == path) {
+        return QFile::encodeName(QFileInfo(text).absoluteFilePath());
+    }
+    if (path.startsWith('/')) return path;
+    return QFile::encodeName(QDir::currentPath()) + '/' + path;
+}
+
+bool SamePath(const QByteArray& a, const QByteArray& b) {
+    return AbsolutePath(a) == AbsolutePath(b);
 }
 
 }  // namespace
@@ -35,24 +48,36 @@ QString RecentFileList::DefaultProfilePath() {
 void RecentFileList::Load() {
     files_.clear();
     const IniProfile profile = IniProfile::Read(profile_path_);
+    if (profile.problem()) {
+        std::cerr << "zeph: profile " << QFile::encodeName(profile_path_).toStdString()
+                  << ": cannot be read: " << *profile.problem() << '\n';
+    }
     for (int n = 1; n <= CAPACITY; ++n) {
-        const std::optional<QString> path = profile.Value(QString::fromLatin1(SECTION), KeyOf(n));
+        const std::optional<QByteArray> path =
+            profile.ValueBytes(QString::fromLatin1(SECTION), KeyOf(n));
         if (path && !path->isEmpty()) files_.push_back(*path);
     }
 }
 
 void RecentFileList::Save() const {
     IniProfile profile = IniProfile::Read(profile_path_);
-    std::vector<std::pair<QString, QString>> entries;
+    std::vector<std::pair<QString, QByteArray>> entries;
     for (int n = 1; n <= files_.size(); ++n) entries.emplace_back(KeyOf(n), files_[n - 1]);
-    profile.SetSection(QString::fromLatin1(SECTION), entries);
+    profile.SetSectionBytes(QString::fromLatin1(SECTION), entries);
     profile.Write(profile_path_);
+}
+
+QStringList RecentFileList::Files() const {
+    QStringList files;
+    files.reserve(files_.size());
+    for (const QByteArray& file : files_) files.push_back(QFile::decodeName(file));
+    return files;
 }
 
 void RecentFileList::Add(const QString& path) {
     // A line break would end the profile line and start another key.
     if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     for (qsizetype i = 0; i < files_.size(); ++i) {
         if (SamePath(files_[i], absolute)) {
             files_.removeAt(i);
@@ -68,10 +93,11 @@ void RecentFileList::Remove(int index) {
 }
 
 QString RecentFileList::MenuText(int index) const {
-    const QFileInfo info(files_[index]);
+    const QString file = QFile::decodeName(files_[index]);
+    const QFileInfo info(file);
     QString shown = info.absolutePath() == QDir::currentPath()
                         ? info.fileName()
-                        : AbbreviatePath(QDir::toNativeSeparators(files_[index]), DISPLAY_LENGTH);
+                        : AbbreviatePath(QDir::toNativeSeparators(file), DISPLAY_LENGTH);
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }

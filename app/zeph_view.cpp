@@ -175,8 +175,7 @@ void CZephView::ShowRunEndBox(const RunEnd& end) {
         return;
     }
     // The run's message box, its text in the interface's language.
-    ShowMessageBox(this, TranslatedFilled(RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN, end.text),
-                   end.icon);
+    ShowMessageBox(this, RunEndText(end), end.icon);
 }
 
 void CZephView::paintEvent(QPaintEvent* event) {

@@ -31,6 +31,7 @@
 #include "cli/replay_check.h"
 #include "cli/run_command.h"
 #include "cli/solve_command.h"
+#include "model/key_file.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "model/world.h"
@@ -221,12 +222,10 @@ std::optional<int> ReadKeysOption(const Invocation& in, RunOptions& options,
                                   std::optional<ReplayedFile>& replayed) {
     for (const std::string& path : KeysPaths(in)) {
         std::string error;
-        const auto text = ReadTextFile(path, MAX_KEY_FILE_SIZE, error);
-        if (!text) return Fail(error);
-        auto script = ReadKeyScript(*text, error);
-        if (!script) return Fail(path + ": " + error);
-        options.keys = std::move(script->events);
-        replayed = ReplayedFile{path, std::move(script->notes)};
+        std::optional<KeyFile> file = ReadKeyFile(path, SymbolicLinks::Follow, error);
+        if (!file) return Fail(error);
+        options.keys = std::move(file->script.events);
+        replayed = ReplayedFile{path, std::move(file->script.notes)};
     }
     return std::nullopt;
 }

@@ -101,7 +101,7 @@ RunSummary PlayRun(World& world, Surface& surface, const RunOptions& options, st
             if (options.trace && result.outcome.refresh_due) WriteStatusLine(world, out);
             if (observer != nullptr) observer->TickAdvanced(world, tick);
             for (const RunEnd& end : result.ends) {
-                recorder.AddEndMessage(end.text);
+                recorder.AddEndMessage(end.text, end.elapsed);
                 if (end.kind == RunEnd::Clear) summary.cleared = true;
                 ShowRunEnd(world, surface, host, end);
             }

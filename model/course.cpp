@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "model/input_file.h"
 #include "model/runs_store.h"
@@ -11,6 +12,9 @@
 namespace zeph {
 
 namespace {
+
+// What an editor may put before a UTF-8 text's first line.
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string Trimmed(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t\r");
@@ -39,6 +43,9 @@ std::optional<Course> ReadCourse(const std::string& folder, std::string& error) 
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (number == 1 && line.starts_with(UTF8_BYTE_ORDER_MARK)) {
+            line.erase(0, UTF8_BYTE_ORDER_MARK.size());
+        }
         const std::string name = Trimmed(line);
         if (name.empty() || name.front() == '#') continue;
         if (name.find('/') != std::string::npos || name == "." || name == "..") {

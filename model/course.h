@@ -16,7 +16,8 @@ struct Course {
     std::string list;                 // the list's path, for messages
 };
 
-// The course of `folder`: its list's lines, each a level file in the folder (blank lines and lines
+// The course of `folder`: its list's lines, each a level file in the folder (a UTF-8 byte-order
+// mark before the first line, spaces, tabs and a CR around a name dropped; blank lines and lines
 // starting with '#' skipped; a name with a '/' or naming "." or ".." is refused). nullopt with
 // `error` for a list that cannot be read, an empty one or a refused name.
 std::optional<Course> ReadCourse(const std::string& folder, std::string& error);

@@ -10,10 +10,14 @@
 
 namespace zeph {
 
-void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in) {
-    in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in,
+               SymbolicLinks links) {
+    const int no_follow = links == SymbolicLinks::Refuse ? O_NOFOLLOW : 0;
+    in.file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_follow);
     struct stat st {};
-    if (in.file.fd < 0 || ::fstat(in.file.fd, &st) != 0) {
+    if (in.file.fd < 0 && errno == ELOOP && no_follow != 0) {
+        in.problem = "is a symbolic link";
+    } else if (in.file.fd < 0 || ::fstat(in.file.fd, &st) != 0) {
         in.problem = FileErrorReason(errno);
     } else if (S_ISDIR(st.st_mode)) {
         in.problem = "is a folder";
@@ -28,9 +32,9 @@ void OpenInput(const std::string& path, std::uint64_t max_size, OpenedInput& in)
 
 std::optional<std::vector<std::uint8_t>> ReadInputBytes(const std::string& path,
                                                         std::uint64_t max_size,
-                                                        std::string& problem) {
+                                                        std::string& problem, SymbolicLinks links) {
     OpenedInput in;
-    OpenInput(path, max_size, in);
+    OpenInput(path, max_size, in, links);
     if (in.problem) {
         problem = *in.problem;
         return std::nullopt;

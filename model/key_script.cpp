@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace zeph {
@@ -25,6 +26,22 @@ std::optional<long long> WholeNumberFrom(std::string_view text, long long min) {
     return v;
 }
 
+std::optional<double> TimeFrom(std::string_view text) {
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
+        !(v >= 0)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string TimeText(double seconds) {
+    std::array<char, 32> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), seconds);
+    return std::string(buffer.data(), r.ptr);
+}
+
 // `line` with "# <name> " (or "# <name>" alone when `name` takes no value) removed, or nullopt.
 std::optional<std::string_view> NoteValue(std::string_view line, std::string_view name) {
     if (!line.starts_with("# ")) return std::nullopt;
@@ -39,7 +56,8 @@ std::optional<std::string_view> NoteValue(std::string_view line, std::string_vie
 
 // A comment line that begins as one of the notes does ("# level", ...; not necessarily one).
 bool BeginsAsNote(std::string_view line) {
-    for (const std::string_view name : {"# level", "# result", "# stopped", "# ticks", "# hint"}) {
+    for (const std::string_view name :
+         {"# level", "# result", "# time", "# stopped", "# ticks", "# hint"}) {
         if (line.starts_with(name)) return true;
     }
     return false;
@@ -61,6 +79,8 @@ void ReadNote(std::string_view line, KeyScriptNotes& notes) {
         notes.level_id = std::string(*v);
     } else if (const auto v = NoteValue(line, "result"); v && !v->empty()) {
         notes.results.emplace_back(*v);
+    } else if (const auto v = NoteValue(line, "time")) {
+        if (const auto t = TimeFrom(*v)) notes.time = *t;
     } else if (const auto v = NoteValue(line, "stopped"); v && v->empty()) {
         notes.stopped = true;
     } else if (const auto v = NoteValue(line, "ticks")) {
@@ -125,6 +145,7 @@ std::string WriteKeyScript(const KeyScript& script) {
     const KeyScriptNotes& n = script.notes;
     if (n.level_id) text += "# level " + *n.level_id + '\n';
     for (const std::string& r : n.results) text += "# result " + r + '\n';
+    if (n.time) text += "# time " + TimeText(*n.time) + '\n';
     if (n.stopped) text += "# stopped\n";
     if (n.ticks) text += "# ticks " + std::to_string(*n.ticks) + '\n';
     if (n.hint) text += "# hint\n";

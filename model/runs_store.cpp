@@ -16,7 +16,7 @@
 
 #include "model/file_descriptor.h"
 #include "model/file_error.h"
-#include "model/key_script.h"
+#include "model/key_file.h"
 #include "model/scene_file.h"
 #include "model/sha256.h"
 
@@ -38,17 +38,6 @@ std::string TimeText(double seconds) {
         std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::general, 6);
     return std::string(buffer, r.ptr);
 }
-
-}  // namespace
-
-double StoredTime(double simulated_time) {
-    const std::string text = TimeText(simulated_time);
-    double value = simulated_time;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-namespace {
 
 std::string DateText(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -103,40 +92,17 @@ std::optional<StoredRun> ParseRunName(const std::string& name) {
     return run;
 }
 
-// The notes of `text` when it is a key file recording a clear of the level.
-std::optional<KeyScriptNotes> NotesOfClearOf(std::string_view text, const std::string& level_id) {
-    std::string error;
-    auto script = ReadKeyScript(text, error);
-    if (!script || script->notes.level_id != level_id) return std::nullopt;
-    const std::vector<std::string>& results = script->notes.results;
-    if (std::none_of(results.begin(), results.end(),
-                     [](const std::string& r) { return IsClearResult(r); })) {
-        return std::nullopt;
-    }
-    return std::move(script->notes);
+bool IsClearOf(const KeyScriptNotes& notes, const std::string& level_id) {
+    return notes.level_id == level_id &&
+           std::any_of(notes.results.begin(), notes.results.end(),
+                       [](const std::string& r) { return IsClearResult(r); });
 }
 
-// The bytes of `path` when it is a regular file (not a symbolic link to one) of at most
-// MAX_CLEAR_SIZE bytes; nullopt otherwise or when it cannot be read.
-std::optional<std::string> ReadStoreFile(const fs::path& path) {
-    // Non-blocking so that a FIFO does not wait for a writer; its type then refuses it.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > MAX_KEY_FILE_SIZE) {
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    text.resize(done);
-    return text;
+// The key file at `path` when it is a regular file (a symbolic link is not, whatever it names)
+// that ReadKeyFile reads.
+std::optional<KeyFile> ReadStoreFile(const fs::path& path) {
+    std::string error;
+    return ReadKeyFile(path.string(), SymbolicLinks::Refuse, error);
 }
 
 struct Clear {
@@ -161,14 +127,16 @@ std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_i
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         auto run = ParseRunName(it->path().filename().string());
         if (!run) continue;
-        // Refuses a symbolic link, a folder and whatever else is not a regular file.
-        auto text = ReadStoreFile(it->path());
-        if (!text) continue;
-        const std::optional<KeyScriptNotes> notes = NotesOfClearOf(*text, level_id);
-        if (!notes) continue;
+        std::optional<KeyFile> file = ReadStoreFile(it->path());
+        if (!file || !IsClearOf(file->script.notes, level_id)) continue;
+        const KeyScriptNotes& notes = file->script.notes;
+        if (notes.time) {
+            if (!(*notes.time > 0)) continue;
+            run->simulated_time = *notes.time;
+        }
         run->path = it->path().string();
-        run->hinted = notes->hint;
-        clears.push_back({std::move(*run), std::move(*text)});
+        run->hinted = notes.hint;
+        clears.push_back({std::move(*run), std::move(file->text)});
         if (first_only) return clears;
     }
     if (ec) {
@@ -270,7 +238,10 @@ std::optional<std::string> RecordFinishedRun(const std::string& store, const std
     if (run.cleared) {
         const std::string name =
             DateText(run.end) + '_' + TimeText(run.simulated_time) + std::string(KEYS_SUFFIX);
-        if (!ParseRunName(name) || !NotesOfClearOf(run.key_file_text, level_id)) {
+        std::string error;
+        const std::optional<KeyScript> script = ReadKeyScript(run.key_file_text, error);
+        if (!ParseRunName(name) || !script || !IsClearOf(script->notes, level_id) ||
+            (script->notes.time && !(*script->notes.time > 0))) {
             return folder.string() + ": not kept: the run is no clear of this level";
         }
         const fs::path dated = folder / name;
@@ -293,7 +264,7 @@ std::optional<std::string> RecordFinishedRun(const std::string& store, const std
         if (::unlink(best.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
             return best.string() + ": cannot be removed: " + FileErrorReason(errno);
         }
-    } else if (ReadStoreFile(best) != clears.front().text) {
+    } else if (const auto kept = ReadStoreFile(best); !kept || kept->text != clears.front().text) {
         if (auto failed = Replace(best, clears.front().text)) {
             if (added && clears.front().run.path == added->string()) take_back();
             return failed;

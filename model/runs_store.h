@@ -23,9 +23,11 @@ std::string LevelId(const Scene& scene);
 //   .lock                           empty; a save holds flock(2) on it, so that saves of two
 //                                   programs at once do not decide the best on the same listing
 // A clear is a dated file that is a regular file (a symbolic link is not), whose name holds a
-// real date and a time above 0, and whose content is a key file (ReadKeyScript) with the level's
-// id in its `# level` note and a clear among its `# result` notes (IsClearResult). Anything
-// else in the folder, whatever its name, is no clear: not listed, never the best.
+// real date and a time above 0, and whose content is a key file (ReadKeyFile) with the level's
+// id in its `# level` note, a clear among its `# result` notes (IsClearResult) and, when it has
+// a `# time` note, a time above 0 there. Its time is that note's, exactly; the name's, for a
+// clear recorded before the note. Anything else in the folder, whatever its name, is no clear:
+// not listed, never the best.
 
 // The store of the environment: `xdg_data_home` and `home` are its values (nullptr when unset);
 // the store is $XDG_DATA_HOME/zeph/runs, with ~/.local/share when XDG_DATA_HOME is unset, empty
@@ -51,14 +53,10 @@ struct FinishedRun {
 std::optional<std::string> RecordFinishedRun(const std::string& store, const std::string& level_id,
                                              const FinishedRun& run);
 
-// A run's simulated time as the store keeps it in the name of a clear, and so as ListRuns gives
-// it back: six significant digits. A new time is a record when this is below the best's.
-double StoredTime(double simulated_time);
-
 struct StoredRun {
-    double simulated_time = 0;
-    std::string time_text;  // as the name has it
-    std::string date;       // "YYYY-MM-DD HH:MM:SS" UTC
+    double simulated_time = 0;  // seconds: the `# time` note's, else the name's
+    std::string time_text;      // as the name has it
+    std::string date;           // "YYYY-MM-DD HH:MM:SS" UTC
     std::string path;
     bool hinted = false;  // its key file has the "# hint" note
 };

@@ -1,6 +1,6 @@
 #include "play/ghost.h"
 
-#include "model/input_file.h"
+#include "model/key_file.h"
 #include "sim/playback.h"
 
 namespace zeph {
@@ -29,11 +29,10 @@ Track TrackOfRun(const Scene& scene, std::span<const KeyEvent> events, long long
 }
 
 std::optional<KeyScript> ReadKeyFileQuietly(const std::string& path) {
-    std::string problem;
-    const auto bytes = ReadInputBytes(path, MAX_KEY_FILE_SIZE, problem);
-    if (!bytes) return std::nullopt;
-    return ReadKeyScript(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem);
+    std::string error;
+    std::optional<KeyFile> file = ReadKeyFile(path, SymbolicLinks::Follow, error);
+    if (!file) return std::nullopt;
+    return std::move(file->script);
 }
 
 Track TrackOfKeyFile(const Scene& scene, const std::string& path) {

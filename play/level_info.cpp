@@ -4,8 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/input_file.h"
-#include "model/key_script.h"
+#include "model/key_file.h"
 #include "render/hud.h"
 
 namespace zeph {
@@ -51,13 +50,14 @@ std::optional<double> ClearTimeOfResult(std::string_view result) {
 
 std::optional<double> ReadPar(const std::string& level_path) {
     std::string error;
-    const auto bytes = ReadInputBytes(ParSolutionPath(level_path), MAX_KEY_FILE_SIZE, error);
-    if (!bytes) return std::nullopt;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    const std::optional<KeyScript> script = ReadKeyScript(text, error);
-    if (!script) return std::nullopt;
-    for (const std::string& result : script->notes.results) {
-        if (IsClearResult(result)) return ClearTimeOfResult(result);
+    const std::optional<KeyFile> file =
+        ReadKeyFile(ParSolutionPath(level_path), SymbolicLinks::Follow, error);
+    if (!file) return std::nullopt;
+    const KeyScriptNotes& notes = file->script.notes;
+    for (const std::string& result : notes.results) {
+        if (!IsClearResult(result)) continue;
+        if (notes.time) return notes.time;
+        return ClearTimeOfResult(result);
     }
     return std::nullopt;
 }

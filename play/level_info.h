@@ -23,8 +23,9 @@ std::string ForgivingPlanPath(const std::string& level_path);  // "<level>.easy.
 // 6.5942); nullopt for any other text.
 std::optional<double> ClearTimeOfResult(std::string_view result);
 
-// The par of a level: the time of the first clear `# result` note of its par solution. nullopt
-// when the file is missing, cannot be read as a key file or holds no clear.
+// The par of a level, in seconds: the time of its par solution's clear, from its `# time` note,
+// or for a key file without one from the text of its first clear `# result` note. nullopt when
+// the file is missing, cannot be read as a key file (ReadKeyFile) or holds no clear.
 std::optional<double> ReadPar(const std::string& level_path);
 
 // Seconds as the player's window shows them: six significant digits and "秒", as the end box

@@ -73,7 +73,7 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
     host.TickDrawn(result);
     for (PlayObserver* o : observers_) o->TickDrawn(result);
     for (const RunEnd& end : result.ends) {
-        recorder_.AddEndMessage(end.text);
+        recorder_.AddEndMessage(end.text, end.elapsed);
         if (end.kind == RunEnd::Clear) cleared_ = true;
     }
     // Kept before the boxes: a run is not lost while its box is up.

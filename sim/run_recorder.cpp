@@ -26,8 +26,10 @@ void RunRecorder::MarkHinted() {
     if (recording_) script_.notes.hint = true;
 }
 
-void RunRecorder::AddEndMessage(std::string text) {
-    if (recording_) script_.notes.results.push_back(std::move(text));
+void RunRecorder::AddEndMessage(std::string text, std::optional<double> elapsed) {
+    if (!recording_) return;
+    script_.notes.results.push_back(std::move(text));
+    if (!script_.notes.time) script_.notes.time = elapsed;
 }
 
 KeyScript RunRecorder::Finish() {

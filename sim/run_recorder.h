@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ class RunRecorder {
     void TickDone();
     // The run being recorded followed a hint: its script gets the "# hint" note.
     void MarkHinted();
-    // An end box's text; a run with none has been stopped.
-    void AddEndMessage(std::string text);
+    // An end box's text and, when known, the simulated time in seconds it was built from
+    // (RunEnd::elapsed): the `# time` note is the first end's, the clear's when a tick reaches
+    // both. A run with no end message has been stopped.
+    void AddEndMessage(std::string text, std::optional<double> elapsed = std::nullopt);
     // The run's script, with its result and ticks; recording stops. Empty when not recording.
     KeyScript Finish();
 

@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -220,6 +224,61 @@ TEST(CommandLine, TheDoubleDashLeavesTheClassicCommandLineAsItWas) {
     EXPECT_EQ(info.shell_command, ShellCommand::FileOpen);
     EXPECT_EQ(info.file_name, "lv");
 }
+
+// The key file of --replay: read as zeph-cli reads one, a link followed, with the texts the
+// start prints on failure.
+struct ReplayFileCase {
+    const char* name;
+    const char* make;   // "file", "link", "dir", "fifo", "large" or "" for none
+    const char* text;   // of the file, or of the file the link names
+    const char* error;  // after the path; "" when it is read
+};
+
+void PrintTo(const ReplayFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplayFileTest : public testing::TestWithParam<ReplayFileCase> {};
+
+TEST_P(ReplayFileTest, IsReadOrRefusedInOneLine) {
+    const ReplayFileCase& c = GetParam();
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "zeph-replay-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/run.keys";
+    const std::string make = c.make;
+    if (make == "file" || make == "large") std::ofstream(path, std::ios::binary) << c.text;
+    if (make == "large") fs::resize_file(path, MAX_KEY_FILE_SIZE + 1);
+    if (make == "link") {
+        std::ofstream(folder + "/target.keys", std::ios::binary) << c.text;
+        fs::create_symlink(folder + "/target.keys", path);
+    }
+    if (make == "dir") fs::create_directory(path);
+    if (make == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    std::string error;
+    const std::optional<KeyScript> script = ReadReplayFile(path, error);
+    if (*c.error != '\0') {
+        EXPECT_FALSE(script);
+        EXPECT_EQ(error, path + c.error);
+    } else {
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(WriteKeyScript(*script), c.text);
+    }
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReplayFileTest,
+    testing::Values(
+        ReplayFileCase{"AFile", "file", "# result Game Over\n# time 5.7\n2 up down\n", ""},
+        ReplayFileCase{"ALink", "link", "# level ab\n3 left down\n", ""},
+        ReplayFileCase{"Missing", "", "", ": cannot be read: no such file"},
+        ReplayFileCase{"AFolder", "dir", "", ": cannot be read: is a folder"},
+        ReplayFileCase{"AFifo", "fifo", "", ": cannot be read: not a regular file"},
+        ReplayFileCase{"TooLarge", "large", "1 up down\n", ": cannot be read: larger than 64 MiB"},
+        ReplayFileCase{"Malformed", "file", "1 up down\n2 sideways up\n",
+                       ": line 2: KEY must be left, up, right or down"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zeph

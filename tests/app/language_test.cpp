@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -93,43 +94,34 @@ TEST(LanguageProfile, TheSwitchKeepsTheOtherSections) {
               QStringLiteral("/levels/a"));
 }
 
-// The pieces a pattern's placeholders stand for in a text built from it.
+// A pattern's placeholders filled in one pass: by number, whatever their order; a piece is not
+// read again; a placeholder without its piece stays.
 struct FillCase {
     const char* name;
     const char* pattern;
+    QStringList fillings;
     const char* text;
-    std::optional<QStringList> fillings;
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
-class FillingsTest : public ::testing::TestWithParam<FillCase> {};
+class FillPatternTest : public ::testing::TestWithParam<FillCase> {};
 
-TEST_P(FillingsTest, AreFoundBetweenTheLiterals) {
+TEST_P(FillPatternTest, PutsEachPieceInPlaceOfItsNumber) {
     const FillCase& c = GetParam();
-    const std::optional<QStringList> found =
-        FillingsOf(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text));
-    EXPECT_EQ(found, c.fillings);
-    if (found) {
-        EXPECT_EQ(FillPattern(QString::fromUtf8(c.pattern), *found).toUtf8(), c.text);
-    }
+    EXPECT_EQ(FillPattern(QString::fromUtf8(c.pattern), c.fillings).toStdString(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Patterns, FillingsTest,
-    ::testing::Values(FillCase{"OnePiece", "Clear! %1秒", "Clear! 6.5942秒", QStringList{"6.5942"}},
-                      FillCase{"AtTheStart", "%1 への変更", "a.lvl への変更", QStringList{"a.lvl"}},
-                      FillCase{"Empty", "a%1b", "ab", QStringList{""}},
-                      FillCase{"TwoPieces", "%1 から %2 まで", "-1000 から 1000 まで",
-                               QStringList{"-1000", "1000"}},
-                      FillCase{"NumberedOutOfOrder", "to %2 from %1", "to 9 from 1",
-                               QStringList{"1", "9"}},
-                      FillCase{"OtherStart", "Clear! %1秒", "Game Over", std::nullopt},
-                      FillCase{"OtherEnd", "Clear! %1秒", "Clear! 6.5942", std::nullopt},
-                      FillCase{"LiteralsOverlap", "ab%1ba", "aba", std::nullopt},
-                      FillCase{"MiddleMissing", "%1 から %2 まで", "-1 まで", std::nullopt},
-                      FillCase{"SideBySide", "%1%2", "12", std::nullopt},
-                      FillCase{"NoPlaceholder", "Game Over", "Game Over", std::nullopt}),
+    Patterns, FillPatternTest,
+    ::testing::Values(
+        FillCase{"OnePiece", "Clear! %1秒", {"6.5942"}, "Clear! 6.5942秒"},
+        FillCase{"AtTheStart", "%1 への変更", {"a.lvl"}, "a.lvl への変更"},
+        FillCase{"TwoPieces", "%1 から %2 まで", {"-1000", "1000"}, "-1000 から 1000 まで"},
+        FillCase{"NumberedOutOfOrder", "to %2 from %1", {"1", "9"}, "to 9 from 1"},
+        FillCase{"APieceHoldingAPlaceholder", "%1 and %2", {"%2", "b"}, "%2 and b"},
+        FillCase{"NoPieceForTheSecond", "%1 and %2", {"a"}, "a and %2"},
+        FillCase{"NoPlaceholder", "Game Over", {"x"}, "Game Over"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The core builds its texts from the pieces its patterns name: the window finds them again.
@@ -160,46 +152,100 @@ class AppliedLanguage {
 struct ShownCase {
     const char* name;
     const char* context;
-    const char* pattern;  // nullptr: looked up as a whole
     std::string text;
     const char* english;
 };
 
 void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
-class CoreTextShownTest : public ::testing::TestWithParam<ShownCase> {
-  protected:
-    static QString Shown(const ShownCase& c) {
-        return c.pattern == nullptr ? TranslatedText(c.context, c.text)
-                                    : TranslatedFilled(c.context, c.pattern, c.text);
-    }
-};
+class CoreTextShownTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(CoreTextShownTest, InTheChosenLanguage) {
     const ShownCase& c = GetParam();
-    EXPECT_EQ(Shown(c).toStdString(), c.text);
+    EXPECT_EQ(TranslatedText(c.context, c.text).toStdString(), c.text);
     const AppliedLanguage english(Language::English);
     ASSERT_TRUE(english.translated());
-    EXPECT_EQ(Shown(c).toStdString(), c.english);
+    EXPECT_EQ(TranslatedText(c.context, c.text).toStdString(), c.english);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CoreTextShownTest,
-    ::testing::Values(ShownCase{"ClearBox", RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN,
-                                ClearMessageText(6.5942),
-                                "Clear! Congratulations  Time : 6.5942 s"},
-                      ShownCase{"GameOverBox", RUN_END_TEXT_CONTEXT, CLEAR_TEXT_PATTERN,
-                                GAME_OVER_TEXT, "Game Over"},
-                      ShownCase{"OpenFailed", SCENE_FILE_TEXT_CONTEXT, nullptr,
+    ::testing::Values(ShownCase{"GameOverBox", RUN_END_TEXT_CONTEXT, GAME_OVER_TEXT, "Game Over"},
+                      ShownCase{"OpenFailed", SCENE_FILE_TEXT_CONTEXT,
                                 std::string(TEXT_OPEN_FAILED), "Failed to open the document."},
-                      ShownCase{"UnexpectedFormat", SCENE_FILE_TEXT_CONTEXT, nullptr,
+                      ShownCase{"UnexpectedFormat", SCENE_FILE_TEXT_CONTEXT,
                                 std::string(TEXT_UNEXPECTED_FORMAT), "Unexpected file format."},
-                      ShownCase{"SaveFailed", SCENE_FILE_TEXT_CONTEXT, nullptr,
+                      ShownCase{"SaveFailed", SCENE_FILE_TEXT_CONTEXT,
                                 std::string(TEXT_SAVE_FAILED), "Failed to save the document."},
-                      ShownCase{"AnUnknownTextAsItIs", SCENE_FILE_TEXT_CONTEXT, nullptr,
+                      ShownCase{"AnUnknownTextAsItIs", SCENE_FILE_TEXT_CONTEXT,
                                 "/x: cannot be read: no such file",
                                 "/x: cannot be read: no such file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run's end box, built from its time: without a translation the very text the core built (and
+// the `# result` note keeps), in English the translated pattern with the same number.
+struct EndBoxCase {
+    const char* name;
+    double elapsed;
+    const char* english_time;
+};
+
+void PrintTo(const EndBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEndTextTest : public ::testing::TestWithParam<EndBoxCase> {};
+
+TEST_P(RunEndTextTest, IsTheCoresTextOrItsTranslation) {
+    const EndBoxCase& c = GetParam();
+    const std::vector<RunEnd> ends =
+        RunEndsOf(TickOutcome{.goal_reached = true, .crashed = true}, c.elapsed);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(RunEndText(ends[0]).toUtf8().toStdString(), ends[0].text);
+    EXPECT_EQ(RunEndText(ends[1]).toStdString(), GAME_OVER_TEXT);
+    const AppliedLanguage english(Language::English);
+    ASSERT_TRUE(english.translated());
+    EXPECT_EQ(RunEndText(ends[0]).toStdString(),
+              std::string("Clear! Congratulations  Time : ") + c.english_time + " s");
+    EXPECT_EQ(RunEndText(ends[1]).toStdString(), "Game Over");
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, RunEndTextTest,
+                         ::testing::Values(EndBoxCase{"SixDigits", 6.5942, "6.5942"},
+                                           EndBoxCase{"Rounded", 6.59415999999, "6.59416"},
+                                           EndBoxCase{"WholeSeconds", 7, "7."},
+                                           EndBoxCase{"AHairBelowWholeSeconds", 4.9999999999, "5."},
+                                           EndBoxCase{"Exponent", 0.05, "5.e-002"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The language's locale is the default one while its translators are in: numbers and dates that
+// Qt formats follow the interface's language.
+struct LocaleCase {
+    const char* name;
+    Language language;
+    QLocale::Language locale_language;
+    QLocale::Territory territory;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguageLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LanguageLocaleTest, IsTheDefaultLocale) {
+    const LocaleCase& c = GetParam();
+    for (const Language before : {Language::Japanese, Language::English}) {
+        Translations translations;
+        translations.Apply(before);
+        translations.Apply(c.language);
+        EXPECT_EQ(QLocale().language(), c.locale_language);
+        EXPECT_EQ(QLocale().territory(), c.territory);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLocaleTest,
+                         ::testing::Values(LocaleCase{"Japanese", Language::Japanese,
+                                                      QLocale::Japanese, QLocale::Japan},
+                                           LocaleCase{"English", Language::English,
+                                                      QLocale::English, QLocale::UnitedStates}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a started window shows of its language.
 struct ShownTexts {

@@ -124,8 +124,9 @@ TEST_F(RunsCli, RecordWritesTheKeysAsTheyReachedTheRunWithItsNotes) {
         std::string notes;
     };
     const RecordCase cases[] = {
-        {clear_keys_, kClearText + "\n", "# result " + kClearText + "\n# ticks 377\n"},
-        {crash_keys_, "Game Over\n", "# result Game Over\n# ticks 114\n"},
+        {clear_keys_, kClearText + "\n",
+         "# result " + kClearText + "\n# time 18.825999999982802\n# ticks 377\n"},
+        {crash_keys_, "Game Over\n", "# result Game Over\n# time 5.70000000000318\n# ticks 114\n"},
     };
     for (const RecordCase& c : cases) {
         const std::string record = dir_ / "recorded.keys";

@@ -166,8 +166,8 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     EXPECT_EQ(lines[1].rfind("plan: 191 ticks, 0 key events; searched 191 ticks in ", 0), 0u)
         << lines[1];
     EXPECT_EQ(lines[2], "simplified: 0 key events to 0; clear 9.5004 s, found 9.5004 s");
-    EXPECT_EQ(ReadText(out),
-              "# level " + IdOf(level) + "\n# result " + lines[0] + "\n# ticks 191\n");
+    EXPECT_EQ(ReadText(out), "# level " + IdOf(level) + "\n# result " + lines[0] +
+                                 "\n# time 9.500400000004536\n# ticks 191\n");
     EXPECT_FALSE(fs::exists(level + ".plan.keys"));
     EXPECT_FALSE(fs::exists(PlanOf(level)));
 }

@@ -57,6 +57,26 @@ TEST_F(CourseTest, ListsTheLevelsInTheirOrderSkippingBlanksAndComments) {
                                         (root_ / "10-j").string()}));
 }
 
+// An editor's UTF-8 byte-order mark before the first name is no part of it; further on, a name's
+// bytes are its own.
+TEST_F(CourseTest, AByteOrderMarkBeforeTheFirstNameIsDropped) {
+    for (const char* eol : {"\n", "\r\n"}) {
+        WriteList(std::string("\xEF\xBB\xBF") + "01-a" + eol + "\xEF\xBB\xBF" + "02-b" + eol);
+        std::string error;
+        const auto course = ReadCourse(root_.string(), error);
+        ASSERT_TRUE(course) << error;
+        EXPECT_EQ(course->levels,
+                  (std::vector<std::string>{(root_ / "01-a").string(), (root_ / "\xEF\xBB\xBF"
+                                                                                "02-b")
+                                                                           .string()}));
+    }
+    WriteList("\xEF\xBB\xBF# the course\n01-a\n");
+    std::string error;
+    const auto course = ReadCourse(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    EXPECT_EQ(course->levels, std::vector<std::string>{(root_ / "01-a").string()});
+}
+
 struct BadList {
     const char* name;
     const char* text;   // nullptr: no list at all

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,7 @@ bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) 
 
 bool SameNotes(const KeyScriptNotes& a, const KeyScriptNotes& b) {
     return a.level_id == b.level_id && a.results == b.results && a.stopped == b.stopped &&
-           a.ticks == b.ticks && a.hint == b.hint;
+           a.ticks == b.ticks && a.hint == b.hint && a.time == b.time;
 }
 
 struct NotesCase {
@@ -59,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {kId, {"Clear! おめでとう  ﾀｲﾑ : 4.8402秒"}, false, 97}},
                   "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 4.8402秒\n" +
                       "# ticks 97\n1 right down\n1 up down\n30 right up\n"},
+        NotesCase{
+            "ClearWithItsTime",
+            {{{1, Arrow::Right, true}},
+             {kId, {"Clear! おめでとう  ﾀｲﾑ : 5.3616秒"}, false, 108, false, 5.361600000002466}},
+            "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 5.3616秒\n" +
+                "# time 5.361600000002466\n# ticks 108\n1 right down\n"},
+        NotesCase{
+            "BothEndsWithTheirTime",
+            {{},
+             {std::nullopt, {"Clear! おめでとう  ﾀｲﾑ : 7.秒", "Game Over"}, false, 140, true, 7.0}},
+            "# result Clear! おめでとう  ﾀｲﾑ : 7.秒\n# result Game Over\n# time 7\n"
+            "# ticks 140\n# hint\n"},
         NotesCase{"BothEndsOnOneTick",
                   {{{2, Arrow::Down, true}},
                    {kId, {"Clear! おめでとう  ﾀｲﾑ : 1.2秒", "Game Over"}, false, 24}},
@@ -141,11 +156,80 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 1: a note holds a control character"},
         NoteLineCase{"Delete", "\n# stopped\x7f\n", "line 2: a note holds a control character"},
         NoteLineCase{"HintWithEscape", "# hint\x1b\n", "line 1: a note holds a control character"},
+        NoteLineCase{"TimeWithEscape", "# time 1.5\x1b[2J\n",
+                     "line 1: a note holds a control character"},
         NoteLineCase{"Hint", "# hint\r\n1 up down\n", ""},
         NoteLineCase{"Tab", "# result Game\tOver\t\n# level a\tb\n", ""},
         // Comments that are no notes are dropped by a rewrite; what they hold does not matter.
         NoteLineCase{"OtherComment", "# made \x07 by hand\r\r\n#result \x01\n1 up down\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The time note reads back to the very double it was written from: the shortest decimal that
+// does, not six digits.
+TEST(KeyScriptTime, ReadsBackExactly) {
+    const double times[] = {5.361600000002466,
+                            0.1 + 0.2,
+                            18.825999999982802,
+                            1e-300,
+                            5e-324,
+                            1.7976931348623157e308,
+                            0.0,
+                            123456.7};
+    for (const double time : times) {
+        KeyScript script;
+        script.notes.results = {"Game Over"};
+        script.notes.time = time;
+        std::string error;
+        const auto read = ReadKeyScript(WriteKeyScript(script), error);
+        ASSERT_TRUE(read) << error;
+        ASSERT_TRUE(read->notes.time) << WriteKeyScript(script);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read->notes.time),
+                  std::bit_cast<std::uint64_t>(time))
+            << WriteKeyScript(script);
+    }
+}
+
+// A time that is not a finite number of at least 0, written in full, is no note: the file reads,
+// without a time.
+struct TimeLineCase {
+    const char* name;
+    std::string line;
+    std::optional<double> time;
+};
+
+void PrintTo(const TimeLineCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeNote : public testing::TestWithParam<TimeLineCase> {};
+
+TEST_P(TimeNote, IsAFiniteNumberFromZero) {
+    std::string error;
+    const auto read =
+        ReadKeyScript("# result Game Over\n" + GetParam().line + "\n1 up down\n", error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->notes.time, GetParam().time);
+    EXPECT_EQ(read->events.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TimeNote,
+                         testing::Values(TimeLineCase{"Shortest", "# time 5.361600000002466",
+                                                      5.361600000002466},
+                                         TimeLineCase{"Whole", "# time 7", 7.0},
+                                         TimeLineCase{"Exponent", "# time 2e-4", 2e-4},
+                                         TimeLineCase{"Zero", "# time 0", 0.0},
+                                         TimeLineCase{"CarriageReturn", "# time 1.5\r", 1.5},
+                                         TimeLineCase{"Indented", "  # time 1.5", 1.5},
+                                         TimeLineCase{"Negative", "# time -1.5", std::nullopt},
+                                         TimeLineCase{"NotANumber", "# time nan", std::nullopt},
+                                         TimeLineCase{"Infinite", "# time inf", std::nullopt},
+                                         TimeLineCase{"OutOfRange", "# time 1e999", std::nullopt},
+                                         TimeLineCase{"Hexadecimal", "# time 0x1p3", std::nullopt},
+                                         TimeLineCase{"Plus", "# time +1.5", std::nullopt},
+                                         TimeLineCase{"TextAfter", "# time 1.5 s", std::nullopt},
+                                         TimeLineCase{"TwoSpaces", "# time  1.5", std::nullopt},
+                                         TimeLineCase{"Empty", "# time", std::nullopt},
+                                         TimeLineCase{"NoSpace", "#time 1.5", std::nullopt},
+                                         TimeLineCase{"AnotherWord", "# times 1.5", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadKeyScript, KeepsATabInANote) {
     std::string error;

@@ -9,11 +9,15 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +25,6 @@
 #include <set>
 #include <string>
 #include <thread>
-
 
 namespace zeph {
 namespace {
@@ -238,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         NotAClear{"ClearNotAtTheStart", kGoodName, Kind::File, KeyText("a", "No Clear!")},
         NotAClear{"OtherLevel", kGoodName, Kind::File, KeyText("a", "Clear!", "0123abce")},
         NotAClear{"NoLevel", kGoodName, Kind::File, "# result Clear!\n1 up down\n"},
-        NotAClear{"Empty", kGoodName, Kind::File, ""}),
+        NotAClear{"Empty", kGoodName, Kind::File, ""},
+        NotAClear{"NoTimeInItsNote", kGoodName, Kind::File,
+                  "# level 0123abcd\n# result Clear!\n# time 0\n1 up down\n"}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 // A clear shown with a Game Over in the same tick is a clear.
@@ -352,23 +357,104 @@ TEST_F(RunsStore, ARunGivenAsAClearMustBeOne) {
     EXPECT_EQ(Record(KeyText("over", "Game Over"), true, 5, 0), refused);
     EXPECT_EQ(Record(KeyText("other", "Clear!", "ffff"), true, 5, 0), refused);
     EXPECT_EQ(Record(KeyText("no time"), true, 0, 0), refused);
+    EXPECT_EQ(Record("# level 0123abcd\n# result Clear!\n# time 0\n", true, 5, 0), refused);
     EXPECT_EQ(Names(), std::set<std::string>{});
 }
 
-// The level's lock is held from the listing to the last write: a save waits for whoever holds it.
-TEST_F(RunsStore, ASaveWaitsForTheLock) {
+// Whether the kernel's list of locks shows a flock(2) waiting on the file `st` describes; nullopt
+// where there is no such list.
+std::optional<bool> FlockWaitsOn(const struct stat& st) {
+    std::ifstream in("/proc/locks");
+    if (!in) return std::nullopt;
+    char id[64];
+    std::snprintf(id, sizeof id, " %02x:%02x:%llu ", ::major(st.st_dev), ::minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" -> FLOCK ") != std::string::npos &&
+            (line + ' ').find(id) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct HeldLock {
+    const char* case_name;
+    int operation;  // of flock(2)
+};
+
+void PrintTo(const HeldLock& c, std::ostream* os) { *os << c.case_name; }
+
+class ASaveWaitsForTheLock : public RunsStore, public testing::WithParamInterface<HeldLock> {};
+
+// The level's lock is held from the listing to the last write, and exclusively: a save waits for
+// whoever holds it, a reader's shared hold too. The save is seen waiting in the kernel's list of
+// locks, or seen done without having waited; no pause is guessed.
+TEST_P(ASaveWaitsForTheLock, HeldByAnother) {
     fs::create_directories(folder_);
     const int lock = ::open((folder_ / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(lock, &st), 0);
+    if (!FlockWaitsOn(st)) {
+        ::close(lock);
+        GTEST_SKIP() << "no /proc/locks here";
+    }
+    ASSERT_EQ(::flock(lock, GetParam().operation), 0);
+    std::atomic<bool> done = false;
     std::optional<std::string> result = "not saved";
-    std::thread save([&] { result = RecordClear("waited", 5, 0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Names(), std::set<std::string>{}) << "saved while the lock was held";
+    std::thread save([&] {
+        result = RecordClear("waited", 5, 0);
+        done = true;
+    });
+    // A watchdog, so that a save that neither waits nor ends fails the test instead of hanging it.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool waiting = false;
+    while (!done && !waiting && std::chrono::steady_clock::now() < give_up) {
+        waiting = FlockWaitsOn(st).value_or(false);
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting) << (done ? "saved while the lock was held" : "never seen waiting");
+    EXPECT_EQ(Names(), std::set<std::string>{}) << "wrote while the lock was held";
     ::close(lock);
     save.join();
     EXPECT_EQ(result, std::nullopt);
     EXPECT_EQ(Best(), KeyText("waited"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, ASaveWaitsForTheLock,
+                         testing::Values(HeldLock{"Exclusive", LOCK_EX},
+                                         HeldLock{"Shared", LOCK_SH}),
+                         [](const auto& info) { return std::string(info.param.case_name); });
+
+// A clear's time is its `# time` note's, exactly; the six digits of the name only for a clear
+// recorded before the note. Clears whose names say the same time are ordered by their notes.
+TEST_F(RunsStore, ATimeIsTheExactNumberOfItsNote) {
+    const auto timed = [](const std::string& tag, const std::string& time) {
+        return "# level " + std::string(kLevel) + "\n# result Clear! おめでとう\n# time " + time +
+               "\n# " + tag + "\n1 up down\n";
+    };
+    ASSERT_EQ(Record(timed("a hair slower", "4.840190000000001"), true, 4.840190000000001, 0),
+              std::nullopt);
+    ASSERT_EQ(Record(timed("a hair faster", "4.8401899999999"), true, 4.8401899999999, 10),
+              std::nullopt);
+    fs::create_directories(folder_);
+    WriteAll(folder_ / "20261220-063532_4.84019.keys", KeyText("before the note"));
+    WriteAll(folder_ / "20261220-063542_1.keys", timed("the name says faster", "9.5"));
+
+    const std::vector<StoredRun> runs = ListRuns(store_, kLevel);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].simulated_time, 4.8401899999999);
+    EXPECT_EQ(runs[0].path, (folder_ / "20261220-063522_4.84019.keys").string());
+    EXPECT_EQ(runs[1].simulated_time, 4.84019);
+    EXPECT_EQ(runs[1].path, (folder_ / "20261220-063532_4.84019.keys").string());
+    EXPECT_EQ(runs[2].simulated_time, 4.840190000000001);
+    EXPECT_EQ(runs[2].path, (folder_ / "20261220-063512_4.84019.keys").string());
+    EXPECT_EQ(runs[3].simulated_time, 9.5);
+    EXPECT_EQ(runs[3].time_text, "1");
+    EXPECT_EQ(runs[0].time_text, "4.84019");
+    ASSERT_EQ(Record("over\n", false, 1, 30), std::nullopt);
+    EXPECT_EQ(Best(), timed("a hair faster", "4.8401899999999"));
 }
 
 struct StoreProblem {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/key_script.h"
 #include "model/scene_file.h"
+#include "model/world.h"
+#include "render/surface.h"
 #include "run/game_run.h"
+#include "run/play_session.h"
 #include "sim/playback.h"
 #include "tests/play/temp_folder.h"
 
@@ -124,6 +128,49 @@ TEST_F(CourseProgressTest, FollowsTheClearsOfEachLevelAndSumsTheBestsOnceAllAreC
     ASSERT_TRUE(both.SumOfBests());
     EXPECT_DOUBLE_EQ(*both.SumOfBests(),
                      *ClearTimeOfResult(cleared_a) + *ClearTimeOfResult(cleared_b));
+}
+
+// What the window's run timer needs of its window: nothing is shown.
+class QuietHost final : public RunHost {
+  public:
+    void SetRunTimer() override {}
+    void KillRunTimer() override {}
+    void ShowMessage(const std::string&, MessageIcon) override {}
+};
+
+// A clear as the window records it keeps the end's time exactly: when its key file is the par
+// solution and the run is stored, the par, the best and the run's time are the same number, and
+// the clear is at par, a gold, whatever six digits would round it to.
+TEST_F(CourseProgressTest, AClearAsFastAsTheParIsAtPar) {
+    const std::string level = WriteLevel("01-shot", StraightShot(150));
+    const OpenResult opened = ReadLevelFile(level);
+    ASSERT_TRUE(opened.level);
+    const std::unique_ptr<World> world = MakeWorld();
+    ApplyLoadedLevel(*world, *opened.level);
+    struct Kept : PlayObserver {
+        std::optional<FinishedRecording> run;
+        void RunRecorded(const FinishedRecording& finished) override { run = finished; }
+    } kept;
+    PlaySession session;
+    session.AddObserver(&kept);
+    NullSurface surface;
+    QuietHost host;
+    session.Start(*world, surface, host);
+    for (int tick = 0; tick < 1000 && world->run.flags.running; ++tick) {
+        session.Tick(*world, surface, host);
+    }
+    std::optional<FinishedRecording> finished = kept.run;
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished->run.cleared);
+    const double time = finished->run.simulated_time;
+    ASSERT_NE(ClearTimeOfResult(ClearMessageText(time)), time) << "a time six digits hold";
+
+    test::WriteText(ParSolutionPath(level), finished->run.key_file_text);
+    ASSERT_EQ(RecordFinishedRun(store_, finished->level_id, finished->run), std::nullopt);
+    const LevelProgress progress = ReadLevelProgress(level, store_, true);
+    EXPECT_EQ(progress.par, time);
+    EXPECT_EQ(progress.best_time(), time);
+    EXPECT_EQ(progress.medal, Medal::Gold);
 }
 
 // A clear that followed a hint earns bronze at most, also when it is the fastest: the medal is the

@@ -2,7 +2,9 @@
 #include "play/level_info.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -108,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "# result Clear! おめでとう  ﾀｲﾑ : 4.5秒\n"
                 "# result Clear! おめでとう  ﾀｲﾑ : 3.5秒\n",
                 4.5},
+        ParCase{"ClearWithItsTime",
+                "# result Clear! おめでとう  ﾀｲﾑ : 5.3616秒\n# time 5.361600000002466\n"
+                "# ticks 108\n1 right down\n",
+                5.361600000002466},
+        ParCase{"BothEndsWithTheirTime",
+                "# result Clear! おめでとう  ﾀｲﾑ : 1.2秒\n# result Game Over\n"
+                "# time 1.2000000000000426\n",
+                1.2000000000000426},
+        ParCase{"TheTimeOfAGameOver", "# result Game Over\n# time 3.5\n1 up down\n", std::nullopt},
+        ParCase{"ATimeNoteThatIsNone", "# result Clear! おめでとう  ﾀｲﾑ : 6.5942秒\n# time nan\n",
+                6.5942},
         ParCase{"Missing", nullptr, std::nullopt},
         ParCase{"GameOverOnly", "# result Game Over\n# ticks 12\n1 up down\n", std::nullopt},
         ParCase{"Stopped", "# stopped\n# ticks 12\n1 up down\n", std::nullopt},
@@ -115,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt},
         ParCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The par solution is read as every key file is: a link to it is followed, a FIFO in its place
+// is no par and is not waited on.
+TEST(ParOfLevel, FollowsALinkAndRefusesAFifo) {
+    test::TempFolder folder;
+    const std::string linked = folder / "01-linked";
+    test::WriteText(folder / "par.keys", "# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n# time 2.5\n");
+    std::filesystem::create_symlink(folder / "par.keys", ParSolutionPath(linked));
+    EXPECT_EQ(ReadPar(linked), 2.5);
+    const std::string piped = folder / "02-piped";
+    ASSERT_EQ(::mkfifo(ParSolutionPath(piped).c_str(), 0600), 0);
+    EXPECT_EQ(ReadPar(piped), std::nullopt);
+}
 
 TEST(LevelFiles, LieBesideTheLevel) {
     EXPECT_EQ(ParSolutionPath("/usr/share/zeph/levels/01-a"), "/usr/share/zeph/levels/01-a.keys");
