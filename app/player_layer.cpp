@@ -4,10 +4,12 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
 
+#include "model/convert.h"
 #include "model/scene.h"
 #include "play/marker.h"
 
@@ -30,6 +32,13 @@ constexpr double PATH_WIDTH = 1.5;
 constexpr double COAST_DOT_RADIUS = 1.5;
 constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radius
 constexpr double COAST_END_WIDTH = 2;
+// Field pixels beyond each edge of the field, more than any disc, mark or marker of the layer
+// reaches from its point: one whose point lies further out is not drawn, and the boxes to repaint
+// are clamped to the field widened by this, so that no position, however far off the field,
+// overflows their arithmetic.
+constexpr int BOX_MARGIN = 64;
+const QRect WIDENED_FIELD(-BOX_MARGIN, -BOX_MARGIN, FIELD_WIDTH + 2 * BOX_MARGIN,
+                          FIELD_HEIGHT + 2 * BOX_MARGIN);
 
 QPainterPath PathOf(const Track* track) {
     QPainterPath path;
@@ -68,10 +77,18 @@ QImage DiscPicture(double scale, qreal ratio, double reach,
     return picture;
 }
 
+// Whether a drawing around field point (x, y) may show: the point lies in the widened field (a
+// point that is not a number does not).
+bool NearTheField(double x, double y) {
+    return x >= WIDENED_FIELD.left() && x <= WIDENED_FIELD.right() + 1 &&
+           y >= WIDENED_FIELD.top() && y <= WIDENED_FIELD.bottom() + 1;
+}
+
 // Draws a disc picture with its middle pixel on the device pixel nearest to field point (x, y).
 // The painter maps the view's logical pixels.
 void DrawDisc(QPainter& painter, const QImage& disc, double x, double y, double scale,
               qreal ratio) {
+    if (!NearTheField(x, y)) return;
     const int half = disc.width() / 2;
     const double left = std::floor(x * scale) - half;
     const double top = std::floor(y * scale) - half;
@@ -79,15 +96,27 @@ void DrawDisc(QPainter& painter, const QImage& disc, double x, double y, double 
 }
 
 QRect RectOf(const PixelBox& box) {
-    return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    const int left = std::clamp(box.left, WIDENED_FIELD.left(), WIDENED_FIELD.right() + 1);
+    const int top = std::clamp(box.top, WIDENED_FIELD.top(), WIDENED_FIELD.bottom() + 1);
+    const int right = std::clamp(box.right, WIDENED_FIELD.left(), WIDENED_FIELD.right() + 1);
+    const int bottom = std::clamp(box.bottom, WIDENED_FIELD.top(), WIDENED_FIELD.bottom() + 1);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The whole pixel (floor) that holds field coordinate `v`, clamped to [-BOX_MARGIN,
+// size + BOX_MARGIN].
+int ClampedPixel(double v, int size) {
+    const double low = -BOX_MARGIN;
+    const double high = size + BOX_MARGIN;
+    return TruncToInt32(std::floor(std::clamp(v, low, high)));
 }
 
 // The field pixels a drawing of up to `reach` pixels around (x, y) may touch, antialiasing and
 // the rounding to device pixels included.
 QRect BoxAround(double x, double y, double reach) {
-    const int left = static_cast<int>(std::floor(x - reach)) - 2;
-    const int top = static_cast<int>(std::floor(y - reach)) - 2;
-    const int size = static_cast<int>(std::ceil(2 * reach)) + 5;
+    const int left = ClampedPixel(x - reach, FIELD_WIDTH) - 2;
+    const int top = ClampedPixel(y - reach, FIELD_HEIGHT) - 2;
+    const int size = TruncToInt32(std::ceil(2 * reach)) + 5;
     return QRect(left, top, size, size);
 }
 
@@ -173,7 +202,10 @@ void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const
     for (const TrackPoint& p : coast_) {
         if (Finite(p)) DrawDisc(painter, coast_dot_, p.x, p.y, scale, ratio);
     }
-    if (coast_end_ == CoastEnd::Going || coast_.empty() || !Finite(coast_.back())) return;
+    if (coast_end_ == CoastEnd::Going || coast_.empty() ||
+        !NearTheField(coast_.back().x, coast_.back().y)) {
+        return;
+    }
     const double field = scale / ratio;
     // Centred as the dots are, on the middle of the device pixel that holds the point.
     const QPointF at((std::floor(coast_.back().x * scale) + 0.5) / ratio,
@@ -292,7 +324,7 @@ void PlayerLayer::Paint(QPainter& painter) {
     const bool running = world_.run.flags.running;
     const MarkerShape marker =
         MarkerOf(p.x, p.y, running ? p.vx : p.launch.start_vx, running ? p.vy : p.launch.start_vy);
-    if (std::isfinite(marker.x) && std::isfinite(marker.y)) {
+    if (NearTheField(marker.x, marker.y)) {
         const double field = scale / ratio;  // the view's pixels per field pixel
         painter.setPen(QPen(MARKER_LINE, MARKER_OUTLINE * field, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(marker.x, marker.y) * field,

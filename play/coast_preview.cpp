@@ -1,7 +1,6 @@
 #include "play/coast_preview.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include "sim/thrust.h"
@@ -50,11 +49,6 @@ bool SameField(const Scene& a, const Scene& b) {
     }
     return SameBits(a.goal.x, b.goal.x) && SameBits(a.goal.y, b.goal.y) &&
            SameBits(a.goal.unused, b.goal.unused) && SameBits(a.goal.radius, b.goal.radius);
-}
-
-bool OutsideField(const Particle& p) {
-    if (std::isnan(p.x) || std::isnan(p.y)) return true;
-    return p.x < 0 || p.y < 0 || p.x >= FIELD_WIDTH || p.y >= FIELD_HEIGHT;
 }
 
 // The end that raised flags stand for. The tick's field test is the only one that looks at the

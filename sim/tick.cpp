@@ -12,13 +12,13 @@ namespace {
 
 TrailPoint LivePoint(const Particle& p) { return {TruncToInt32(p.x), TruncToInt32(p.y)}; }
 
+}  // namespace
+
 bool OutsideField(const Particle& p) {
     // NaN fails every comparison, so it is tested on its own.
     if (std::isnan(p.x) || std::isnan(p.y)) return true;
     return p.x < 0 || p.y < 0 || p.x >= FIELD_WIDTH || p.y >= FIELD_HEIGHT;
 }
-
-}  // namespace
 
 void SplitClock(RunClock& clock) {
     clock.whole_seconds = TruncToInt32(clock.elapsed);

@@ -21,8 +21,7 @@ inline constexpr std::int32_t SCENE_REDRAW_SECONDS = 16;
 // acceleration and integration; the sub-step that raises goal_reached or crashed is still
 // integrated, then the loop stops and timer_active becomes 0 (the caller kills the run timer).
 // Then one trail point (ring, then path) at the truncated live position, the clock split, and the
-// field test: a live position outside 0 <= x < 1000, 0 <= y < 750, or not a number, raises
-// crashed.
+// field test: a live position OutsideField raises crashed.
 TickOutcome AdvanceTick(World& world);
 
 // AdvanceTick without the trail points, on the parts of the world a tick's physics reads and
@@ -39,6 +38,10 @@ TickOutcome FinishTick(const Particle& particle, RunState& run, bool stopped_ear
 // timer on, the clock at 0 (whole_seconds keeps its value until the first tick splits the
 // clock). The caller sets the platform's timer when timer_active was 0 before.
 void StartRun(Scene& scene, RunState& run);
+
+// The tick's field test: a live position outside 0 <= x < FIELD_WIDTH, 0 <= y < FIELD_HEIGHT, or
+// not a number in either coordinate. -0.0 is inside.
+bool OutsideField(const Particle& particle);
 
 // whole_seconds and millis from elapsed.
 void SplitClock(RunClock& clock);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/world.h"
 #include "play/ghost.h"
@@ -45,14 +46,19 @@ Track Line(TrackPoint from, TrackPoint to) {
     return track;
 }
 
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + ", " + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           " x " + std::to_string(r.height());
+}
+
 bool IsWhite(QRgb p) { return p == qRgb(255, 255, 255); }
 bool IsGrey(QRgb p) { return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && !IsWhite(p); }
 // The last attempt's light orange: red well above blue.
 bool IsOrangeTint(QRgb p) { return qRed(p) > qBlue(p) + 20; }
 
-class PlayerLayerPaint : public ::testing::TestWithParam<ScaleCase> {
+class PlayerLayerTest : public ::testing::Test {
   protected:
-    PlayerLayerPaint() : world_(MakeWorld()), layer_(*world_) {
+    PlayerLayerTest() : world_(MakeWorld()), layer_(*world_) {
         LaunchSettings& launch = world_->scene.particle.launch;
         launch.start_x = 300;
         launch.start_y = 200;
@@ -93,6 +99,8 @@ class PlayerLayerPaint : public ::testing::TestWithParam<ScaleCase> {
     PlayerLayer layer_;
     double scale_ = 1;
 };
+
+class PlayerLayerPaint : public PlayerLayerTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 const QRgb MARKER_ORANGE = qRgb(0xFF, 0x8C, 0x00);
 
@@ -172,7 +180,112 @@ TEST_P(PlayerLayerPaint, TheCoastIsDrawnAndItsOldDotsRepainted) {
     EXPECT_TRUE(layer_.TakeChanged().contains(QRect(298, 648, 5, 5))) << "the last dots go too";
 }
 
+// A particle flung far off the field (an imported level's extreme values can do that), its
+// ghost and its coast there: nothing of them shows, every box to repaint stays near the field,
+// and the marker's box on the field is repainted when it leaves and when it comes back.
+TEST_P(PlayerLayerPaint, FarOffTheFieldNothingShowsAndEveryBoxStaysNearTheField) {
+    const ScaleCase& c = GetParam();
+    const double far = 9.5e19;
+    const QRect near_the_field(-100, -100, 1200, 950);
+    const QRect marker_box(493, 293, 14, 14);
+    RunWithParticleAt(500, 300);
+    layer_.TakeChanged();
+    const Track flung{{{-far, 300}, {-far, far}, {far, -far}}};
+    layer_.SetBestTrack(&flung);
+    layer_.SetLastAttempt(nullptr);
+    layer_.TakeChanged();
+
+    RunWithParticleAt(-far, 300);
+    world_->scene.particle.vx = -1e22;
+    layer_.SetTick(2);
+    const std::vector<TrackPoint> coast{{-far, 300}, {-far, far}, {far, far}, {far, -far}};
+    layer_.SetCoast(coast, CoastEnd::LeftField);
+    const QRegion changed = layer_.TakeChanged();
+    EXPECT_TRUE(changed.contains(marker_box)) << "the marker's box it left";
+    EXPECT_TRUE(near_the_field.contains(changed.boundingRect())) << Text(changed.boundingRect());
+    const QImage image = Paint(c.scale, c.ratio);
+    QImage white(image.size(), image.format());
+    white.setDevicePixelRatio(image.devicePixelRatio());
+    white.fill(Qt::white);
+    EXPECT_EQ(image, white);
+
+    RunWithParticleAt(500, 300);
+    layer_.SetCoast({}, CoastEnd::Going);
+    const QRegion back = layer_.TakeChanged();
+    EXPECT_TRUE(back.contains(marker_box)) << "the marker's box it comes back to";
+    EXPECT_TRUE(near_the_field.contains(back.boundingRect())) << Text(back.boundingRect());
+    EXPECT_EQ(At(Paint(c.scale, c.ratio), 500, 300), MARKER_ORANGE);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PlayerLayerPaint, ::testing::ValuesIn(SCALE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// When the marker moves, the repaint takes in the box it leaves as well as the one it enters,
+// and nothing when it stays.
+TEST_F(PlayerLayerTest, TheMarkersOldBoxIsRepaintedWithItsNewOne) {
+    RunWithParticleAt(300, 200);
+    layer_.TakeChanged();
+    RunWithParticleAt(600, 400);
+    const QRegion changed = layer_.TakeChanged();
+    EXPECT_TRUE(changed.contains(QRect(293, 193, 14, 14))) << "the box it left";
+    EXPECT_TRUE(changed.contains(QRect(593, 393, 14, 14))) << "the box it entered";
+    EXPECT_FALSE(changed.intersects(QRect(320, 220, 260, 160))) << "nothing between";
+    EXPECT_TRUE(layer_.TakeChanged().isEmpty()) << "nothing moved since";
+}
+
+// The ghost stands on the best clear's path at the run's tick during a run, and nowhere between
+// runs; its box is repainted when it comes and when it goes.
+TEST_F(PlayerLayerTest, TheGhostIsShownDuringARunOnly) {
+    layer_.SetTick(12);
+    const TrackPoint ghost = best_.At(12);
+    const QRect box(static_cast<int>(ghost.x) - 5, static_cast<int>(ghost.y) - 5, 11, 11);
+    layer_.TakeChanged();
+    EXPECT_TRUE(IsWhite(At(Paint(1, 1), ghost.x, ghost.y - 5))) << "no ghost before the run";
+
+    RunWithParticleAt(700, 300);
+    EXPECT_TRUE(layer_.TakeChanged().contains(box)) << "the ghost comes";
+    EXPECT_TRUE(IsGrey(At(Paint(1, 1), ghost.x, ghost.y - 5))) << "the ghost's circle";
+
+    world_->run.flags.running = false;
+    MoveToStart(world_->scene.particle);
+    EXPECT_TRUE(layer_.TakeChanged().contains(box)) << "the ghost goes";
+    EXPECT_TRUE(IsWhite(At(Paint(1, 1), ghost.x, ghost.y - 5))) << "no ghost after the run";
+}
+
+// The coast's end is marked at its last point by how the coast ends: a cross where it crashes
+// or leaves the field, a ring at the goal, nothing where it is still going after its last tick.
+struct CoastEndCase {
+    const char* name;
+    CoastEnd end;
+    bool cross;
+    bool ring;
+};
+
+void PrintTo(const CoastEndCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerLayerCoastEnd : public PlayerLayerTest,
+                            public ::testing::WithParamInterface<CoastEndCase> {};
+
+TEST_P(PlayerLayerCoastEnd, MarksTheEndByHowTheCoastEnds) {
+    const CoastEndCase& c = GetParam();
+    const auto is_purple = [](QRgb p) {
+        return qBlue(p) > qGreen(p) + 40 && qRed(p) > qGreen(p) + 40;
+    };
+    std::vector<TrackPoint> points;
+    for (int x = 100; x <= 500; x += 20) points.push_back({static_cast<double>(x), 600});
+    layer_.SetCoast(points, c.end);
+    const QImage image = Paint(1, 1);
+    EXPECT_TRUE(is_purple(At(image, 500, 600))) << "the last dot";
+    EXPECT_EQ(is_purple(At(image, 502, 602)), c.cross) << "on the cross, inside the ring";
+    EXPECT_EQ(is_purple(At(image, 505, 600)), c.ring) << "on the ring, beside the cross";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PlayerLayerCoastEnd,
+                         ::testing::Values(CoastEndCase{"Going", CoastEnd::Going, false, false},
+                                           CoastEndCase{"Crash", CoastEnd::Crash, true, false},
+                                           CoastEndCase{"LeftField", CoastEnd::LeftField, true,
+                                                        false},
+                                           CoastEndCase{"Goal", CoastEnd::Goal, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

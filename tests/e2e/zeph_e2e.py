@@ -71,10 +71,44 @@ def xdotool(*args, check=True):
     return run("xdotool", *args, check=check).stdout.strip()
 
 
+# Attempts of a window search that an X error ends before it answers.
+SEARCH_ATTEMPTS = 10
+
+
+def search(*args):
+    """Window ids of `xdotool search ARGS`, or an empty list when none matches. A window that
+    closes while xdotool walks the tree ends it with an X error (BadWindow) and no output at all,
+    which would read as "no window": such a search is made again."""
+    for _ in range(SEARCH_ATTEMPTS):
+        result = run("xdotool", "search", *args, check=False)
+        if result.returncode == 0:
+            return result.stdout.split()
+        # Exit status 1 without a word is xdotool's "nothing matched".
+        if result.returncode == 1 and not result.stderr.strip():
+            return []
+        time.sleep(0.05)
+    fail("xdotool search %s failed %d times: %s" %
+         (" ".join(args), SEARCH_ATTEMPTS, result.stderr.strip()))
+
+
+_roots = {}
+
+
+def root_window():
+    """The id of the screen's root window, which a search of every visible window lists too."""
+    display = os.environ.get("DISPLAY", "")
+    if display not in _roots:
+        found = search("--maxdepth", "0", "--name", "")
+        if len(found) != 1:
+            fail("expected one root window, found %s" % found)
+        _roots[display] = found[0]
+    return _roots[display]
+
+
 def windows(name_regex):
-    """Visible windows whose name matches, or an empty list."""
-    out = xdotool("search", "--onlyvisible", "--name", name_regex, check=False)
-    return [w for w in out.split() if w]
+    """Visible windows whose name matches, or an empty list; never the root window."""
+    root = root_window()
+    return [w for w in search("--onlyvisible", "--name", name_regex) if w != root]
 
 
 def geometry(window):

@@ -104,5 +104,20 @@ TEST(TrackAt, OfAnEmptyTrackIsTheOrigin) {
     EXPECT_EQ(track.At(3).y, 0);
 }
 
+// Each tick reads its own point; a tick before the start reads the first, and every tick from
+// one past the last point on reads the last.
+TEST(TrackAt, HoldsTheEndsBeforeTheStartAndFromOnePastTheLastPoint) {
+    const Track track{{{1, 2}, {3, 4}, {5, 6}}};
+    const struct {
+        long long tick;
+        TrackPoint at;
+    } cases[] = {{-1, {1, 2}}, {0, {1, 2}}, {1, {3, 4}}, {2, {5, 6}}, {3, {5, 6}}, {1000, {5, 6}}};
+    for (const auto& c : cases) {
+        const TrackPoint p = track.At(c.tick);
+        EXPECT_EQ(p.x, c.at.x) << "tick " << c.tick;
+        EXPECT_EQ(p.y, c.at.y) << "tick " << c.tick;
+    }
+}
+
 }  // namespace
 }  // namespace zeph

@@ -4,6 +4,12 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "sim/dynamics.h"
+#include "sim/field.h"
 
 namespace zeph {
 namespace {
@@ -53,6 +59,35 @@ TEST(FieldArrows, PointTheWayTheParticleIsPushed) {
     }
 }
 
+// An arrow shorter than 2 px is left out. Between two charges that differ by `excess` the
+// midpoint (512.5, 387.5), a grid point, feels their difference alone: 1 gives an arrow of
+// -9.9 px (a far weaker force than the grid's median), 30 one of 1.8 px, 50 one of 3.6 px.
+TEST(FieldArrows, NoneShorterThanTwoPixels) {
+    const struct {
+        double excess;
+        bool drawn;
+    } cases[] = {{1, false}, {30, false}, {50, true}};
+    for (const auto& c : cases) {
+        Scene scene = WithParticleCharge(10);
+        scene.charges[0] = {412.5, 387.5, 1000, 10};
+        scene.charges[1] = {612.5, 387.5, 1000 + c.excess, 10};
+        const int most = MostAlphaIn(FieldArrowsImage(scene), 509, 384, 515, 390);
+        if (c.drawn) {
+            EXPECT_GT(most, 100) << "excess " << c.excess;
+        } else {
+            EXPECT_EQ(most, 0) << "excess " << c.excess;
+        }
+    }
+}
+
+// The legend in the lower left corner comes with the arrows: a field without force has neither.
+TEST(FieldArrows, ALegendOnlyWithArrows) {
+    Scene scene = WithParticleCharge(10);
+    EXPECT_EQ(MostAlphaIn(FieldArrowsImage(scene), 0, 0, 999, 749), 0);
+    scene.charges[0] = {900, 100, 1000, 10};
+    EXPECT_GE(qAlpha(FieldArrowsImage(scene).pixel(20, 722)), 220) << "the legend's box";
+}
+
 // A grid point within 3 px of a charge's circle gets no arrow; one just outside gets one.
 TEST(FieldArrows, NoneNextToACharge) {
     Scene scene = WithParticleCharge(10);
@@ -93,6 +128,82 @@ TEST(TurnsPicture, ShowsTheSenseOfQTimesB) {
     EXPECT_GT(MostAlphaIn(picture(-40, 10), 495, 250, 505, 260), 100);
     EXPECT_GT(MostAlphaIn(picture(-40, 10), 480, 355, 520, 395), 100);
     EXPECT_EQ(MostAlphaIn(picture(0, 10), 0, 0, 999, 749), 0);  // a free slot draws nothing
+}
+
+const char* NameOf(TurnSense sense) {
+    switch (sense) {
+        case TurnSense::None:
+            return "none";
+        case TurnSense::Clockwise:
+            return "clockwise";
+        case TurnSense::CounterClockwise:
+            return "counter-clockwise";
+    }
+    return "?";
+}
+
+// The sense of the circular arrow drawn around (cx, cy), from the dark ink between 3 and `reach`
+// px from it (the pale halo left out): its head is the heaviest ink, its gap the longest stretch
+// without ink, and it points from its head into the gap. Screen angles grow clockwise.
+TurnSense DrawnSense(const QImage& picture, double cx, double cy, double reach) {
+    constexpr int BINS = 36;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    std::array<double, BINS> ink{};
+    for (int y = static_cast<int>(cy - reach); y <= static_cast<int>(cy + reach); ++y) {
+        for (int x = static_cast<int>(cx - reach); x <= static_cast<int>(cx + reach); ++x) {
+            const double dx = x + 0.5 - cx;
+            const double dy = y + 0.5 - cy;
+            const double d = std::hypot(dx, dy);
+            if (d < 3 || d > reach) continue;
+            const QRgb p = image.pixel(x, y);
+            double angle = std::atan2(dy, dx) / (2 * std::numbers::pi);
+            if (angle < 0) angle += 1;
+            ink[static_cast<std::size_t>(angle * BINS) % BINS] += qAlpha(p) * (255 - qRed(p));
+        }
+    }
+    const auto head = static_cast<int>(std::max_element(ink.begin(), ink.end()) - ink.begin());
+    int gap_start = 0;
+    int gap_length = 0;
+    for (int start = 0; start < BINS; ++start) {
+        int length = 0;
+        while (length < BINS && ink[static_cast<std::size_t>((start + length) % BINS)] <
+                                    0.05 * ink[static_cast<std::size_t>(head)]) {
+            ++length;
+        }
+        if (length > gap_length) {
+            gap_start = start;
+            gap_length = length;
+        }
+    }
+    if (gap_length == 0 || gap_length == BINS) return TurnSense::None;
+    double towards_gap = gap_start + (gap_length - 1) / 2.0 - head;
+    if (towards_gap > BINS / 2.0) towards_gap -= BINS;
+    if (towards_gap < -BINS / 2.0) towards_gap += BINS;
+    return towards_gap > 0 ? TurnSense::Clockwise : TurnSense::CounterClockwise;
+}
+
+// The circular arrow of a region turns the way the sub-step bends a particle moving through it:
+// its acceleration across the velocity (vx * ay - vy * ax) is positive for a clockwise bend on
+// the screen (y downwards).
+TEST(TurnsPicture, TurnsTheWayTheParticleIsBent) {
+    const struct { double strength, q; } cases[] = {{400, 10}, {400, -10}, {-400, 10}, {-400, -10}};
+    for (const auto& c : cases) {
+        Scene scene = WithParticleCharge(c.q);
+        scene.regions[3] = {500, 375, c.strength, 150, 0x00C0FFC0};
+        Scene moving = scene;
+        Particle& p = moving.particle;
+        p.x = 500;
+        p.y = 375;
+        p.vx = 30;
+        p.vy = 40;
+        RunFlags flags;
+        ComputeAcceleration(moving, flags);
+        const double bend = p.vx * p.ay - p.vy * p.ax;
+        ASSERT_NE(bend, 0) << "strength " << c.strength << ", q " << c.q;
+        EXPECT_STREQ(NameOf(DrawnSense(TurnsImage(scene), 500, 375, 100)),
+                     NameOf(bend > 0 ? TurnSense::Clockwise : TurnSense::CounterClockwise))
+            << "strength " << c.strength << ", q " << c.q;
+    }
 }
 
 }  // namespace

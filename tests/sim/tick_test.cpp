@@ -215,5 +215,31 @@ TEST(SplitClockTest, Cases) {
     }
 }
 
+// The field holds its left and top edges (and -0.0) but not its right and bottom ones; a
+// coordinate that is not a number, or infinite, is outside.
+TEST(OutsideFieldTest, Cases) {
+    const double below_zero = std::nextafter(0.0, -1.0);
+    struct Case {
+        double x, y;
+        bool outside;
+    } cases[] = {{0, 0, false},
+                 {-0.0, -0.0, false},
+                 {std::nextafter(1000.0, 0.0), std::nextafter(750.0, 0.0), false},
+                 {1000, 300, true},
+                 {500, 750, true},
+                 {below_zero, 300, true},
+                 {500, below_zero, true},
+                 {NAN, 300, true},
+                 {500, NAN, true},
+                 {INFINITY, 300, true},
+                 {500, -INFINITY, true}};
+    for (const Case& c : cases) {
+        Particle p;
+        p.x = c.x;
+        p.y = c.y;
+        EXPECT_EQ(OutsideField(p), c.outside) << c.x << ", " << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace zeph
