@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/player_layer.h"
+#include "app/player/player_layer.h"
 #include "model/world.h"
 #include "play/ghost.h"
 #include "play/marker.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
-#include "app/zeph_app.h"
-#include "app/zeph_doc.h"
-#include "app/zeph_view.h"
+#include "app/classic/main_frame.h"
+#include "app/shell/zeph_app.h"
+#include "app/shell/zeph_doc.h"
+#include "app/classic/zeph_view.h"
 #include "modal_script.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/shell/command_line.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/extra_options.h"
+#include "app/shell/extra_options.h"
 
 namespace zeph {
 namespace {

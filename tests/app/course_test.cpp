@@ -13,10 +13,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/player/clear_dialog.h"
-#include "app/player/course_complete_dialog.h"
-#include "app/player/game_over_dialog.h"
-#include "app/player/level_list_dialog.h"
+#include "app/player/widgets/clear_dialog.h"
+#include "app/player/widgets/course_complete_dialog.h"
+#include "app/player/widgets/game_over_dialog.h"
+#include "app/player/widgets/level_list_dialog.h"
 #include "app_fixture.h"
 #include "modal_script.h"
 

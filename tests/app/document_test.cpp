@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/ini_profile.h"
+#include "app/classic/ini_profile.h"
 #include "app_fixture.h"
 #include "edit/dialogs/object_dialogs.h"
 #include "modal_script.h"

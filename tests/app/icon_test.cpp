@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/app_icons.h"
+#include "app/classic/app_icons.h"
 
 namespace zeph::test {
 namespace {

@@ -1,7 +1,7 @@
 // The profile: a section replaced and every other line written back byte for byte, whatever its
 // bytes; read as every input is, so that a profile that cannot be read neither hangs the start
 // nor feeds it, and is never written over.
-#include "app/ini_profile.h"
+#include "app/classic/ini_profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/language.h"
-#include "app/recent_file_list.h"
+#include "app/shell/language.h"
+#include "app/classic/recent_file_list.h"
 #include "app_fixture.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"

@@ -1,7 +1,7 @@
 // The interface's language: chosen by --lang, else the profile, else Japanese; the classic
 // window's texts without a choice are the Japanese source texts; the player's window switches at
 // once and remembers; the texts of the core are translated where they are shown.
-#include "app/language.h"
+#include "app/shell/language.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/extra_options.h"
-#include "app/ini_profile.h"
-#include "app/player/course_strip.h"
-#include "app/player_window.h"
-#include "app/translated_text.h"
+#include "app/shell/extra_options.h"
+#include "app/classic/ini_profile.h"
+#include "app/player/widgets/course_strip.h"
+#include "app/player/player_window.h"
+#include "app/classic/translated_text.h"
 #include "app_fixture.h"
 #include "edit/dialog_number.h"
 #include "modal_script.h"

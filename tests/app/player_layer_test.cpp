@@ -2,7 +2,7 @@
 // devices of a pixel ratio above 1 (high-DPI screens): the marker, the best clear's path and its
 // ghost, and the last attempt's path, each where the field puts it, and each gone or back when
 // the run state, the ghosts switch or the scale changes.
-#include "app/player_layer.h"
+#include "app/player/player_layer.h"
 
 #include <gtest/gtest.h>
 

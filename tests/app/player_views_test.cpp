@@ -5,9 +5,9 @@
 #include <QSemaphore>
 #include <array>
 
-#include "app/ini_profile.h"
-#include "app/player/game_over_dialog.h"
-#include "app/player_window.h"
+#include "app/classic/ini_profile.h"
+#include "app/player/widgets/game_over_dialog.h"
+#include "app/player/player_window.h"
 #include "modal_script.h"
 #include "play/coast_preview.h"
 #include "player_fixture.h"

@@ -1,7 +1,7 @@
 // The player's window (zeph --course): the field picture exactly the classic window's, the run's
 // ends in dialogs of its own that say more, edits locked in memory only, ghosts and the last
 // attempt in the player's layer, watched runs that play once, and its settings in the profile.
-#include "app/player_window.h"
+#include "app/player/player_window.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,10 +10,10 @@
 #include <fstream>
 #include <memory>
 
-#include "app/ini_profile.h"
-#include "app/player/clear_dialog.h"
-#include "app/player/game_over_dialog.h"
-#include "app/player/how_to_panel.h"
+#include "app/classic/ini_profile.h"
+#include "app/player/widgets/clear_dialog.h"
+#include "app/player/widgets/game_over_dialog.h"
+#include "app/player/widgets/how_to_panel.h"
 #include "modal_script.h"
 #include "model/runs_store.h"
 #include "play/level_info.h"

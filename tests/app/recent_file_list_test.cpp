@@ -1,4 +1,4 @@
-#include "app/recent_file_list.h"
+#include "app/classic/recent_file_list.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/about_dlg.h"
+#include "app/classic/about_dlg.h"
 #include "app_fixture.h"
 #include "modal_script.h"
 

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <string>
 
-#include "app/language.h"
+#include "app/shell/language.h"
 #include "edit/dialogs/template_dialog.h"
 #include "resources/dialog_templates.h"
 

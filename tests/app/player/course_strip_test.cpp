@@ -1,4 +1,4 @@
-#include "app/player/course_strip.h"
+#include "app/player/widgets/course_strip.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/player/clear_dialog.h"
-#include "app/player/game_over_dialog.h"
+#include "app/player/widgets/clear_dialog.h"
+#include "app/player/widgets/game_over_dialog.h"
 #include "tests/app/player/player_test_support.h"
 
 namespace zeph {

@@ -1,4 +1,4 @@
-#include "app/player/how_to_panel.h"
+#include "app/player/widgets/how_to_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/player/course_complete_dialog.h"
-#include "app/player/level_list_dialog.h"
+#include "app/player/widgets/course_complete_dialog.h"
+#include "app/player/widgets/level_list_dialog.h"
 #include "tests/app/player/player_test_support.h"
 
 namespace zeph {

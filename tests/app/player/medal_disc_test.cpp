@@ -1,4 +1,4 @@
-#include "app/player/medal_disc.h"
+#include "app/player/widgets/medal_disc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,359 @@
+#include "app/player/player_layer.h"
+
+#include <QColor>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "model/convert.h"
+#include "model/scene.h"
+#include "play/marker.h"
+
+namespace zeph {
+
+namespace {
+
+const QColor MARKER_FILL(0xFF, 0x8C, 0x00);     // in no charge's colour nor the goal's
+const QColor MARKER_LINE(0x40, 0x40, 0x40);     // outline and velocity line
+const QColor BEST_PATH(0xA0, 0xA0, 0xA0, 153);  // light grey, 60 %
+const QColor GHOST_MARKER(0x80, 0x80, 0x80);    // hollow
+const QColor LAST_PATH(0xFF, 0xA8, 0x60, 102);  // light orange, 40 %
+const QColor HINT_PATH(0x1E, 0x8C, 0x7E, 110);  // faint teal
+const QColor HINT_MARK(0x1E, 0x8C, 0x7E, 190);
+constexpr double HINT_MARK_SIZE = 6;   // from the mark's centre to its tip
+const QColor COAST(0x8E, 0x24, 0xAA);  // purple: no charge's, path's or marker's colour
+constexpr double MARKER_OUTLINE = 1.5;
+constexpr double PATH_WIDTH = 1.5;
+// The coast is a dot per tick, so that the dots' spacing shows the speed.
+constexpr double COAST_DOT_RADIUS = 1.5;
+constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radius
+constexpr double COAST_END_WIDTH = 2;
+// Field pixels beyond each edge of the field, more than any disc, mark or marker of the layer
+// reaches from its point: one whose point lies further out is not drawn, and the boxes to repaint
+// are clamped to the field widened by this, so that no position, however far off the field,
+// overflows their arithmetic.
+constexpr int BOX_MARGIN = 64;
+const QRect WIDENED_FIELD(-BOX_MARGIN, -BOX_MARGIN, FIELD_WIDTH + 2 * BOX_MARGIN,
+                          FIELD_HEIGHT + 2 * BOX_MARGIN);
+
+QPainterPath PathOf(const Track* track) {
+    QPainterPath path;
+    if (track == nullptr || track->empty()) return path;
+    bool open = false;
+    for (const TrackPoint& p : track->points) {
+        // A point lost to a charge's centre is no place to draw a line to.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            open = false;
+            continue;
+        }
+        if (open) {
+            path.lineTo(p.x, p.y);
+        } else {
+            path.moveTo(p.x, p.y);
+            open = true;
+        }
+    }
+    return path;
+}
+
+// A disc of up to `reach` field pixels drawn by `draw` around (0, 0), as a picture of `scale`
+// device pixels per field pixel whose middle pixel holds the centre.
+QImage DiscPicture(double scale, qreal ratio, double reach,
+                   const std::function<void(QPainter&)>& draw) {
+    const int half = static_cast<int>(std::ceil(reach * scale));
+    QImage picture(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(half + 0.5, half + 0.5);
+    painter.scale(scale, scale);
+    draw(painter);
+    painter.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+// Whether a drawing around field point (x, y) may show: the point lies in the widened field (a
+// point that is not a number does not).
+bool NearTheField(double x, double y) {
+    return x >= WIDENED_FIELD.left() && x <= WIDENED_FIELD.right() + 1 &&
+           y >= WIDENED_FIELD.top() && y <= WIDENED_FIELD.bottom() + 1;
+}
+
+// Draws a disc picture with its middle pixel on the device pixel nearest to field point (x, y).
+// The painter maps the view's logical pixels.
+void DrawDisc(QPainter& painter, const QImage& disc, double x, double y, double scale,
+              qreal ratio) {
+    if (!NearTheField(x, y)) return;
+    const int half = disc.width() / 2;
+    const double left = std::floor(x * scale) - half;
+    const double top = std::floor(y * scale) - half;
+    painter.drawImage(QPointF(left / ratio, top / ratio), disc);
+}
+
+QRect RectOf(const PixelBox& box) {
+    const int left = std::clamp(box.left, WIDENED_FIELD.left(), WIDENED_FIELD.right() + 1);
+    const int top = std::clamp(box.top, WIDENED_FIELD.top(), WIDENED_FIELD.bottom() + 1);
+    const int right = std::clamp(box.right, WIDENED_FIELD.left(), WIDENED_FIELD.right() + 1);
+    const int bottom = std::clamp(box.bottom, WIDENED_FIELD.top(), WIDENED_FIELD.bottom() + 1);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The whole pixel (floor) that holds field coordinate `v`, clamped to [-BOX_MARGIN,
+// size + BOX_MARGIN].
+int ClampedPixel(double v, int size) {
+    const double low = -BOX_MARGIN;
+    const double high = size + BOX_MARGIN;
+    return TruncToInt32(std::floor(std::clamp(v, low, high)));
+}
+
+// The field pixels a drawing of up to `reach` pixels around (x, y) may touch, antialiasing and
+// the rounding to device pixels included.
+QRect BoxAround(double x, double y, double reach) {
+    const int left = ClampedPixel(x - reach, FIELD_WIDTH) - 2;
+    const int top = ClampedPixel(y - reach, FIELD_HEIGHT) - 2;
+    const int size = TruncToInt32(std::ceil(2 * reach)) + 5;
+    return QRect(left, top, size, size);
+}
+
+bool Finite(const TrackPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A triangle pointing the way `arrow` pushes (y grows downwards), filled for a press and hollow
+// for a release.
+void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
+    if (!Finite(mark.at)) return;
+    double dx = 0;
+    double dy = 0;
+    switch (mark.arrow) {
+        case Arrow::Left:
+            dx = -1;
+            break;
+        case Arrow::Up:
+            dy = -1;
+            break;
+        case Arrow::Right:
+            dx = 1;
+            break;
+        case Arrow::Down:
+            dy = 1;
+            break;
+    }
+    const QPointF centre(mark.at.x, mark.at.y);
+    const QPointF along(dx * HINT_MARK_SIZE, dy * HINT_MARK_SIZE);
+    const QPointF across(-dy * HINT_MARK_SIZE * 0.7, dx * HINT_MARK_SIZE * 0.7);
+    const QPointF triangle[3] = {centre + along, centre - along * 0.6 + across,
+                                 centre - along * 0.6 - across};
+    painter.setPen(QPen(HINT_MARK, 1.2));
+    painter.setBrush(mark.down ? QBrush(HINT_MARK) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(triangle, 3);
+}
+
+}  // namespace
+
+void PlayerLayer::SetBestTrack(const Track* track) {
+    best_ = track;
+    best_path_ = PathOf(track);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetLastAttempt(const Track* track) {
+    last_ = track;
+    last_path_ = PathOf(track);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetHint(const Track* track, std::vector<HintMark> marks) {
+    hint_ = track;
+    hint_path_ = PathOf(track);
+    hint_marks_ = std::move(marks);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetFieldViews(std::vector<QImage> pictures) {
+    field_views_ = std::move(pictures);
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
+    coast_.assign(points.begin(), points.end());
+    coast_end_ = end;
+}
+
+QRegion PlayerLayer::CoastRegion() const {
+    QRegion region;
+    for (const TrackPoint& p : coast_) {
+        if (Finite(p)) region += BoxAround(p.x, p.y, COAST_DOT_RADIUS);
+    }
+    if (coast_end_ != CoastEnd::Going && !coast_.empty() && Finite(coast_.back())) {
+        region += BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
+    }
+    return region;
+}
+
+void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {
+    for (const TrackPoint& p : coast_) {
+        if (Finite(p)) DrawDisc(painter, coast_dot_, p.x, p.y, scale, ratio);
+    }
+    if (coast_end_ == CoastEnd::Going || coast_.empty() ||
+        !NearTheField(coast_.back().x, coast_.back().y)) {
+        return;
+    }
+    const double field = scale / ratio;
+    // Centred as the dots are, on the middle of the device pixel that holds the point.
+    const QPointF at((std::floor(coast_.back().x * scale) + 0.5) / ratio,
+                     (std::floor(coast_.back().y * scale) + 0.5) / ratio);
+    const double size = COAST_END_SIZE * field;
+    painter.setPen(QPen(COAST, COAST_END_WIDTH * field, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    if (coast_end_ == CoastEnd::Goal) {
+        painter.drawEllipse(at, size, size);
+    } else {
+        painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
+        painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+    }
+}
+
+void PlayerLayer::SetGhosts(bool on) {
+    if (ghosts_ == on) return;
+    ghosts_ = on;
+    all_changed_ = true;
+    paths_stale_ = true;
+}
+
+std::optional<TrackPoint> PlayerLayer::GhostPoint() const {
+    if (!ghosts_ || best_ == nullptr || best_->empty() || !world_.run.flags.running) {
+        return std::nullopt;
+    }
+    const TrackPoint p = best_->At(tick_);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    return p;
+}
+
+QRect PlayerLayer::MarkerRect() const {
+    const Particle& p = world_.scene.particle;
+    const bool running = world_.run.flags.running;
+    const MarkerShape marker =
+        MarkerOf(p.x, p.y, running ? p.vx : p.launch.start_vx, running ? p.vy : p.launch.start_vy);
+    return RectOf(MarkerBox(marker));
+}
+
+std::optional<QRect> PlayerLayer::GhostRect() const {
+    const std::optional<TrackPoint> ghost = GhostPoint();
+    if (!ghost) return std::nullopt;
+    return RectOf(MarkerBox(MarkerOf(ghost->x, ghost->y, 0, 0)));
+}
+
+void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
+    const bool running = world_.run.flags.running;
+    if (scale != pictures_scale_ || ratio != pictures_ratio_) {
+        pictures_scale_ = scale;
+        pictures_ratio_ = ratio;
+        paths_stale_ = true;
+        const double reach = MARKER_RADIUS + MARKER_OUTLINE_WIDTH + MARKER_ANTIALIAS_MARGIN;
+        marker_disc_ = DiscPicture(scale, ratio, reach, [](QPainter& painter) {
+            painter.setPen(QPen(MARKER_LINE, MARKER_OUTLINE));
+            painter.setBrush(MARKER_FILL);
+            painter.drawEllipse(QPointF(0, 0), MARKER_RADIUS, MARKER_RADIUS);
+        });
+        ghost_disc_ = DiscPicture(scale, ratio, reach, [](QPainter& painter) {
+            painter.setPen(QPen(GHOST_MARKER, MARKER_OUTLINE));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QPointF(0, 0), MARKER_RADIUS, MARKER_RADIUS);
+        });
+        coast_dot_ = DiscPicture(scale, ratio, COAST_DOT_RADIUS + 1, [](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(COAST);
+            painter.drawEllipse(QPointF(0, 0), COAST_DOT_RADIUS, COAST_DOT_RADIUS);
+        });
+    }
+    if (!paths_stale_ && running == paths_running_) return;
+    paths_stale_ = false;
+    paths_running_ = running;
+    const QSize size(static_cast<int>(std::ceil(FIELD_WIDTH * scale)),
+                     static_cast<int>(std::ceil(FIELD_HEIGHT * scale)));
+    if (paths_.size() != size) paths_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    paths_.setDevicePixelRatio(1);
+    paths_.fill(Qt::transparent);
+    QPainter painter(&paths_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    for (const QImage& picture : field_views_) painter.drawImage(QPointF(0, 0), picture);
+    if (hint_ != nullptr) {
+        painter.setPen(QPen(HINT_PATH, 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(hint_path_);
+        for (const HintMark& mark : hint_marks_) DrawHintMark(painter, mark);
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (last_ != nullptr && !running) {
+        painter.setPen(QPen(LAST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(last_path_);
+    }
+    if (ghosts_ && best_ != nullptr) {
+        painter.setPen(QPen(BEST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(best_path_);
+    }
+    painter.end();
+    paths_.setDevicePixelRatio(ratio);
+}
+
+void PlayerLayer::Paint(QPainter& painter) {
+    // The pictures are blitted a device pixel to a pixel, from the view's own coordinates.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const double scale = painter.worldTransform().m11() * ratio;
+    UpdatePictures(scale, ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), paths_);
+    PaintCoast(painter, scale, ratio);
+    if (ghosts_ && best_ != nullptr) {
+        if (const std::optional<TrackPoint> ghost = GhostPoint()) {
+            DrawDisc(painter, ghost_disc_, ghost->x, ghost->y, scale, ratio);
+        }
+    }
+    const Particle& p = world_.scene.particle;
+    const bool running = world_.run.flags.running;
+    const MarkerShape marker =
+        MarkerOf(p.x, p.y, running ? p.vx : p.launch.start_vx, running ? p.vy : p.launch.start_vy);
+    if (NearTheField(marker.x, marker.y)) {
+        const double field = scale / ratio;  // the view's pixels per field pixel
+        painter.setPen(QPen(MARKER_LINE, MARKER_OUTLINE * field, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(marker.x, marker.y) * field,
+                         QPointF(marker.tip_x, marker.tip_y) * field);
+        DrawDisc(painter, marker_disc_, marker.x, marker.y, scale, ratio);
+    }
+    painter.restore();
+}
+
+QRegion PlayerLayer::TakeChanged() {
+    const QRect marker = MarkerRect();
+    const std::optional<QRect> ghost = GhostRect();
+    QRegion changed;
+    if (all_changed_) {
+        changed = QRect(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
+        all_changed_ = false;
+    } else {
+        if (marker != painted_marker_) changed += QRegion(marker) + QRegion(painted_marker_);
+        if (ghost != painted_ghost_) {
+            if (ghost) changed += *ghost;
+            if (painted_ghost_) changed += *painted_ghost_;
+        }
+    }
+    const QRegion coast = CoastRegion();
+    if (coast != painted_coast_) changed += coast + painted_coast_;
+    painted_marker_ = marker;
+    painted_ghost_ = ghost;
+    painted_coast_ = coast;
+    return changed;
+}
+
+}  // namespace zeph

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRect>
+#include <QRegion>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "app/classic/zeph_view.h"
+#include "model/world.h"
+#include "play/coast_preview.h"
+#include "play/ghost.h"
+
+namespace zeph {
+
+// The player's layer: the pictures of the forces, the particle's marker, the path and ghost of the
+// best clear, the path of the last attempt and the coast, painted over the field image from the
+// world and the tracks it is given, in that order from the bottom (the marker on top). It
+// holds no game state of its own beyond what it last painted, to know what to repaint, and
+// pictures of what a run does not change: the paths, and the marker's and the ghost's discs.
+// A tick then blits those and strokes the velocity line alone; antialiased strokes cost far more
+// than the pixels they cover (the stroker goes over a whole path however small the repaint).
+class PlayerLayer final : public ViewLayer {
+  public:
+    explicit PlayerLayer(const World& world) : world_(world) {}
+
+    // The best clear's track (nullptr: none), shown with the ghost moving along it while
+    // `ghosts` is on; the last attempt's track (nullptr: none). The tracks must outlive their use
+    // here.
+    void SetBestTrack(const Track* track);
+    void SetLastAttempt(const Track* track);
+    void SetGhosts(bool on);
+    // The current run's tick, where the ghost stands.
+    void SetTick(long long tick) { tick_ = tick; }
+    // The pictures of the forces (transparent, of the field's size), drawn in this order.
+    void SetFieldViews(std::vector<QImage> pictures);
+    // A hint: the path of a plan that clears (nullptr: none; it must outlive its use here) and
+    // where along it each key message of the plan arrives.
+    struct HintMark {
+        TrackPoint at;
+        Arrow arrow = Arrow::Left;
+        bool down = true;
+    };
+    void SetHint(const Track* track, std::vector<HintMark> marks);
+    // Where the particle would coast (empty: shown nowhere), and how that ends.
+    void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
+
+    // Test access.
+    const std::vector<QImage>& field_views() const { return field_views_; }
+    const std::vector<TrackPoint>& coast() const { return coast_; }
+    const Track* hint() const { return hint_; }
+    const std::vector<HintMark>& hint_marks() const { return hint_marks_; }
+
+    void Paint(QPainter& painter) override;
+    QRegion TakeChanged() override;
+
+  private:
+    // The pictures for `scale` device pixels per field pixel on a device of pixel ratio `ratio`,
+    // drawn anew when those or what they show have changed.
+    void UpdatePictures(double scale, qreal ratio);
+    QRect MarkerRect() const;
+    std::optional<QRect> GhostRect() const;
+    std::optional<TrackPoint> GhostPoint() const;
+    QRegion CoastRegion() const;
+    void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
+
+    const World& world_;
+    const Track* best_ = nullptr;
+    const Track* last_ = nullptr;
+    QPainterPath best_path_;
+    QPainterPath last_path_;
+    bool ghosts_ = true;
+    long long tick_ = 0;
+    bool all_changed_ = true;
+    QRect painted_marker_;
+    std::optional<QRect> painted_ghost_;
+    std::vector<QImage> field_views_;
+    const Track* hint_ = nullptr;
+    QPainterPath hint_path_;
+    std::vector<HintMark> hint_marks_;
+    std::vector<TrackPoint> coast_;
+    CoastEnd coast_end_ = CoastEnd::Going;
+    QRegion painted_coast_;
+
+    // The pictures of the forces with the paths over them (the last attempt's only between runs),
+    // a picture of the field's size in device pixels, transparent elsewhere.
+    QImage paths_;
+    bool paths_stale_ = true;
+    bool paths_running_ = false;  // the run state they were drawn for
+    // The marker's disc and the ghost's circle, centred on their middle pixel.
+    QImage marker_disc_;
+    QImage ghost_disc_;
+    QImage coast_dot_;
+    double pictures_scale_ = 0;
+    qreal pictures_ratio_ = 0;
+};
+
+}  // namespace zeph

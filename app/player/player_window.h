@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/player/field_pictures.h"
+#include "app/player/player_layer.h"
+#include "app/classic/zeph_view.h"
+#include "edit/edit_commands.h"
+#include "model/course.h"
+#include "model/world.h"
+#include "play/coast_preview.h"
+#include "play/course_progress.h"
+#include "play/ghost.h"
+#include "play/hint_search.h"
+#include "play/player_session.h"
+#include "render/field_views.h"
+#include "run/game_run.h"
+#include "run/play_session.h"
+
+namespace zeph {
+
+class CMainFrame;
+class CourseStrip;
+class HowToPanel;
+
+// What the player's window asks of the application.
+class PlayerHost {
+  public:
+    virtual ~PlayerHost() = default;
+    // Opens a level file as File > Open does once its name is chosen; false when it stayed
+    // closed (a failure is told in a box by the application). An open file "opens" again.
+    virtual bool OpenLevel(const QString& path) = 0;
+    // Carries out a command as a menu would (F5 for もう一度 and for a watched run).
+    virtual void Command(int id) = 0;
+    // ﾍﾙﾌﾟ > English / 日本語: the other language, at once and remembered.
+    virtual void SwitchLanguage() = 0;
+};
+
+// Where the player's window keeps what outlives it.
+struct PlayerPaths {
+    std::optional<std::string> runs_store;  // nullopt: none
+    QString profile;                        // the [Player] section holds its settings
+};
+
+// The player's window (`zeph --course`): the classic window's field picture with the player's
+// layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts, the
+// pictures of the forces, the coast and the how-to page. Its state is the PlayerSession's; this
+// adapter hands it the view's events and the player's commands, and shows what it holds.
+class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBoxes {
+    Q_OBJECT
+
+  public:
+    CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost& host,
+                  PlayerPaths paths, std::optional<Course> course);
+    ~CPlayerWindow() override;
+
+    // The course position the next level attached is opened for (the start's first level).
+    void OpenNextAt(std::size_t position) { opening_ = position; }
+    // A level was attached (start, Open, a course level): its progress, par and ghost.
+    void LevelAttached(const QString& path);
+    // The first start of the player's window shows the how-to page.
+    void ShowHowToOnFirstStart();
+    // The interface's language changed: the strip and the how-to page are built again (a page
+    // that is shown stays shown where it stands).
+    void LanguageChanged();
+
+    // The rules and handling of the player's window's commands, and of the classic commands it
+    // changes (the edit and file-writing commands are greyed: it plays and does not edit).
+    // nullopt / false for the others.
+    std::optional<CommandState> QueryCommand(int id) const;
+    bool OnCommand(int id);
+
+    // PlayObserver
+    void RunStarted(bool replay) override;
+    void TickDrawn(const TickResult& result) override;
+    void RunRecorded(const FinishedRecording& finished) override;
+    void RunOver(bool stopped) override;
+    // RunEndBoxes
+    void ShowRunEndBox(const RunEnd& end) override;
+
+    // Test access.
+    const PlayerSession& session() const { return session_; }
+    const LevelProgress& progress() const { return session_.progress(); }
+    const Track& best_track() const { return session_.best_track(); }
+    const Track& last_attempt() const { return session_.last_attempt(); }
+    CourseStrip* strip() const { return strip_; }
+    HowToPanel* how_to() const { return how_to_; }
+    bool ghosts() const { return ghosts_; }
+    const PlayerLayer& layer() const { return layer_; }
+    bool view_on(int command) const;
+    const CoastPreview& coast() const { return coast_; }
+    // The pictures of the forces the layer shows now, in the order drawn; Arrows, Potential
+    // and Turns as their views are on and their pictures for the level are made.
+    std::vector<FieldView> field_views_shown() const { return shown_; }
+    // Waits for the pictures being made and hands them over (for tests).
+    void FinishFieldPictures();
+    QThreadPool& workers() { return pictures_.workers(); }
+    // The hint shown (nullptr: none), and whether one is being searched for.
+    const Track* hint() const { return session_.hint(); }
+    bool searching_hint() const { return searching_hint_; }
+    // Waits for the hint's search and hands its plan over (for tests).
+    void FinishHintSearch();
+    // The budget of a hint's search, in wall seconds.
+    void SetHintBudget(double seconds) { hint_budget_ = seconds; }
+
+  private:
+    void AddMenus();
+    void RefreshStrip();
+    void ShowTracks();
+    void SaveSettings() const;
+    void OnCourseList();
+    // Opens the level a step of the course leads to, from the event loop; the levels passed over
+    // are told on stderr.
+    void Go(const CourseCursor::Step& step);
+    void AfterClear();
+    void Watch(RunKind kind, const std::string& key_file);
+    void ShowHowTo();
+    // The pictures of the views that are on, made for the open level on the worker thread when
+    // missing; those at hand go to the layer at once.
+    void UpdateFieldViews();
+    void ForgetFieldPictures();
+    void UpdateCoast();
+    void OnHint();
+    void HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events);
+    void ShowHint();
+
+    World& world_;
+    CMainFrame& frame_;
+    CZephView& view_;
+    PlayerHost& host_;
+    PlayerPaths paths_;
+    PlayerSession session_;
+    PlayerLayer layer_;
+    CourseStrip* strip_ = nullptr;  // owned by the status bar
+    HowToPanel* how_to_ = nullptr;  // owned by the main window, made when first shown
+    QString level_path_;
+    std::optional<std::size_t> opening_;  // the course position being opened
+    bool ghosts_ = true;
+    bool how_to_shown_ = false;
+
+    // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
+    std::array<bool, 3> views_{};
+    bool coast_on_ = false;
+    CoastPreview coast_;
+    FieldPictures pictures_;
+    std::vector<FieldView> shown_;
+
+    bool searching_hint_ = false;
+    const char* strip_note_ = nullptr;  // the strip's note, untranslated
+    double hint_budget_ = 5;
+    HintSearch hint_search_;
+};
+
+}  // namespace zeph

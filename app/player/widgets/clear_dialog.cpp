@@ -1,0 +1,94 @@
+#include "app/player/widgets/clear_dialog.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/player/widgets/dialog_parts.h"
+#include "app/player/widgets/medal_disc.h"
+
+namespace zeph {
+
+namespace {
+
+// The record line's colour: the marker's orange, darkened to read as text on the dialog.
+const QColor RECORD_COLOUR(0xC0, 0x50, 0x00);
+
+}  // namespace
+
+QString MedalName(Medal medal) {
+    if (medal == Medal::None) return {};
+    return QCoreApplication::translate("zeph::ClearDialog", "%1メダル").arg(MedalText(medal));
+}
+
+ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Clear!"));
+    auto* layout = new QVBoxLayout(this);
+    const auto centred = [layout](QWidget* widget) {
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
+    };
+    centred(HeadingLabel(tr("Clear!"), 2.0, this));
+    centred(TextLabel(tr("タイム %1").arg(ShownSeconds(report.time)), this));
+    if (report.par) centred(TextLabel(tr("パー %1").arg(ShownSeconds(*report.par)), this));
+    if (report.watched) {
+        centred(TextLabel(tr("再生した走りです（記録されません）"), this));
+    } else {
+        centred(TextLabel(report.previous_best
+                              ? tr("これまでのベスト %1").arg(ShownSeconds(*report.previous_best))
+                              : tr("初めてのクリア"),
+                          this));
+    }
+    if (report.record()) {
+        QLabel* record = HeadingLabel(tr("新記録!"), 1.25, this);
+        QPalette palette = record->palette();
+        palette.setColor(QPalette::WindowText, RECORD_COLOUR);
+        record->setPalette(palette);
+        centred(record);
+    }
+    if (!report.watched && report.medal != Medal::None) {
+        auto* medal = new QHBoxLayout;
+        medal->addStretch(1);
+        const int diameter = QFontMetrics(font()).height() * 3 / 2;
+        medal->addWidget(new MedalDisc(report.medal, diameter, this));
+        medal->addWidget(TextLabel(MedalName(report.medal), this));
+        medal->addStretch(1);
+        layout->addLayout(medal);
+    }
+    if (report.touched_red) {
+        centred(TextLabel(tr("同時に赤い電荷にも触れました（クリアです）"), this));
+    }
+    if (report.hinted && !report.watched) {
+        centred(TextLabel(tr("ヒントを見た走りです（メダルは銅まで）"), this));
+    }
+    layout->addSpacing(QFontMetrics(font()).height() / 2);
+
+    QBoxLayout* buttons = AddButtonRow(layout);
+    QPushButton* next = AddButton(buttons, tr("次へ"), this);
+    QPushButton* again = AddButton(buttons, tr("もう一度"), this);
+    QPushButton* close = AddButton(buttons, tr("閉じる"), this);
+    connect(next, &QPushButton::clicked, this, [this] { Finish(Choice::Next); });
+    connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
+    connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
+    // The default button also holds the focus: a focused button is the one Enter presses.
+    QPushButton* preferred = report.has_next ? next : again;
+    next->setVisible(report.has_next);
+    preferred->setDefault(true);
+    preferred->setFocus();
+    // Wide enough that the heading does not crowd the buttons.
+    layout->addStrut(QFontMetrics(font()).height() * 18);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ClearDialog::reject() { Finish(Choice::Close); }
+
+void ClearDialog::Finish(Choice choice) {
+    choice_ = choice;
+    // done() closes without calling reject() again.
+    done(choice == Choice::Close ? Rejected : Accepted);
+}
+
+}  // namespace zeph
