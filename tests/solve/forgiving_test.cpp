@@ -54,6 +54,8 @@ struct ScoreCase {
     bool forgiving;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreTable : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTable, CountsTheShiftedRunsThatMiss) {

@@ -59,6 +59,8 @@ struct SimplifyCase {
     std::vector<KeyEvent> simplified;
 };
 
+void PrintTo(const SimplifyCase& c, std::ostream* os) { *os << c.name; }
+
 class SimplifyTable : public testing::TestWithParam<SimplifyCase> {};
 
 TEST_P(SimplifyTable, GivesTheFewestShortestHoldsTheTestTakes) {
