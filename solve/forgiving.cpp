@@ -64,20 +64,6 @@ std::vector<KeyEvent> Shifted(std::span<const KeyEvent> events, std::size_t inde
     return moved;
 }
 
-// Messages at tick k + 1 or later, each key's more than 2k ticks apart (so no shift of k swaps
-// two), and each hold at least a tick long.
-bool Spaced(std::span<const KeyHold> holds, int k) {
-    for (std::size_t i = 0; i < holds.size(); ++i) {
-        const KeyHold& h = holds[i];
-        if (h.down < k + 1) return false;
-        if (h.up != KeyHold::NO_UP && h.up - h.down <= 2 * k) return false;
-        if (i + 1 < holds.size() && holds[i + 1].arrow == h.arrow) {
-            if (h.up == KeyHold::NO_UP || holds[i + 1].down - h.up <= 2 * k) return false;
-        }
-    }
-    return true;
-}
-
 // Moves messages later until Spaced: each to tick k + 1 at the earliest, then each key's from
 // the first on to more than 2k after the one before.
 void Spread(std::vector<KeyHold>& holds, int k) {
@@ -120,6 +106,22 @@ std::vector<KeyHold> Changed(std::vector<KeyHold> holds, Random& random, int k, 
 }
 
 }  // namespace
+
+bool Spaced(std::span<const KeyHold> holds, int k) {
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const KeyHold& h = holds[i];
+        if (h.down < k + 1) return false;
+        if (h.up != KeyHold::NO_UP && h.up - h.down <= 2 * k) return false;
+        if (i + 1 < holds.size() && holds[i + 1].arrow == h.arrow) {
+            if (h.up == KeyHold::NO_UP || holds[i + 1].down - h.up <= 2 * k) return false;
+        }
+    }
+    return true;
+}
+
+bool KeepsChange(const ForgivingScore& changed, const ForgivingScore& current) {
+    return changed.shiftable && !changed.stopped && changed.weight <= current.weight;
+}
 
 ForgivingScore ScoreForgiving(const Scene& scene, std::span<const KeyEvent> events, int k,
                               long long tick_limit, int jobs, std::optional<double> give_up_above,
@@ -240,8 +242,7 @@ ForgivingResult SearchForgiving(const Scene& scene, const ForgivingOptions& opti
             ScoreForgiving(scene, EventsOfHolds(changed), k, tick_limit, jobs, score.weight, over);
         result.ticks_simulated += s.ticks;
         if (s.stopped) break;
-        // A score given up on weighs more than this one already.
-        if (s.shiftable && s.weight <= score.weight) {
+        if (KeepsChange(s, score)) {
             stale = s.weight < score.weight ? 0 : stale + 1;
             holds = std::move(changed);
             score = s;

@@ -8,6 +8,7 @@
 #include "model/key_script.h"
 #include "model/scene.h"
 #include "solve/search.h"
+#include "solve/simplify.h"
 
 namespace zeph {
 
@@ -41,6 +42,17 @@ ForgivingScore ScoreForgiving(const Scene& scene, std::span<const KeyEvent> even
                               long long tick_limit, int jobs,
                               std::optional<double> give_up_above = std::nullopt,
                               std::stop_token stop = {});
+
+// Whether holds (by key, each key's by tick, as HoldsOfEvents gives them) suit shifts of up to k
+// ticks: every message at tick k + 1 or later, and each key's messages more than 2k ticks apart
+// (each hold longer than 2k ticks, and the next hold of its key more than 2k after its up), so
+// that no shift swaps two of them.
+bool Spaced(std::span<const KeyHold> holds, int k);
+
+// Whether the climb keeps a change scored `changed` over its plan scored `current`: a plan that
+// can be shifted, scored in full, whose weight does not grow. A score given up on weighs more
+// than the bound it was given already.
+bool KeepsChange(const ForgivingScore& changed, const ForgivingScore& current);
 
 struct ForgivingOptions {
     int ticks = 0;  // the shift to forgive, 1 to MAX_FORGIVING_TICKS; 0 for the most found

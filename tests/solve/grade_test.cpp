@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "sim/playback.h"
@@ -145,6 +148,32 @@ TEST(ClearShare, DependsOnTheSeedAndNotOnTheJobs) {
         shares.insert(ClearShare(glide, kGlide, kGlideTicks, 1, options).value());
     }
     EXPECT_GT(shares.size(), 1u);
+}
+
+TEST(ClearShare, AStopBeforeEverySampleIsPlayedGivesNoShare) {
+    const Scene glide = GlideScene();
+    GradeOptions options;
+    options.samples = 30;
+    options.jobs = 3;
+    const std::optional<double> whole = ClearShare(glide, kGlide, kGlideTicks, 1, options);
+    ASSERT_TRUE(whole);
+    std::stop_source stopped;
+    stopped.request_stop();
+    options.stop = stopped.get_token();
+    EXPECT_FALSE(ClearShare(glide, kGlide, kGlideTicks, 1, options));
+    // From another thread, wherever it lands: no share, or the whole one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::stop_source stop;
+        options.stop = stop.get_token();
+        std::jthread stopper([&stop] { stop.request_stop(); });
+        const std::optional<double> share = ClearShare(glide, kGlide, kGlideTicks, 1, options);
+        if (share) {
+            EXPECT_EQ(*share, *whole);
+        }
+    }
+    // No samples: nothing to play, nothing to stop.
+    options.samples = 0;
+    EXPECT_EQ(ClearShare(glide, kGlide, kGlideTicks, 1, options), 0.0);
 }
 
 TEST(ClearShare, CountsPlansThatClearWithinTheTickLimit) {
