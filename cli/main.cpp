@@ -570,7 +570,9 @@ constexpr Option OPTIONS[] = {
     {"trace", "keys", "FILE", "The key file of the run."},
     {"trace", "every", "N", "A line every N ticks (1)."},
     {"trace", "max-ticks", "N", "Stops after N ticks without an outcome (72000)."},
-    {"solve", "budget", "SECONDS", "Gives up after this much wall time (60)."},
+    {"solve", "budget", "SECONDS",
+     "Gives up after this much wall time (60), simplifying and grading included: what the budget "
+     "cuts short is written as far as it got."},
     {"solve", "jobs", "N", "Searching threads (the number of cores)."},
     {"solve", "max-ticks", "N", "The longest plan in ticks (6000, five simulated minutes)."},
     {"solve", "seed", "S",
@@ -578,8 +580,9 @@ constexpr Option OPTIONS[] = {
     {"solve", "out", "KEYFILE",
      "The key file to write (the level file's name and .plan.keys, in the current folder)."},
     {"solve", "grade", nullptr,
-     "Searches the whole budget for the plan that clears soonest, then prints the share of that "
-     "plan's copies with every key message moved by up to 1, 2 and 4 ticks that still clear."},
+     "Searches three quarters of the budget for the plan that clears soonest, then prints the "
+     "share of that plan's copies with every key message moved by up to 1, 2 and 4 ticks that "
+     "still clear (- for a share the budget cut short)."},
     {"solve", "raw", nullptr,
      "Writes the plan as the search found it; else fewer and shorter key holds that still clear "
      "within 1.5 times its clear time."},

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
 #include "cli/run_command.h"
+#include "solve/deadline.h"
 #include "solve/forgiving.h"
 #include "solve/grade.h"
 #include "solve/progress.h"
@@ -38,6 +40,7 @@ std::string Count(long long n, const char* one, const char* many) {
 struct Searched {
     std::optional<FoundPlan> plan;
     std::optional<FoundPlan> found;  // the plan before simplifying, when simplified
+    bool simplify_stopped = false;
     std::optional<ForgivingResult> forgiving;
     long long ticks_simulated = 0;
     double seconds = 0;
@@ -51,6 +54,8 @@ Searched Search(const Scene& scene, const SolveCommandOptions& options) {
         ForgivingOptions forgiving;
         forgiving.ticks = *options.forgiving;
         forgiving.search = options.search;
+        // The most found spends its budget: the grade needs some.
+        if (forgiving.ticks == 0) forgiving.search.budget_seconds *= FASTEST_SEARCH_SHARE;
         forgiving.simplify = !options.raw;
         ForgivingResult r = SearchForgiving(scene, forgiving);
         s.plan = r.plan;
@@ -59,28 +64,39 @@ Searched Search(const Scene& scene, const SolveCommandOptions& options) {
         s.forgiving = std::move(r);
         return s;
     }
-    const SolveResult r = Solve(scene, options.search);
-    s.ticks_simulated = r.ticks_simulated;
-    s.seconds = r.seconds;
-    s.jobs = r.jobs;
-    s.plan = r.plan;
-    if (r.plan && !options.raw) {
-        s.found = r.plan;
-        s.plan = SimplifyPlan(*r.plan, ClearsWithin(scene, *r.plan, options.search.max_ticks));
+    if (options.raw) {
+        SolveOptions search = options.search;
+        if (search.fastest) search.budget_seconds *= FASTEST_SEARCH_SHARE;
+        const SolveResult r = Solve(scene, search);
+        s.ticks_simulated = r.ticks_simulated;
+        s.seconds = r.seconds;
+        s.jobs = r.jobs;
+        s.plan = r.plan;
+        return s;
     }
+    const SolvedPlan solved = SolveSimplified(scene, options.search);
+    s.ticks_simulated = solved.search.ticks_simulated;
+    s.seconds = solved.search.seconds;
+    s.jobs = solved.search.jobs;
+    s.plan = solved.simplified;
+    s.found = solved.search.plan;
+    s.simplify_stopped = solved.simplify_stopped;
     return s;
 }
 
-void WriteGrade(const Scene& scene, const FoundPlan& plan, std::uint64_t seed, int jobs,
+void WriteGrade(const Scene& scene, const FoundPlan& plan, const SolveOptions& search, int jobs,
                 const char* time_name, std::ostream& out) {
     GradeOptions grade;
     grade.samples = GRADE_SAMPLES;
-    grade.seed = seed;
+    grade.seed = search.seed;
     grade.jobs = jobs;
+    grade.stop = search.stop;
     out << "grade: ";
     for (const int spread : GRADE_SPREADS) {
         if (spread != GRADE_SPREADS[0]) out << ", ";
-        out << Fixed(ClearShare(scene, plan.events, plan.ticks, spread, grade), 2) << " within "
+        const std::optional<double> share =
+            ClearShare(scene, plan.events, plan.ticks, spread, grade);
+        out << (share ? Fixed(*share, 2) : "-") << " within "
             << (spread == 1 ? "1 tick" : std::to_string(spread));
     }
     out << "; " << time_name << ' ' << Short(plan.elapsed) << " s\n";
@@ -90,13 +106,16 @@ void WriteGrade(const Scene& scene, const FoundPlan& plan, std::uint64_t seed, i
 
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out) {
     const Scene scene = world.scene;
-    SolveCommandOptions with_progress = options;
+    const DeadlineStop budget(options.search.stop, After(std::chrono::steady_clock::now(),
+                                                         options.search.budget_seconds));
+    SolveCommandOptions bounded = options;
+    bounded.search.stop = budget.token();
     std::optional<ProgressPrinter> printer;
     if (options.progress) {
         printer.emplace(*options.progress, options.progress_in_place);
-        with_progress.search.progress = [&printer](const SearchProgress& p) { printer->Print(p); };
+        bounded.search.progress = [&printer](const SearchProgress& p) { printer->Print(p); };
     }
-    const Searched searched = Search(scene, with_progress);
+    const Searched searched = Search(scene, bounded);
     if (printer) printer->Finish();
     SolveOutcome outcome;
     if (!searched.plan) {
@@ -137,7 +156,9 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
             << Count(static_cast<long long>(searched.found->events.size()), "key event",
                      "key events")
             << " to " << plan.events.size() << "; clear " << Short(plan.elapsed) << " s, found "
-            << Short(searched.found->elapsed) << " s\n";
+            << Short(searched.found->elapsed) << " s";
+        if (searched.simplify_stopped) out << "; the budget ran out";
+        out << '\n';
     }
     if (searched.forgiving) {
         out << "forgiving: every key message moved alone by up to "
@@ -145,9 +166,9 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
             << Count(searched.forgiving->runs, "run", "runs") << ")";
         if (*options.forgiving == 0) out << "; the most found";
         out << '\n';
-        WriteGrade(scene, plan, options.search.seed, searched.jobs, "clear", out);
+        WriteGrade(scene, plan, bounded.search, searched.jobs, "clear", out);
     } else if (options.search.fastest) {
-        WriteGrade(scene, plan, options.search.seed, searched.jobs, "fastest", out);
+        WriteGrade(scene, plan, bounded.search, searched.jobs, "fastest", out);
     }
     return outcome;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "sim/playback.h"
+#include "solve/deadline.h"
 #include "solve/grade.h"
 #include "solve/plan.h"
 #include "solve/random.h"
@@ -34,20 +35,24 @@ struct ShiftedRun {
     bool cleared = false;
     double closest_px = 0;
     long long ticks = 0;
+    bool stopped = false;  // cut by the stop: says nothing
 };
 
-ShiftedRun Play(const Scene& scene, std::span<const KeyEvent> events, long long tick_limit) {
+ShiftedRun Play(const Scene& scene, std::span<const KeyEvent> events, long long tick_limit,
+                const std::stop_token& stop) {
     double closest = std::numeric_limits<double>::infinity();
+    bool stopped = false;
     const auto gap = [&scene](const Particle& p) {
         return std::hypot(scene.goal.x - p.x, scene.goal.y - p.y) - scene.goal.radius;
     };
     const PlayedRun played =
         PlayFromStart(scene, events, tick_limit, [&](const Scene& run, long long) {
             closest = std::min(closest, gap(run.particle));
-            return true;
+            stopped = stop.stop_requested();
+            return !stopped;
         });
     closest = std::min(closest, gap(played.particle));
-    return {played.last.cleared_cleanly(), std::max(0.0, closest), played.ticks};
+    return {played.last.cleared_cleanly(), std::max(0.0, closest), played.ticks, stopped};
 }
 
 // `events` by tick with message `index` moved by `shift`; a tick's messages in their order.
@@ -57,20 +62,6 @@ std::vector<KeyEvent> Shifted(std::span<const KeyEvent> events, std::size_t inde
     std::stable_sort(moved.begin(), moved.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
     return moved;
-}
-
-// Messages at tick k + 1 or later, each key's more than 2k ticks apart (so no shift of k swaps
-// two), and each hold at least a tick long.
-bool Spaced(std::span<const KeyHold> holds, int k) {
-    for (std::size_t i = 0; i < holds.size(); ++i) {
-        const KeyHold& h = holds[i];
-        if (h.down < k + 1) return false;
-        if (h.up != KeyHold::NO_UP && h.up - h.down <= 2 * k) return false;
-        if (i + 1 < holds.size() && holds[i + 1].arrow == h.arrow) {
-            if (h.up == KeyHold::NO_UP || holds[i + 1].down - h.up <= 2 * k) return false;
-        }
-    }
-    return true;
 }
 
 // Moves messages later until Spaced: each to tick k + 1 at the earliest, then each key's from
@@ -116,8 +107,25 @@ std::vector<KeyHold> Changed(std::vector<KeyHold> holds, Random& random, int k, 
 
 }  // namespace
 
+bool Spaced(std::span<const KeyHold> holds, int k) {
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        const KeyHold& h = holds[i];
+        if (h.down < k + 1) return false;
+        if (h.up != KeyHold::NO_UP && h.up - h.down <= 2 * k) return false;
+        if (i + 1 < holds.size() && holds[i + 1].arrow == h.arrow) {
+            if (h.up == KeyHold::NO_UP || holds[i + 1].down - h.up <= 2 * k) return false;
+        }
+    }
+    return true;
+}
+
+bool KeepsChange(const ForgivingScore& changed, const ForgivingScore& current) {
+    return changed.shiftable && !changed.stopped && changed.weight <= current.weight;
+}
+
 ForgivingScore ScoreForgiving(const Scene& scene, std::span<const KeyEvent> events, int k,
-                              long long tick_limit, int jobs, std::optional<double> give_up_above) {
+                              long long tick_limit, int jobs, std::optional<double> give_up_above,
+                              std::stop_token stop) {
     ForgivingScore score;
     score.shiftable = std::all_of(events.begin(), events.end(),
                                   [k](const KeyEvent& e) { return e.tick >= k + 1; });
@@ -141,32 +149,37 @@ ForgivingScore ScoreForgiving(const Scene& scene, std::span<const KeyEvent> even
             for (int job = 1; job < jobs; ++job) {
                 threads.emplace_back([&, job] {
                     for (int run = first + job; run < last; run += jobs) {
-                        results[run] = Play(scene, events_of(run), tick_limit);
+                        results[run] = Play(scene, events_of(run), tick_limit, stop);
                     }
                 });
             }
             for (int run = first; run < last; run += jobs) {
-                results[run] = Play(scene, events_of(run), tick_limit);
+                results[run] = Play(scene, events_of(run), tick_limit, stop);
             }
         }
         for (int run = first; run < last; ++run) {
             const ShiftedRun& r = results[run];
-            ++score.runs;
             score.ticks += r.ticks;
+            if (r.stopped) {
+                score.stopped = true;
+                continue;
+            }
+            ++score.runs;
             if (r.cleared) continue;
             ++score.misses;
             score.weight += 1 + std::min(r.closest_px, FAR_MISS_PX) / FAR_MISS_PX;
         }
-        if (give_up_above && score.weight > *give_up_above) break;
+        if (score.stopped || (give_up_above && score.weight > *give_up_above)) break;
     }
     return score;
 }
 
 ForgivingResult SearchForgiving(const Scene& scene, const ForgivingOptions& options) {
     const auto started = WallClock::now();
-    const auto deadline =
-        started + std::chrono::duration_cast<WallClock::duration>(
-                      std::chrono::duration<double>(options.search.budget_seconds));
+    const auto deadline = After(started, options.search.budget_seconds);
+    // The deadline as a stop too, so that a score or a simplification under way ends with it.
+    const DeadlineStop stop(options.search.stop, deadline);
+    const std::stop_token over = stop.token();
     const auto left = [&] {
         return std::chrono::duration<double>(deadline - WallClock::now()).count();
     };
@@ -185,34 +198,36 @@ ForgivingResult SearchForgiving(const Scene& scene, const ForgivingOptions& opti
     int stale = 0;
     const auto rescore = [&] {
         Spread(holds, k);
-        score = ScoreForgiving(scene, EventsOfHolds(holds), k, tick_limit, jobs);
+        score =
+            ScoreForgiving(scene, EventsOfHolds(holds), k, tick_limit, jobs, std::nullopt, over);
         result.ticks_simulated += score.ticks;
         stale = 0;
     };
-    while (left() > 0 && k <= MAX_FORGIVING_TICKS) {
+    while (left() > 0 && k <= MAX_FORGIVING_TICKS && !over.stop_requested()) {
         if (!climbing) {
             SolveOptions search = options.search;
             search.seed =
                 Random::Derive(options.search.seed, static_cast<std::uint64_t>(result.starts));
             search.budget_seconds = left();
             search.fastest = false;
-            const SolveResult found = Solve(scene, search);
-            result.ticks_simulated += found.ticks_simulated;
-            if (!found.plan) break;
+            search.stop = over;
+            const SolvedPlan found = options.simplify ? SolveSimplified(scene, search)
+                                                      : SolvedPlan{Solve(scene, search), {}, false};
+            result.ticks_simulated += found.search.ticks_simulated;
+            if (!found.search.plan || over.stop_requested()) break;
             ++result.starts;
-            FoundPlan plan = *found.plan;
-            if (options.simplify) {
-                plan = SimplifyPlan(plan, ClearsWithin(scene, plan, options.search.max_ticks));
-            }
+            const FoundPlan& plan = found.simplified ? *found.simplified : *found.search.plan;
             holds = HoldsOfEvents(plan.events);
             tick_limit = std::min(options.search.max_ticks, PerturbedTickLimit(plan.ticks));
             horizon = plan.ticks;
             climbing = true;
             rescore();
+            if (score.stopped) break;
         }
         if (score.forgiving()) {
             const std::vector<KeyEvent> events = EventsOfHolds(holds);
-            const PlanOutcome out = PlayPlan(scene, events, tick_limit);
+            const PlanOutcome out = PlayPlan(scene, events, tick_limit, over);
+            if (out.stopped) break;
             result.plan = FoundPlan{events, out.ticks, out.elapsed};
             result.ticks = k;
             result.runs = score.runs;
@@ -224,10 +239,10 @@ ForgivingResult SearchForgiving(const Scene& scene, const ForgivingOptions& opti
         std::vector<KeyHold> changed = Changed(holds, random, k, horizon);
         if (!Spaced(changed, k)) continue;
         const ForgivingScore s =
-            ScoreForgiving(scene, EventsOfHolds(changed), k, tick_limit, jobs, score.weight);
+            ScoreForgiving(scene, EventsOfHolds(changed), k, tick_limit, jobs, score.weight, over);
         result.ticks_simulated += s.ticks;
-        // A score given up on weighs more than this one already.
-        if (s.shiftable && s.weight <= score.weight) {
+        if (s.stopped) break;
+        if (KeepsChange(s, score)) {
             stale = s.weight < score.weight ? 0 : stale + 1;
             holds = std::move(changed);
             score = s;

@@ -32,26 +32,34 @@ std::vector<KeyEvent> PerturbPlan(std::span<const KeyEvent> plan, int spread, Ra
 
 long long PerturbedTickLimit(long long plan_ticks) { return plan_ticks + plan_ticks / 2 + 20; }
 
-double ClearShare(const Scene& scene, std::span<const KeyEvent> plan, long long plan_ticks,
-                  int spread, const GradeOptions& options) {
+std::optional<double> ClearShare(const Scene& scene, std::span<const KeyEvent> plan,
+                                 long long plan_ticks, int spread, const GradeOptions& options) {
     const int jobs = std::clamp(options.jobs, 1, std::max(1, options.samples));
     const long long limit = PerturbedTickLimit(plan_ticks);
     const std::uint64_t stream = Random::Derive(options.seed, static_cast<std::uint64_t>(spread));
     std::atomic<int> cleared{0};
+    std::atomic<int> played{0};
     {
         std::vector<std::jthread> threads;
         for (int job = 0; job < jobs; ++job) {
             threads.emplace_back([&, job] {
                 int mine = 0;
-                for (int i = job; i < options.samples; i += jobs) {
+                int done = 0;
+                for (int i = job; i < options.samples && !options.stop.stop_requested();
+                     i += jobs) {
                     Random random(Random::Derive(stream, static_cast<std::uint64_t>(i)));
                     const std::vector<KeyEvent> moved = PerturbPlan(plan, spread, random);
-                    if (PlayPlan(scene, moved, limit).cleared_cleanly()) ++mine;
+                    const PlanOutcome out = PlayPlan(scene, moved, limit, options.stop);
+                    if (out.stopped) break;
+                    if (out.cleared_cleanly()) ++mine;
+                    ++done;
                 }
                 cleared += mine;
+                played += done;
             });
         }
     }
+    if (played < options.samples) return std::nullopt;
     return options.samples > 0 ? static_cast<double>(cleared) / options.samples : 0.0;
 }
 

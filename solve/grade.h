@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "model/key_script.h"
@@ -26,12 +28,14 @@ struct GradeOptions {
     int samples = 200;
     std::uint64_t seed = 1;
     int jobs = 1;
+    std::stop_token stop;  // ends the grade at once when requested; every job asks the same token
 };
 
 // The share of `samples` perturbed plans (PerturbPlan with `spread`) that still clear within
 // PerturbedTickLimit(plan_ticks). Sample i draws from a stream of its own, so the share depends
-// on the seed and not on the number of jobs.
-double ClearShare(const Scene& scene, std::span<const KeyEvent> plan, long long plan_ticks,
-                  int spread, const GradeOptions& options);
+// on the seed and not on the number of jobs. None when the stop came before every sample was
+// played to its end: a share of some samples would depend on which the jobs had reached.
+std::optional<double> ClearShare(const Scene& scene, std::span<const KeyEvent> plan,
+                                 long long plan_ticks, int spread, const GradeOptions& options);
 
 }  // namespace zeph

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "model/key_script.h"
@@ -27,6 +28,7 @@ struct PlanOutcome {
     bool crashed = false;  // also in the tick that reached the goal
     long long ticks = 0;   // the ticks run: the one that ended the run, or max_ticks
     double elapsed = 0;    // simulated seconds at the end
+    bool stopped = false;  // ended by the stop before the goal, a crash or max_ticks
     // What the solver takes for a plan: a run that showed the Clear box and no Game Over after it
     // in the same tick. (For the store and the course such a run is a clear all the same.)
     bool cleared_cleanly() const { return goal_reached && !crashed; }
@@ -34,7 +36,8 @@ struct PlanOutcome {
 
 // Plays a run of `scene` from its start with `events` reaching the thrust handler before their
 // ticks, as zeph-cli run does, without drawing (PlayFromStart): until a tick reaches the goal or
-// crashes, or max_ticks ticks have run.
-PlanOutcome PlayPlan(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks);
+// crashes, max_ticks ticks have run, or `stop` is requested (asked after every tick).
+PlanOutcome PlayPlan(const Scene& scene, std::span<const KeyEvent> events, long long max_ticks,
+                     std::stop_token stop = {});
 
 }  // namespace zeph

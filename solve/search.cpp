@@ -89,12 +89,13 @@ class Shared {
 class Explorer {
   public:
     Explorer(const Scene& scene, const GoalDistanceMap& map, long long max_ticks, Shared& shared,
-             std::uint64_t seed, WallClock::time_point deadline)
+             std::uint64_t seed, WallClock::time_point deadline, std::stop_token stop)
         : scene_(scene),
           map_(map),
           shared_(shared),
           random_(seed),
           deadline_(deadline),
+          stop_(std::move(stop)),
           max_ticks_(max_ticks),
           archive_(Started()) {
         const Particle& p = scene_.particle;
@@ -150,7 +151,9 @@ class Explorer {
         long long end = 0;
     };
 
-    bool Over() const { return shared_.stopped() || WallClock::now() >= deadline_; }
+    bool Over() const {
+        return shared_.stopped() || stop_.stop_requested() || WallClock::now() >= deadline_;
+    }
 
     void Publish() {
         published_ticks_.store(ticks_, std::memory_order_relaxed);
@@ -287,6 +290,7 @@ class Explorer {
     Shared& shared_;
     Random random_;
     const WallClock::time_point deadline_;
+    const std::stop_token stop_;
     const long long max_ticks_;
     double thrust_ = 0;
     Archive archive_;  // after scene_ and run_: started from them
@@ -347,10 +351,11 @@ class ProgressWatch {
     std::size_t done_ = 0;
 };
 
-// The run without keys, as far as max_ticks, the deadline, or a tick that changes nothing (a
-// particle at rest where no force acts stays there).
+// The run without keys, as far as max_ticks, the deadline or the stop, or a tick that changes
+// nothing (a particle at rest where no force acts stays there).
 std::optional<FoundPlan> Coast(const Scene& scene, long long max_ticks,
-                               WallClock::time_point deadline, long long& ticks) {
+                               WallClock::time_point deadline, const std::stop_token& stop,
+                               long long& ticks) {
     Scene start = scene;
     RunState state;
     StartRun(start, state);
@@ -362,6 +367,7 @@ std::optional<FoundPlan> Coast(const Scene& scene, long long max_ticks,
             const std::array<double, 4> after{now.x, now.y, now.vx, now.vy};
             if (after == before) return false;
             before = after;
+            if (stop.stop_requested()) return false;
             return !(tick % 64 == 0 && WallClock::now() >= deadline);
         });
     ticks += played.ticks;
@@ -377,8 +383,8 @@ SolveResult Solve(const Scene& scene, const SolveOptions& options) {
                                         std::chrono::duration<double>(options.budget_seconds));
     SolveResult result;
     result.jobs = std::max(1, options.jobs);
-    result.plan = Coast(scene, options.max_ticks, deadline, result.ticks_simulated);
-    if (!result.plan || options.fastest) {
+    result.plan = Coast(scene, options.max_ticks, deadline, options.stop, result.ticks_simulated);
+    if ((!result.plan || options.fastest) && !options.stop.stop_requested()) {
         Shared shared(options.fastest, options.max_ticks);
         if (result.plan) shared.Offer(*result.plan);
         const GoalDistanceMap map(scene);
@@ -386,7 +392,7 @@ SolveResult Solve(const Scene& scene, const SolveOptions& options) {
         for (int job = 0; job < result.jobs; ++job) {
             explorers.push_back(std::make_unique<Explorer>(scene, map, options.max_ticks, shared,
                                                            Random::Derive(options.seed, job),
-                                                           deadline));
+                                                           deadline, options.stop));
         }
         {
             ProgressWatch watch(explorers.size());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "model/key_script.h"
@@ -13,6 +14,8 @@ namespace zeph {
 
 struct SolveOptions {
     double budget_seconds = 60;  // wall time of the whole search
+    // Ends the search at once when requested, as the budget does; every job asks the same token.
+    std::stop_token stop;
     int jobs = 1;                // searching threads
     long long max_ticks = 6000;  // the longest plan, in ticks
     std::uint64_t seed = 1;
@@ -45,8 +48,9 @@ struct SolveResult {
 // `fastest`). Each keeps an archive of the states it reached, one per cell of position and
 // velocity (the earliest to get there), and runs random stretches of held keys from archived
 // states, picked for their distance to the goal and for how seldom they were picked before.
-// With one job the result depends only on the scene and the options, unless the budget ends
-// the search.
+// The budget or the stop ends the search with the best plan found so far, if any, after a tick
+// at the most of each job. With one job the result depends only on the scene and the options,
+// unless the budget or the stop ends the search.
 SolveResult Solve(const Scene& scene, const SolveOptions& options);
 
 }  // namespace zeph

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solve/deadline.h"
 #include "solve/plan.h"
 
 namespace zeph {
@@ -11,18 +12,39 @@ namespace {
 
 int ArrowIndex(Arrow a) { return static_cast<int>(a); }
 
-// The plan with `holds`, when `keeps` takes it.
-std::optional<FoundPlan> Try(const std::vector<KeyHold>& holds, const PlanTest& keeps) {
-    return keeps(EventsOfHolds(holds));
-}
+// The test, and whether the stop ended the simplification: from then on every change is refused
+// without asking the test, and the passes end.
+class Tester {
+  public:
+    Tester(const PlanTest& keeps, std::stop_token stop) : keeps_(keeps), stop_(std::move(stop)) {}
+
+    // The plan with `holds`, when the test takes it. A refusal that comes with the stop may be
+    // the stop's cut of a replay: it counts as stopped.
+    std::optional<FoundPlan> Try(const std::vector<KeyHold>& holds) {
+        if (stop_.stop_requested()) {
+            stopped_ = true;
+            return std::nullopt;
+        }
+        std::optional<FoundPlan> kept = keeps_(EventsOfHolds(holds));
+        if (!kept && stop_.stop_requested()) stopped_ = true;
+        return kept;
+    }
+
+    bool stopped() const { return stopped_; }
+
+  private:
+    const PlanTest& keeps_;
+    const std::stop_token stop_;
+    bool stopped_ = false;
+};
 
 // Drops one hold at a time, from the first on.
-bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
-    for (std::size_t i = 0; i < holds.size();) {
+    for (std::size_t i = 0; i < holds.size() && !test.stopped();) {
         std::vector<KeyHold> fewer = holds;
         fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        if (auto kept = Try(fewer, keeps)) {
+        if (auto kept = test.Try(fewer)) {
             holds = std::move(fewer);
             plan = std::move(*kept);
             changed = true;
@@ -34,14 +56,14 @@ bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keep
 }
 
 // Keeps each key down to the end from its last down on: its last up dropped.
-bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
-    for (std::size_t i = 0; i < holds.size(); ++i) {
+    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
         const bool last_of_key = i + 1 == holds.size() || holds[i + 1].arrow != holds[i].arrow;
         if (!last_of_key || holds[i].up == KeyHold::NO_UP) continue;
         std::vector<KeyHold> held = holds;
         held[i].up = KeyHold::NO_UP;
-        if (auto kept = Try(held, keeps)) {
+        if (auto kept = test.Try(held)) {
             holds = std::move(held);
             plan = std::move(*kept);
             changed = true;
@@ -51,9 +73,9 @@ bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& ke
 }
 
 // Joins each hold with the next hold of its key.
-bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
-    for (std::size_t i = 0; i + 1 < holds.size();) {
+    for (std::size_t i = 0; i + 1 < holds.size() && !test.stopped();) {
         if (holds[i].arrow != holds[i + 1].arrow || holds[i].up == KeyHold::NO_UP) {
             ++i;
             continue;
@@ -61,7 +83,7 @@ bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keep
         std::vector<KeyHold> joined = holds;
         joined[i].up = joined[i + 1].up;
         joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        if (auto kept = Try(joined, keeps)) {
+        if (auto kept = test.Try(joined)) {
             holds = std::move(joined);
             plan = std::move(*kept);
             changed = true;
@@ -74,19 +96,19 @@ bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keep
 
 // Moves each up earlier by half the hold, then by half of that, and so on, keeping each move
 // that passes; a hold lasts at least one tick.
-bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
-    for (std::size_t i = 0; i < holds.size(); ++i) {
+    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
         if (holds[i].up == KeyHold::NO_UP) continue;
         long long step = (holds[i].up - holds[i].down) / 2;
-        while (step >= 1) {
+        while (step >= 1 && !test.stopped()) {
             if (holds[i].up - step <= holds[i].down) {
                 step /= 2;
                 continue;
             }
             std::vector<KeyHold> shorter = holds;
             shorter[i].up -= step;
-            if (auto kept = Try(shorter, keeps)) {
+            if (auto kept = test.Try(shorter)) {
                 holds = std::move(shorter);
                 plan = std::move(*kept);
                 changed = true;
@@ -100,12 +122,12 @@ bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& k
 
 // Moves each down later as ShortenPass moves ups earlier; a hold held to the end keeps at
 // least a tick before the plan's end.
-bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& keeps) {
+bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
-    for (std::size_t i = 0; i < holds.size(); ++i) {
+    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
         const long long end = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
         long long step = (end - holds[i].down) / 2;
-        while (step >= 1) {
+        while (step >= 1 && !test.stopped()) {
             const long long until = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
             if (holds[i].down + step >= until) {
                 step /= 2;
@@ -113,7 +135,7 @@ bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& kee
             }
             std::vector<KeyHold> later = holds;
             later[i].down += step;
-            if (auto kept = Try(later, keeps)) {
+            if (auto kept = test.Try(later)) {
                 holds = std::move(later);
                 plan = std::move(*kept);
                 changed = true;
@@ -123,6 +145,29 @@ bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, const PlanTest& kee
         }
     }
     return changed;
+}
+
+// The plan simplified so far, and whether the stop ended the passes.
+struct Simplified {
+    FoundPlan plan;
+    bool stopped = false;
+};
+
+Simplified Simplify(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
+    Simplified result{plan, false};
+    FoundPlan& best = result.plan;
+    Tester test(keeps, std::move(stop));
+    std::vector<KeyHold> holds = HoldsOfEvents(plan.events);
+    bool changed = true;
+    while (changed && !test.stopped()) {
+        changed = DropPass(holds, best, test);
+        changed = JoinPass(holds, best, test) || changed;
+        changed = HoldOnPass(holds, best, test) || changed;
+        changed = ShortenPass(holds, best, test) || changed;
+        changed = LaterPass(holds, best, test) || changed;
+    }
+    result.stopped = test.stopped();
+    return result;
 }
 
 }  // namespace
@@ -162,31 +207,41 @@ std::vector<KeyEvent> EventsOfHolds(std::span<const KeyHold> holds) {
     return events;
 }
 
-PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_ticks) {
+PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                      std::stop_token stop) {
     const double slowest = SIMPLIFY_SLOWDOWN * found.elapsed;
     // A tick is about 50 ms of simulated time; the clear time decides, the ticks only bound the
     // replay.
     const long long limit =
         std::min(max_ticks, static_cast<long long>(std::ceil(SIMPLIFY_SLOWDOWN * found.ticks)) + 2);
-    return [&scene, slowest, limit](std::span<const KeyEvent> events) -> std::optional<FoundPlan> {
-        const PlanOutcome out = PlayPlan(scene, events, limit);
+    return [&scene, slowest, limit,
+            stop = std::move(stop)](std::span<const KeyEvent> events) -> std::optional<FoundPlan> {
+        const PlanOutcome out = PlayPlan(scene, events, limit, stop);
         if (!out.cleared_cleanly() || out.elapsed > slowest) return std::nullopt;
         return FoundPlan{{events.begin(), events.end()}, out.ticks, out.elapsed};
     };
 }
 
-FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps) {
-    FoundPlan best = plan;
-    std::vector<KeyHold> holds = HoldsOfEvents(plan.events);
-    bool changed = true;
-    while (changed) {
-        changed = DropPass(holds, best, keeps);
-        changed = JoinPass(holds, best, keeps) || changed;
-        changed = HoldOnPass(holds, best, keeps) || changed;
-        changed = ShortenPass(holds, best, keeps) || changed;
-        changed = LaterPass(holds, best, keeps) || changed;
+FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
+    return Simplify(plan, keeps, std::move(stop)).plan;
+}
+
+SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options) {
+    const SteadyTime started = std::chrono::steady_clock::now();
+    const DeadlineStop stop(options.stop, After(started, options.budget_seconds));
+    SolveOptions search = options;
+    search.stop = stop.token();
+    if (options.fastest) search.budget_seconds = FASTEST_SEARCH_SHARE * options.budget_seconds;
+    SolvedPlan solved;
+    solved.search = Solve(scene, search);
+    if (solved.search.plan) {
+        const FoundPlan& found = *solved.search.plan;
+        Simplified simplified = Simplify(
+            found, ClearsWithin(scene, found, options.max_ticks, stop.token()), stop.token());
+        solved.simplified = std::move(simplified.plan);
+        solved.simplify_stopped = simplified.stopped;
     }
-    return best;
+    return solved;
 }
 
 }  // namespace zeph

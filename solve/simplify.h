@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "model/key_script.h"
@@ -13,6 +14,9 @@ namespace zeph {
 
 // How much longer than the plan it starts from a simplified plan may take to clear.
 inline constexpr double SIMPLIFY_SLOWDOWN = 1.5;
+// The share of its budget a search that spends it all (SolveOptions::fastest) may take, leaving
+// the rest for what follows: the simplification, a grade.
+inline constexpr double FASTEST_SEARCH_SHARE = 0.75;
 
 // One key held from the message before tick `down` to the one before tick `up` (NO_UP: to the
 // end of the run).
@@ -35,14 +39,31 @@ std::vector<KeyEvent> EventsOfHolds(std::span<const KeyHold> holds);
 using PlanTest = std::function<std::optional<FoundPlan>(std::span<const KeyEvent>)>;
 
 // The test SimplifyPlan uses by default: the plan clears cleanly within max_ticks, at a clear
-// time of at most SIMPLIFY_SLOWDOWN times `found`'s.
-PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_ticks);
+// time of at most SIMPLIFY_SLOWDOWN times `found`'s. A replay cut by `stop` does not pass.
+PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                      std::stop_token stop = {});
 
 // `plan` with fewer and shorter holds, by greedy passes repeated until none changes anything:
 // drop a hold (its down and its up), join two holds of one key (the up of the first and the
 // down of the second dropped), move an up earlier (by halving steps). Each change is kept when
-// `keeps` accepts the changed plan; `plan` itself is taken to pass. Depends only on its
-// arguments (no clock), so it repeats.
-FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps);
+// `keeps` accepts the changed plan; `plan` itself is taken to pass. When `stop` is requested it
+// returns at once with the plan simplified so far, which passed `keeps` (or is `plan`); a
+// refusal by `keeps` once the stop is requested counts for nothing. Depends only on its
+// arguments (no clock), so it repeats, unless the stop ends it.
+FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop = {});
+
+// A search and its plan simplified, as a hint shows it and zeph-cli solve writes it.
+struct SolvedPlan {
+    SolveResult search;                   // search.plan: the plan as the search found it
+    std::optional<FoundPlan> simplified;  // with search.plan: SimplifyPlan of it
+    bool simplify_stopped = false;        // the budget or the stop cut the simplification short
+};
+
+// Solve, then SimplifyPlan of its plan with ClearsWithin(scene, plan, options.max_ticks).
+// options.budget_seconds covers both, from the call on: the simplification gets what the search
+// leaves, and with options.fastest the search takes FASTEST_SEARCH_SHARE of it, leaving the
+// rest. options.stop ends either at once. Unless the budget runs out or the stop comes, the
+// result is that of Solve and SimplifyPlan called one after the other.
+SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options);
 
 }  // namespace zeph

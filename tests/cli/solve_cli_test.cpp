@@ -295,6 +295,68 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
     }
 }
 
+// Every charge and region slot used, in a maze: the search finds a plan of some 1400 ticks and
+// 50 key events within seconds, and simplifying it takes far longer than these budgets.
+const std::string kFullSlots = std::string(ZEPH_TEST_DATA_DIR) + "/level_full_slots.bin";
+// Seconds: enough for the search of the full level with one job in the slow sanitizer builds,
+// which --grade gives three quarters of its budget.
+const std::string kFullSlotsBudget = "10";
+const std::string kFullSlotsGradeBudget = "14";
+
+TEST_F(SolveCli, TheFullLevelFileIsWhatImportMakesOfItsJson) {
+    const std::string made = dir_ / "full";
+    const CliResult r =
+        Run({"import", std::string(ZEPH_TEST_DATA_DIR) + "/level_full_slots.json", made});
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(ReadText(made), ReadText(kFullSlots));
+    const OpenResult opened = ReadLevelFile(kFullSlots);
+    ASSERT_TRUE(opened.level);
+    for (const PointCharge& c : opened.level->scene.charges) EXPECT_NE(c.charge, 0);
+    for (const MagneticRegion& m : opened.level->scene.regions) EXPECT_NE(m.strength, 0);
+}
+
+TEST_F(SolveCli, TheBudgetEndsTheSimplificationAndTheGradeWithAPlanThatClears) {
+    struct BudgetCase {
+        std::vector<std::string> args;
+        std::size_t lines;
+    };
+    const BudgetCase cases[] = {{{"--budget", kFullSlotsBudget}, 3u},
+                                {{"--budget", kFullSlotsGradeBudget, "--grade"}, 4u}};
+    for (const BudgetCase& c : cases) {
+        const std::string out = dir_ / "full.keys";
+        std::vector<std::string> args = {"solve", kFullSlots, "--jobs", "1", "--out", out};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.Describe();
+        const auto lines = r.Lines();
+        ASSERT_EQ(lines.size(), c.lines) << r.out;
+        const PlanLine figures = ParsePlanLine(lines[1]);
+        const std::string tail = "; the budget ran out";
+        ASSERT_GT(lines[2].size(), tail.size());
+        EXPECT_EQ(lines[2].substr(lines[2].size() - tail.size()), tail) << lines[2];
+        const SimplifiedLine simplified =
+            ParseSimplifiedLine(lines[2].substr(0, lines[2].size() - tail.size()));
+        EXPECT_EQ(simplified.after, figures.events);
+        EXPECT_LE(simplified.after, simplified.before);
+        EXPECT_LE(simplified.clear, 1.5 * simplified.found + 1e-4);
+        if (c.lines == 4) {
+            EXPECT_TRUE(std::regex_match(
+                lines[3], std::regex(R"(grade: - within 1 tick, - within 2, - within 4; )"
+                                     R"(fastest \S+ s)")))
+                << lines[3];
+        }
+        std::string error;
+        const auto script = ReadKeyScript(ReadText(out), error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(script->notes.results, std::vector<std::string>{lines[0]});
+        EXPECT_EQ(static_cast<long long>(script->events.size()), figures.events);
+        const CliResult run = test::RunCli({"run", kFullSlots, "--keys", out});
+        ASSERT_EQ(run.status, 0) << run.Describe();
+        EXPECT_EQ(run.out, lines[0] + "\n");
+        EXPECT_NEAR(ClearTime(lines[0]), simplified.clear, 1e-4);
+    }
+}
+
 TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
     Scene one_key;
     for (const test::SolveLevel& l : test::SolveLevels()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct ScoreCase {
     bool forgiving;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreTable : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTable, CountsTheShiftedRunsThatMiss) {
@@ -100,6 +103,100 @@ TEST(ScoreForgiving, GivesUpOnceWorseThanTheBound) {
     EXPECT_GT(cut.weight, 1.5);
 }
 
+struct SpacedCase {
+    const char* name;
+    std::vector<KeyHold> holds;
+    int k;
+    bool spaced;
+};
+
+void PrintTo(const SpacedCase& c, std::ostream* os) { *os << c.name; }
+
+class SpacedTable : public testing::TestWithParam<SpacedCase> {};
+
+TEST_P(SpacedTable, TellsWhetherNoShiftSwapsTwoMessages) {
+    EXPECT_EQ(Spaced(GetParam().holds, GetParam().k), GetParam().spaced);
+}
+
+// Shifts of up to 3 ticks: downs from tick 4 on, a key's messages 7 or more ticks apart.
+const SpacedCase kSpacedCases[] = {
+    {"NoHolds", {}, 3, true},
+    {"DownAtKPlusOne", {{Arrow::Up, 4, 11}}, 3, true},
+    {"DownAtK", {{Arrow::Up, 3, 10}}, 3, false},
+    {"HoldOfTwoKPlusOne", {{Arrow::Up, 4, 11}}, 3, true},
+    {"HoldOfTwoK", {{Arrow::Up, 4, 10}}, 3, false},
+    {"HeldToTheEnd", {{Arrow::Up, 4, KeyHold::NO_UP}}, 3, true},
+    {"GapOfTwoKPlusOne", {{Arrow::Left, 4, 11}, {Arrow::Left, 18, 25}}, 3, true},
+    {"GapOfTwoK", {{Arrow::Left, 4, 11}, {Arrow::Left, 17, 25}}, 3, false},
+    {"OtherKeysCloseBy",
+     {{Arrow::Left, 4, 11}, {Arrow::Up, 5, 12}, {Arrow::Right, 11, 18}},
+     3,
+     true},
+    {"ShiftOfOne", {{Arrow::Down, 2, 5}, {Arrow::Down, 8, KeyHold::NO_UP}}, 1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Holds, SpacedTable, testing::ValuesIn(kSpacedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepsChange, KeepsAFullScoreOfAShiftablePlanThatWeighsNoMore) {
+    ForgivingScore current;
+    current.shiftable = true;
+    current.misses = 2;
+    current.weight = 3.5;
+    struct KeepCase {
+        const char* name;
+        bool shiftable;
+        bool stopped;
+        double weight;
+        bool kept;
+    };
+    const KeepCase cases[] = {
+        {"lighter", true, false, 2.5, true},   {"as heavy", true, false, 3.5, true},
+        {"heavier", true, false, 3.75, false}, {"not shiftable", false, false, 0, false},
+        {"stopped", true, true, 0, false},
+    };
+    for (const KeepCase& c : cases) {
+        ForgivingScore changed;
+        changed.shiftable = c.shiftable;
+        changed.stopped = c.stopped;
+        changed.weight = c.weight;
+        EXPECT_EQ(KeepsChange(changed, current), c.kept) << c.name;
+    }
+}
+
+TEST(ScoreForgiving, AStopEndsItWithoutAVerdict) {
+    // The short tap forgives shifts of two; stopped before its runs, the score says nothing.
+    const std::vector<KeyEvent> plan = {Down(40, Arrow::Up), Up(42, Arrow::Up)};
+    ASSERT_TRUE(ScoreForgiving(Coast(), plan, 2, TICK_LIMIT, 2).forgiving());
+    std::stop_source stop;
+    stop.request_stop();
+    for (const int jobs : {1, 3}) {
+        const ForgivingScore score =
+            ScoreForgiving(Coast(), plan, 2, TICK_LIMIT, jobs, std::nullopt, stop.get_token());
+        EXPECT_TRUE(score.shiftable);
+        EXPECT_TRUE(score.stopped);
+        EXPECT_FALSE(score.forgiving());
+        EXPECT_EQ(score.runs, 0);
+        EXPECT_EQ(score.misses, 0);
+        EXPECT_LE(score.ticks, 9);  // a tick at most of each run
+    }
+}
+
+TEST(SearchForgiving, AStopBeforeItFindsNothing) {
+    std::stop_source stop;
+    stop.request_stop();
+    for (const int ticks : {0, 3}) {
+        ForgivingOptions options;
+        options.ticks = ticks;
+        options.search.budget_seconds = 1e6;
+        options.search.stop = stop.get_token();
+        const ForgivingResult r = SearchForgiving(Coast(), options);
+        EXPECT_FALSE(r.plan) << ticks;
+        EXPECT_EQ(r.starts, 0) << ticks;
+        EXPECT_LE(r.ticks_simulated, 1) << ticks;
+    }
+}
+
 TEST(SearchForgiving, FindsAPlanThatClearsWithEveryShift) {
     // A goal above the launch line: the plan needs up, and each of its messages may move.
     Scene scene = Coast();
@@ -113,6 +210,7 @@ TEST(SearchForgiving, FindsAPlanThatClearsWithEveryShift) {
     EXPECT_FALSE(r.plan->events.empty());
     EXPECT_EQ(r.runs, 1 + 6 * static_cast<int>(r.plan->events.size()));
     for (const KeyEvent& e : r.plan->events) EXPECT_GE(e.tick, 4);
+    EXPECT_TRUE(Spaced(HoldsOfEvents(r.plan->events), 3));
     EXPECT_EQ(MissesByHand(scene, r.plan->events, 3), 0);
     const PlanOutcome played = PlayPlan(scene, r.plan->events, TICK_LIMIT);
     EXPECT_TRUE(played.cleared_cleanly());

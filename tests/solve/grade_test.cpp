@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "sim/playback.h"
@@ -119,8 +122,8 @@ TEST(ClearShare, IsOneForAPlanWithRoomAndBelowForANarrowOne) {
     const PlanOutcome glide_run = PlayPlan(glide, kGlide, 1000);
     ASSERT_TRUE(glide_run.cleared_cleanly());
     EXPECT_EQ(ClearShare(glide, kGlide, glide_run.ticks, 0, options), 1.0);
-    const double within_1 = ClearShare(glide, kGlide, glide_run.ticks, 1, options);
-    const double within_4 = ClearShare(glide, kGlide, glide_run.ticks, 4, options);
+    const double within_1 = ClearShare(glide, kGlide, glide_run.ticks, 1, options).value();
+    const double within_4 = ClearShare(glide, kGlide, glide_run.ticks, 4, options).value();
     EXPECT_LT(within_1, 0.9);
     EXPECT_GT(within_1, 0.0);  // some draws move nothing
     EXPECT_LT(within_4, within_1);
@@ -131,7 +134,7 @@ TEST(ClearShare, DependsOnTheSeedAndNotOnTheJobs) {
     GradeOptions options;
     options.samples = 30;
     options.seed = 9;
-    const double one_job = ClearShare(glide, kGlide, kGlideTicks, 1, options);
+    const double one_job = ClearShare(glide, kGlide, kGlideTicks, 1, options).value();
     // Some samples clear and some do not, so the figure shows which ones were drawn.
     EXPECT_GT(one_job, 0.0);
     EXPECT_LT(one_job, 1.0);
@@ -142,9 +145,35 @@ TEST(ClearShare, DependsOnTheSeedAndNotOnTheJobs) {
     // Other seeds draw other samples.
     std::set<double> shares{one_job};
     for (options.seed = 10; options.seed < 14; ++options.seed) {
-        shares.insert(ClearShare(glide, kGlide, kGlideTicks, 1, options));
+        shares.insert(ClearShare(glide, kGlide, kGlideTicks, 1, options).value());
     }
     EXPECT_GT(shares.size(), 1u);
+}
+
+TEST(ClearShare, AStopBeforeEverySampleIsPlayedGivesNoShare) {
+    const Scene glide = GlideScene();
+    GradeOptions options;
+    options.samples = 30;
+    options.jobs = 3;
+    const std::optional<double> whole = ClearShare(glide, kGlide, kGlideTicks, 1, options);
+    ASSERT_TRUE(whole);
+    std::stop_source stopped;
+    stopped.request_stop();
+    options.stop = stopped.get_token();
+    EXPECT_FALSE(ClearShare(glide, kGlide, kGlideTicks, 1, options));
+    // From another thread, wherever it lands: no share, or the whole one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::stop_source stop;
+        options.stop = stop.get_token();
+        std::jthread stopper([&stop] { stop.request_stop(); });
+        const std::optional<double> share = ClearShare(glide, kGlide, kGlideTicks, 1, options);
+        if (share) {
+            EXPECT_EQ(*share, *whole);
+        }
+    }
+    // No samples: nothing to play, nothing to stop.
+    options.samples = 0;
+    EXPECT_EQ(ClearShare(glide, kGlide, kGlideTicks, 1, options), 0.0);
 }
 
 TEST(ClearShare, CountsPlansThatClearWithinTheTickLimit) {

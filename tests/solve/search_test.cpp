@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stop_token>
 #include <string>
 
 #include "sim/thrust.h"
@@ -140,6 +141,63 @@ TEST(Solve, FastestSearchesOnForAPlanThatClearsSooner) {
     const PlanOutcome played = PlayPlan(scene, fastest.plan->events, options.max_ticks);
     EXPECT_TRUE(played.cleared_cleanly());
     EXPECT_EQ(played.elapsed, fastest.plan->elapsed);
+}
+
+TEST(Solve, AStopRequestedBeforeItGivesNoPlanAndRunsAtMostATick) {
+    // Without the stop the launch of coast clears in 191 ticks, one_key has a plan and walled
+    // none in a search of a million seconds.
+    std::stop_source stop;
+    stop.request_stop();
+    for (const char* name : {"coast", "one_key", "walled"}) {
+        SolveOptions options;
+        options.jobs = 2;
+        options.budget_seconds = 1e6;
+        options.stop = stop.get_token();
+        const SolveResult r = Solve(Level(name), options);
+        EXPECT_FALSE(r.plan) << name;
+        EXPECT_LE(r.ticks_simulated, 1) << name;
+    }
+}
+
+// Ticks: when the search's progress has reached this, the test stops it.
+constexpr long long STOP_AT_TICKS = 20000;
+// Ticks: more than the jobs run between the progress they last showed and the end of the tick
+// under way when the stop comes (stretches of at most 12 steps of 50 ticks, four at a time),
+// and far fewer than their search runs in the budget without the stop.
+constexpr long long AFTER_STOP_TICKS = 20000;
+
+TEST(Solve, AStopFromAnotherThreadEndsTheSearchWithTheBestPlanSoFar) {
+    // walled has no plan; one_key has one after a few hundred ticks, and the fastest search
+    // looks on for a faster one until the budget ends it.
+    struct StopCase {
+        const char* level;
+        bool fastest;
+    };
+    for (const StopCase c : {StopCase{"walled", false}, StopCase{"one_key", true}}) {
+        std::stop_source stop;
+        SolveOptions options;
+        options.jobs = 2;
+        options.budget_seconds = 30;
+        options.fastest = c.fastest;
+        options.stop = stop.get_token();
+        options.progress_seconds = 0.001;
+        long long stopped_at = -1;
+        options.progress = [&](const SearchProgress& p) {
+            if (p.ticks < STOP_AT_TICKS || stop.stop_requested()) return;
+            stopped_at = p.ticks;
+            stop.request_stop();
+        };
+        const SolveResult r = Solve(Level(c.level), options);
+        ASSERT_GE(stopped_at, STOP_AT_TICKS) << c.level;
+        EXPECT_GE(r.ticks_simulated, stopped_at) << c.level;
+        EXPECT_LT(r.ticks_simulated, stopped_at + AFTER_STOP_TICKS) << c.level;
+        ASSERT_EQ(r.plan.has_value(), c.fastest) << c.level;
+        if (!r.plan) continue;
+        ExpectRealisable(r.plan->events);
+        const PlanOutcome played = PlayPlan(Level(c.level), r.plan->events, options.max_ticks);
+        EXPECT_TRUE(played.cleared_cleanly());
+        EXPECT_EQ(played.elapsed, r.plan->elapsed);
+    }
 }
 
 }  // namespace
