@@ -85,13 +85,8 @@ bool FlagOf(const IniProfile& profile, const QString& key, bool by_default) {
 // The level of the course whose par path the how-to page shows.
 constexpr std::size_t HOW_TO_LEVEL = 3;  // 04
 
-// The commands of the classic window that change a level or write one: greyed, since the
-// player's window plays and does not edit.
-bool IsEditCommand(int id) {
-    return id == ID_EDIT_UNDO || id == ID_EDIT_CHARGE || id == ID_EDIT_FIELD ||
-           id == ID_EDIT_START || id == ID_EDIT_GOAL || id == ID_EDIT_LOCK ||
-           id == ID_TOGGLE_OVERLAY;
-}
+// The file commands that start or write a level: greyed, since the player's window plays and
+// does not edit (the edit commands are greyed by their own rule, QueryEditCommand).
 bool IsFileWriteCommand(int id) {
     return id == ID_FILE_NEW || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
 }
@@ -498,12 +493,9 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
             break;
     }
     if (IsFileWriteCommand(id)) return CommandState{false, std::nullopt};
-    if (IsEditCommand(id)) {
-        std::optional<CommandState> state = QueryEditCommand(world_, id);
-        if (state) state->enabled = false;
-        return state;
-    }
-    return std::nullopt;
+    std::optional<CommandState> state = QueryEditCommand(world_, id);
+    if (state) state->enabled = false;
+    return state;
 }
 
 bool CPlayerWindow::OnCommand(int id) {
