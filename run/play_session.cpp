@@ -41,8 +41,8 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     level_id_ = LevelId(world.scene);
     cleared_ = false;
     recorder_.Start(level_id_);
+    // A restart is the same attempt after the hint: it stays marked until a recorded run ends.
     if (hint_next_) recorder_.MarkHinted();
-    hint_next_ = false;
     for (PlayObserver* o : observers_) o->RunStarted(false);
 }
 
@@ -111,6 +111,7 @@ void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, R
 void PlaySession::FinishIfOver(const World& world, bool ended) {
     if (!recorder_.recording() || (world.run.flags.running && !ended)) return;
     KeyScript script = recorder_.Finish();
+    hint_next_ = false;
     FinishedRun run{WriteKeyScript(script), cleared_, world.run.clock.elapsed,
                     std::chrono::system_clock::now()};
     const FinishedRecording finished{level_id_, std::move(run)};

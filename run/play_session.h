@@ -49,8 +49,8 @@ class PlaySession {
     // Another level was attached: back to recording, and a run being recorded is dropped.
     void Reset();
     bool replaying() const { return replay_.has_value(); }
-    // The player's next recorded run (a replay in between is none) follows a hint: it is kept
-    // with the "# hint" note. Reset forgets it.
+    // The player's next recorded run (a replay in between is none; a restart by F5 is the same
+    // run again) follows a hint: it is kept with the "# hint" note. Reset forgets it.
     void MarkNextRunHinted() { hint_next_ = true; }
     bool next_run_hinted() const { return hint_next_; }
 

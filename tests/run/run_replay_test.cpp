@@ -401,7 +401,8 @@ TEST_F(PlaySessionTest, AReplayForOncePlaysAtTheNextStartOnly) {
 }
 
 // After a hint the player's next recorded run carries the "# hint" note: a watched run in between
-// leaves it for the player's, the run after it has none, and another level forgets it.
+// leaves it for the player's, a restart keeps it, the run after it has none, and another level
+// forgets it.
 TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
     const auto hinted = [&] {
         session.Start(*world, surface, host);
@@ -421,6 +422,13 @@ TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
     RunToEnd();
     EXPECT_FALSE(kept.Take());
     EXPECT_TRUE(session.next_run_hinted());
+    EXPECT_TRUE(hinted());
+    EXPECT_FALSE(hinted());
+
+    // F5 again during the hinted run: the run kept is the restarted one, still after the hint.
+    session.MarkNextRunHinted();
+    session.Start(*world, surface, host);
+    session.Tick(*world, surface, host);
     EXPECT_TRUE(hinted());
     EXPECT_FALSE(hinted());
 
