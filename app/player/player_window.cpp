@@ -14,14 +14,14 @@
 
 #include "app/classic/ini_profile.h"
 #include "app/classic/main_frame.h"
+#include "app/classic/translated_text.h"
+#include "app/classic/zeph_view.h"
 #include "app/player/widgets/clear_dialog.h"
 #include "app/player/widgets/course_complete_dialog.h"
 #include "app/player/widgets/course_strip.h"
 #include "app/player/widgets/game_over_dialog.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
-#include "app/classic/translated_text.h"
-#include "app/classic/zeph_view.h"
 #include "model/input_file.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
@@ -193,7 +193,8 @@ void CPlayerWindow::AddMenus() {
 
 void CPlayerWindow::LevelAttached(const QString& path) {
     level_path_ = path;
-    const std::string local = path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+    const std::string local =
+        path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
     session_.LevelAttached(local, world_.scene, LevelId(world_.scene), std::exchange(opening_, {}));
     // Another level: its search for a hint, and the pictures of the last one, are dropped.
     hint_search_.Stop();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/classic/zeph_view.h"
 #include "app/player/field_pictures.h"
 #include "app/player/player_layer.h"
-#include "app/classic/zeph_view.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
 #include "model/world.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/language.h"
-#include "app/player/player_window.h"
 #include "app/classic/recent_file_list.h"
+#include "app/player/player_window.h"
+#include "app/shell/language.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
 #include "model/settings_file.h"

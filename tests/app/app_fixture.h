@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/classic/main_frame.h"
+#include "app/classic/zeph_view.h"
 #include "app/shell/zeph_app.h"
 #include "app/shell/zeph_doc.h"
-#include "app/classic/zeph_view.h"
 #include "modal_script.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"

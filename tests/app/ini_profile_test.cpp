@@ -14,9 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/shell/language.h"
 #include "app/classic/recent_file_list.h"
+#include "app/shell/language.h"
 #include "app_fixture.h"
+#include "file_bytes.h"
 #include "model/scene_file.h"
 #include "resources/command_ids.h"
 
@@ -24,17 +25,6 @@ namespace zeph::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(IniProfileTest, ReplacesOneSectionAndKeepsTheRest) {
     QTemporaryDir dir;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/extra_options.h"
 #include "app/classic/ini_profile.h"
-#include "app/player/widgets/course_strip.h"
-#include "app/player/player_window.h"
 #include "app/classic/translated_text.h"
+#include "app/player/player_window.h"
+#include "app/player/widgets/course_strip.h"
+#include "app/shell/extra_options.h"
 #include "app_fixture.h"
 #include "edit/dialog_number.h"
 #include "modal_script.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "app/player/widgets/clear_dialog.h"
 #include "app/player/player_window.h"
+#include "app/player/widgets/clear_dialog.h"
 #include "app_fixture.h"
 #include "modal_script.h"
 

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <fstream>
 
+#include "app/player/player_window.h"
 #include "app/player/widgets/clear_dialog.h"
 #include "app/player/widgets/course_strip.h"
-#include "app/player/player_window.h"
 #include "modal_script.h"
 #include "model/runs_store.h"
 #include "play/level_info.h"

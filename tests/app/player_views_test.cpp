@@ -6,8 +6,8 @@
 #include <array>
 
 #include "app/classic/ini_profile.h"
-#include "app/player/widgets/game_over_dialog.h"
 #include "app/player/player_window.h"
+#include "app/player/widgets/game_over_dialog.h"
 #include "modal_script.h"
 #include "play/coast_preview.h"
 #include "player_fixture.h"

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "file_bytes.h"
+
 namespace zeph {
 namespace {
 
@@ -31,16 +33,8 @@ TEST(RecentFileListTest, MenuTextNumbersAndShortens) {
     EXPECT_EQ(list.MenuText(0), "&1 /x/R&&D");
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 // A path is the file system's bytes: one that is no UTF-8 (a Latin-1 name) names its file, is
 // opened as that file, and is written back as it was read, whatever else the list does.

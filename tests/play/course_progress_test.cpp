@@ -16,21 +16,13 @@
 #include "run/game_run.h"
 #include "run/play_session.h"
 #include "sim/playback.h"
+#include "tests/play/straight_shot.h"
 #include "tests/play/temp_folder.h"
 
 namespace zeph {
 namespace {
 
-// A particle launched straight at the goal at `vx` px/s, without charges: a clear within a second
-// or two.
-Scene StraightShot(double vx) {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = vx;
-    s.goal = {300, 375, 0, 20};
-    return s;
-}
+using test::StraightShot;
 
 class CourseProgressTest : public testing::Test {
   protected:

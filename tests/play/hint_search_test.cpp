@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "sim/playback.h"
+#include "tests/play/straight_shot.h"
 
 namespace zeph {
 namespace {
 
-// Launched straight into the goal: the run without keys clears.
-Scene StraightShot() {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = 200;
-    s.goal = {300, 375, 0, 20};
-    return s;
-}
+using test::StraightShot;
 
 // The goal lies inside a red charge: no plan clears, and a search runs until its budget ends.
 Scene Hopeless() {

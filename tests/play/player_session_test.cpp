@@ -16,20 +16,13 @@
 #include "play/course_cursor.h"
 #include "run/game_run.h"
 #include "sim/playback.h"
+#include "tests/play/straight_shot.h"
 #include "tests/play/temp_folder.h"
 
 namespace zeph {
 namespace {
 
-// A particle launched straight at the goal: a clear in about a second without keys.
-Scene StraightShot() {
-    Scene s;
-    s.particle.launch.start_x = 100;
-    s.particle.launch.start_y = 375;
-    s.particle.launch.start_vx = 200;
-    s.goal = {300, 375, 0, 20};
-    return s;
-}
+using test::StraightShot;
 
 // A course folder of levels "01-a" … with a list; the levels named in `broken` are left out of
 // the folder (listed but missing), so that they cannot be opened.
