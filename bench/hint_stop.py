@@ -52,10 +52,13 @@ def close_during_search(h):
     ask_hint(app)
     time.sleep(1)
     app.key("alt+f")
-    e2e.xdotool("key", "x")
     asked = time.monotonic()
-    app.wait_exit(30)
-    return time.monotonic() - asked
+    e2e.xdotool("key", "x")
+    rc = app.wait_exit(30)
+    seconds = time.monotonic() - asked
+    if rc != 0:
+        e2e.fail("zeph exited with %d" % rc)
+    return seconds
 
 
 def course_copy(h):
