@@ -30,7 +30,17 @@ struct KeptRuns : PlayObserver {
         told.push_back("recorded");
         runs.push_back(finished);
     }
-    void RunOver(bool stopped) override { told.push_back(stopped ? "stopped" : "over"); }
+    // Told when the particle is back on its start point, where a coast starts from again.
+    void RunOver(bool stopped) override {
+        told.push_back(stopped ? "stopped" : "over");
+        if (world != nullptr) {
+            const Particle& p = world->scene.particle;
+            over_at_start = !world->run.flags.running && p.x == p.launch.start_x &&
+                            p.y == p.launch.start_y;
+        }
+    }
+    const World* world = nullptr;
+    bool over_at_start = false;
     std::optional<FinishedRecording> Take() {
         if (runs.empty()) return std::nullopt;
         FinishedRecording first = std::move(runs.front());
@@ -357,9 +367,11 @@ TEST_F(PlaySessionTest, RecordsOnlyWholeRunsOfOneScene) {
 // run kept, its box, then the run over; Esc is a stop.
 TEST_F(PlaySessionTest, KeepsTheRunBeforeItsBoxAndTellsInOrder) {
     host.on_box = [&] { kept.told.push_back("box"); };
+    kept.world = world.get();
     session.Start(*world, surface, host);
     RunToEnd();
     EXPECT_EQ(kept.told, (std::vector<std::string>{"start", "recorded", "box", "over"}));
+    EXPECT_TRUE(kept.over_at_start);
     ASSERT_TRUE(kept.Take());
 
     kept.told.clear();
