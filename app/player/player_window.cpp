@@ -3,12 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -22,7 +20,6 @@
 #include "app/player/widgets/game_over_dialog.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
-#include "model/input_file.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "play/level_info.h"
