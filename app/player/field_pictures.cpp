@@ -12,10 +12,12 @@ std::size_t IndexOf(FieldView view) { return static_cast<std::size_t>(view); }
 
 }  // namespace
 
-FieldPictures::FieldPictures() { workers_.setMaxThreadCount(1); }
+FieldPictures::FieldPictures() {
+    workers_.setMaxThreadCount(static_cast<int>(std::size(pictures_)));
+}
 
 FieldPictures::~FieldPictures() {
-    // A picture being made posts to this object: it must be done before the object goes.
+    // A picture being made posts to this object: those under way must be done before it goes.
     workers_.clear();
     workers_.waitForDone();
 }
@@ -40,12 +42,12 @@ std::vector<std::pair<FieldView, QImage>> FieldPictures::Have(const Scene& scene
             missing.push_back(view);
         }
     }
-    if (!missing.empty()) {
-        // The pictures take tens of milliseconds each: a run goes on without them meanwhile.
-        workers_.start([this, scene, generation = generation_, missing] {
+    // The pictures take tens of milliseconds each, made side by side: a run goes on without
+    // them meanwhile.
+    for (const FieldView view : missing) {
+        workers_.start([this, scene, generation = generation_, view] {
             std::vector<std::pair<FieldView, QImage>> pictures;
-            for (const FieldView view : missing)
-                pictures.emplace_back(view, FieldViewImage(scene, view));
+            pictures.emplace_back(view, FieldViewImage(scene, view));
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, pictures = std::move(pictures)]() mutable {

@@ -13,9 +13,9 @@
 
 namespace zeph {
 
-// The pictures of the forces for the open level, made on a worker thread of their own: each is
-// asked for once per level and language, a newer level or language drops those on their way, and
-// the destructor waits only for the one being made.
+// The pictures of the forces for the open level, made on worker threads of their own, one per
+// picture: each is asked for once per level and language, a newer level or language drops those
+// on their way, and the destructor waits only for those being made.
 class FieldPictures final : public QObject {
     Q_OBJECT
 

@@ -188,14 +188,16 @@ void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
 }
 
 QRegion PlayerLayer::CoastRegion() const {
-    QRegion region;
+    // One box around every dot and the end mark: a region of forty small boxes costs more to
+    // build, paint and send than the few pixels between them.
+    QRect box;
     for (const TrackPoint& p : coast_) {
-        if (Finite(p)) region += BoxAround(p.x, p.y, COAST_DOT_RADIUS);
+        if (Finite(p)) box |= BoxAround(p.x, p.y, COAST_DOT_RADIUS);
     }
     if (coast_end_ != CoastEnd::Going && !coast_.empty() && Finite(coast_.back())) {
-        region += BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
+        box |= BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
     }
-    return region;
+    return QRegion(box);
 }
 
 void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {

@@ -175,6 +175,9 @@ TEST_P(PlayerLayerPaint, TheCoastIsDrawnAndItsOldDotsRepainted) {
     EXPECT_TRUE(is_purple(At(image, 505, 650))) << "the ring at the end";
     EXPECT_TRUE(IsWhite(At(image, 503, 650))) << "inside the ring";
     EXPECT_TRUE(changed.contains(QRect(498, 643, 15, 15))) << "the ring's box";
+    // Two boxes, the old coast's and the new one's, not one per dot: a region of many small
+    // boxes costs more to build, paint and send than the pixels between them.
+    EXPECT_LE(changed.rectCount(), 3) << "rectangles to repaint";
 
     layer_.SetCoast({}, CoastEnd::Going);
     EXPECT_TRUE(layer_.TakeChanged().contains(QRect(298, 648, 5, 5))) << "the last dots go too";

@@ -124,15 +124,16 @@ TEST_F(PlayerViewsTest, TheLayerShowsTheOpenLevelsPictures) {
     Start(1, {"--course", LocalPath(first)});
     ExpectShown({FieldView::Turns});
 
-    // With the worker held, the picture of `first` for 電界の矢印 is asked for and the view
+    // With every worker held, the picture of `first` for 電界の矢印 is asked for and the view
     // switched off again, and the level changes before the picture is made; switched on again,
     // it is `second`'s that shows.
     QSemaphore gate;
-    player().workers().start([&gate] { gate.acquire(); });
+    const int workers = player().workers().maxThreadCount();
+    for (int i = 0; i < workers; ++i) player().workers().start([&gate] { gate.acquire(); });
     Key(Qt::Key_F2);
     Key(Qt::Key_F2);
     ASSERT_EQ(app_->OpenDocumentFile(second), CZephApp::OpenOutcome::Opened);
-    gate.release();
+    gate.release(workers);
     ExpectShown({FieldView::Turns});
     Key(Qt::Key_F2);
     ExpectShown({FieldView::Arrows, FieldView::Turns});
