@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "sim/run_recorder.h"
 #include "sim/tick.h"
@@ -178,10 +180,13 @@ class ResumingClears {
     // The changed plan `events`, when it clears within the bound; it is then the current plan.
     std::optional<FoundPlan> Try(std::span<const KeyEvent> events) {
         std::vector<KeyEvent> sorted = SortedByTick(events);
+        std::string key = Key(sorted);
+        if (refused_.contains(key)) return std::nullopt;
         const long long from = std::max(
             0LL, std::min(FirstChangedTick(sorted) - 1, static_cast<long long>(run_.size()) - 1));
         const Played out = Play(sorted, from);
         if (!out.last.cleared_cleanly() || out.stopped || out.elapsed > slowest_) {
+            if (!out.stopped) refused_.insert(std::move(key));
             return std::nullopt;
         }
         events_ = std::move(sorted);
@@ -203,6 +208,18 @@ class ResumingClears {
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
         return sorted;
+    }
+
+    // The replay of a plan depends only on its messages by tick, in their order.
+    static std::string Key(const std::vector<KeyEvent>& sorted) {
+        std::string key;
+        key.reserve(sorted.size() * 9);
+        for (const KeyEvent& e : sorted) {
+            const auto tick = static_cast<unsigned long long>(e.tick);
+            for (int b = 0; b < 8; ++b) key.push_back(static_cast<char>(tick >> (8 * b)));
+            key.push_back(static_cast<char>(static_cast<int>(e.arrow) * 2 + (e.down ? 1 : 0)));
+        }
+        return key;
     }
 
     static bool Same(const KeyEvent& a, const KeyEvent& b) {
@@ -265,6 +282,7 @@ class ResumingClears {
     std::vector<KeyEvent> events_;  // the current plan's, by tick
     std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
     std::vector<RunSnapshot> after_;
+    std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
 };
 
 // The plan simplified so far, and whether the stop ended the passes.
