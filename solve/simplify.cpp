@@ -161,7 +161,8 @@ struct RunSnapshot {
 // ClearsWithin for a simplification: the plan it takes becomes the one the next replay starts
 // from. It keeps the run of that plan after each of its ticks, and plays a changed plan from the
 // tick before its first changed message on; what a replay from tick 0 would give, as only the
-// particle and the run state carry from one tick to the next.
+// particle and the run state carry from one tick to the next. A plan refused once (not by the
+// stop) is refused again without a replay.
 class ResumingClears {
   public:
     ResumingClears(const Scene& scene, const FoundPlan& found, long long max_ticks,
@@ -174,7 +175,9 @@ class ResumingClears {
         RunState run;
         StartRun(scene_, run);
         run_.push_back({scene_.particle, run});
-        Take(SortedByTick(found.events), 0);
+        events_ = SortedByTick(found.events);
+        Play(events_, 0);
+        run_.insert(run_.end(), after_.begin(), after_.end());
     }
 
     // The changed plan `events`, when it clears within the bound; it is then the current plan.
@@ -266,13 +269,6 @@ class ResumingClears {
         }
         played.elapsed = run.clock.elapsed;
         return played;
-    }
-
-    // `sorted` becomes the current plan, its run played from tick `from` on.
-    void Take(std::vector<KeyEvent> sorted, long long from) {
-        Play(sorted, from);
-        run_.insert(run_.end(), after_.begin(), after_.end());
-        events_ = std::move(sorted);
     }
 
     Scene scene_;
