@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
+#include "sim/run_recorder.h"
+#include "sim/tick.h"
 #include "solve/deadline.h"
 #include "solve/plan.h"
 
@@ -147,6 +152,135 @@ bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     return changed;
 }
 
+// What a run's next ticks depend on, after some tick: the scene's particle and the run state.
+struct RunSnapshot {
+    Particle particle;
+    RunState run;
+};
+
+// ClearsWithin for a simplification: the plan it takes becomes the one the next replay starts
+// from. It keeps the run of that plan after each of its ticks, and plays a changed plan from the
+// tick before its first changed message on; what a replay from tick 0 would give, as only the
+// particle and the run state carry from one tick to the next. A plan refused once (not by the
+// stop) is refused again without a replay.
+class ResumingClears {
+  public:
+    ResumingClears(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                   std::stop_token stop)
+        : scene_(scene),
+          slowest_(SIMPLIFY_SLOWDOWN * found.elapsed),
+          limit_(std::min(max_ticks,
+                          static_cast<long long>(std::ceil(SIMPLIFY_SLOWDOWN * found.ticks)) + 2)),
+          stop_(std::move(stop)) {
+        RunState run;
+        StartRun(scene_, run);
+        run_.push_back({scene_.particle, run});
+        events_ = SortedByTick(found.events);
+        Play(events_, 0);
+        run_.insert(run_.end(), after_.begin(), after_.end());
+    }
+
+    // The changed plan `events`, when it clears within the bound; it is then the current plan.
+    std::optional<FoundPlan> Try(std::span<const KeyEvent> events) {
+        std::vector<KeyEvent> sorted = SortedByTick(events);
+        std::string key = Key(sorted);
+        if (refused_.contains(key)) return std::nullopt;
+        const long long from = std::max(
+            0LL, std::min(FirstChangedTick(sorted) - 1, static_cast<long long>(run_.size()) - 1));
+        const Played out = Play(sorted, from);
+        if (!out.last.cleared_cleanly() || out.stopped || out.elapsed > slowest_) {
+            if (!out.stopped) refused_.insert(std::move(key));
+            return std::nullopt;
+        }
+        events_ = std::move(sorted);
+        run_.resize(static_cast<std::size_t>(from) + 1);
+        run_.insert(run_.end(), after_.begin(), after_.end());
+        return FoundPlan{{events.begin(), events.end()}, out.ticks, out.elapsed};
+    }
+
+  private:
+    struct Played {
+        TickOutcome last;
+        long long ticks = 0;
+        double elapsed = 0;
+        bool stopped = false;
+    };
+
+    static std::vector<KeyEvent> SortedByTick(std::span<const KeyEvent> events) {
+        std::vector<KeyEvent> sorted(events.begin(), events.end());
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
+        return sorted;
+    }
+
+    // The replay of a plan depends only on its messages by tick, in their order.
+    static std::string Key(const std::vector<KeyEvent>& sorted) {
+        std::string key;
+        key.reserve(sorted.size() * 9);
+        for (const KeyEvent& e : sorted) {
+            const auto tick = static_cast<unsigned long long>(e.tick);
+            for (int b = 0; b < 8; ++b) key.push_back(static_cast<char>(tick >> (8 * b)));
+            key.push_back(static_cast<char>(static_cast<int>(e.arrow) * 2 + (e.down ? 1 : 0)));
+        }
+        return key;
+    }
+
+    static bool Same(const KeyEvent& a, const KeyEvent& b) {
+        return a.tick == b.tick && a.arrow == b.arrow && a.down == b.down;
+    }
+
+    // The first tick before which `sorted` and the current plan send other messages (or other
+    // orders); past the end of both when they agree.
+    long long FirstChangedTick(const std::vector<KeyEvent>& sorted) const {
+        const std::size_t common = std::min(sorted.size(), events_.size());
+        std::size_t i = 0;
+        while (i < common && Same(sorted[i], events_[i])) ++i;
+        long long tick = limit_ + 1;
+        if (i < sorted.size()) tick = std::min(tick, sorted[i].tick);
+        if (i < events_.size()) tick = std::min(tick, events_[i].tick);
+        return tick;
+    }
+
+    // Plays `sorted` on from the current plan's run after tick `from`, keeping in after_ the run
+    // after each tick from `from` + 1 on that did not end it.
+    Played Play(const std::vector<KeyEvent>& sorted, long long from) {
+        const RunReplayer replayer(sorted);
+        const RunSnapshot& start = run_[static_cast<std::size_t>(from)];
+        scene_.particle = start.particle;
+        RunState run = start.run;
+        after_.clear();
+        Played played;
+        played.ticks = limit_;
+        for (long long t = from + 1; t <= limit_; ++t) {
+            for (const KeyEvent& e : replayer.EventsBeforeTick(t)) {
+                ApplyKeyEvent(e, run.held, scene_.particle);
+            }
+            played.last = AdvanceTickPhysics(scene_, run);
+            if (played.last.ended()) {
+                played.ticks = t;
+                break;
+            }
+            after_.push_back({scene_.particle, run});
+            if (stop_.stop_requested()) {
+                played.stopped = true;
+                played.ticks = t;
+                break;
+            }
+        }
+        played.elapsed = run.clock.elapsed;
+        return played;
+    }
+
+    Scene scene_;
+    const double slowest_;
+    const long long limit_;
+    const std::stop_token stop_;
+    std::vector<KeyEvent> events_;  // the current plan's, by tick
+    std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
+    std::vector<RunSnapshot> after_;
+    std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
+};
+
 // The plan simplified so far, and whether the stop ended the passes.
 struct Simplified {
     FoundPlan plan;
@@ -168,6 +302,13 @@ Simplified Simplify(const FoundPlan& plan, const PlanTest& keeps, std::stop_toke
     }
     result.stopped = test.stopped();
     return result;
+}
+
+// ResumingClears as the test of Simplify, which takes every plan the test passes.
+PlanTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                      std::stop_token stop) {
+    auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop));
+    return [clears](std::span<const KeyEvent> events) { return clears->Try(events); };
 }
 
 }  // namespace
@@ -226,6 +367,11 @@ FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_t
     return Simplify(plan, keeps, std::move(stop)).plan;
 }
 
+FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,
+                           std::stop_token stop) {
+    return Simplify(plan, ResumingTest(scene, plan, max_ticks, stop), stop).plan;
+}
+
 SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options) {
     const SteadyTime started = std::chrono::steady_clock::now();
     const DeadlineStop stop(options.stop, After(started, options.budget_seconds));
@@ -237,7 +383,7 @@ SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options) {
     if (solved.search.plan) {
         const FoundPlan& found = *solved.search.plan;
         Simplified simplified = Simplify(
-            found, ClearsWithin(scene, found, options.max_ticks, stop.token()), stop.token());
+            found, ResumingTest(scene, found, options.max_ticks, stop.token()), stop.token());
         solved.simplified = std::move(simplified.plan);
         solved.simplify_stopped = simplified.stopped;
     }

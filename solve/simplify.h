@@ -52,6 +52,12 @@ PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_
 // arguments (no clock), so it repeats, unless the stop ends it.
 FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop = {});
 
+// SimplifyPlan(plan, ClearsWithin(scene, plan, max_ticks, stop), stop), key for key and bit for
+// bit, but each changed plan's replay resumes from the run of the plan simplified so far at the
+// tick before its first changed key message instead of starting from tick 0.
+FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,
+                           std::stop_token stop = {});
+
 // A search and its plan simplified, as a hint shows it and zeph-cli solve writes it.
 struct SolvedPlan {
     SolveResult search;                   // search.plan: the plan as the search found it

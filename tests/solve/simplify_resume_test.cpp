@@ -1,0 +1,164 @@
+// The simplification that resumes each changed plan's replay against the one that replays every
+// plan from tick 0: the same plan key for key and the same ticks and clear time bit for bit, on
+// the course's plans and on random scenes with random plans.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "model/key_script.h"
+#include "model/scene_file.h"
+#include "sim/playback.h"
+#include "solve/plan.h"
+#include "solve/search.h"
+#include "solve/simplify.h"
+#include "tests/sim/random_scenes.h"
+
+namespace zeph {
+namespace {
+
+std::string Text(const std::vector<KeyEvent>& events) {
+    std::string text;
+    for (const KeyEvent& e : events) {
+        text += std::to_string(e.tick) + " " + std::string(KeyName(e.arrow)) +
+                (e.down ? " down\n" : " up\n");
+    }
+    return text;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Both simplifications of `found` on `scene`, compared.
+void ExpectSameSimplification(const Scene& scene, const FoundPlan& found, long long max_ticks) {
+    const FoundPlan slow = SimplifyPlan(found, ClearsWithin(scene, found, max_ticks));
+    const FoundPlan fast = SimplifyClearing(scene, found, max_ticks);
+    EXPECT_EQ(Text(fast.events), Text(slow.events));
+    EXPECT_EQ(fast.ticks, slow.ticks);
+    EXPECT_EQ(Bits(fast.elapsed), Bits(slow.elapsed));
+}
+
+// A course level as the build makes it, and its plan: `keys` beside it.
+struct CoursePlan {
+    std::string stem;
+    std::string keys;  // ".keys": the par solution, ".easy.keys": the forgiving one
+};
+
+void PrintTo(const CoursePlan& p, std::ostream* os) { *os << p.stem << p.keys; }
+
+std::vector<CoursePlan> CoursePlans() {
+    std::vector<CoursePlan> plans;
+    std::istringstream course(FileText(std::string(ZEPH_LEVELS_DIR) + "/course.txt"));
+    for (std::string stem; std::getline(course, stem);) {
+        if (stem.empty()) continue;
+        plans.push_back({stem, ".keys"});
+        plans.push_back({stem, ".easy.keys"});
+    }
+    return plans;
+}
+
+class ResumeOnCourse : public testing::TestWithParam<CoursePlan> {};
+
+TEST_P(ResumeOnCourse, GivesWhatReplayingFromTheStartGives) {
+    const std::string path = std::string(ZEPH_LEVELS_DIR) + "/" + GetParam().stem;
+    const OpenResult opened = ReadLevelFile(path);
+    ASSERT_TRUE(opened.level && opened.level->has_scene) << path << ": " << opened.error;
+    std::string error;
+    const auto script = ReadKeyScript(FileText(path + GetParam().keys), error);
+    ASSERT_TRUE(script) << error;
+    const Scene& scene = opened.level->scene;
+    SolveOptions options;
+    const PlanOutcome played = PlayPlan(scene, script->events, options.max_ticks);
+    ASSERT_TRUE(played.cleared_cleanly());
+    ExpectSameSimplification(scene, {script->events, played.ticks, played.elapsed},
+                             options.max_ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ResumeOnCourse, testing::ValuesIn(CoursePlans()),
+                         [](const testing::TestParamInfo<CoursePlan>& info) {
+                             std::string name = info.param.stem + info.param.keys;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+// Random key messages over `ticks` ticks, as a keyboard sends them, from every key free.
+std::vector<KeyEvent> RandomPlan(test::SceneMaker& maker, long long ticks) {
+    std::vector<KeyEvent> events;
+    Arrows held;
+    for (long long t = 1; t <= ticks; ++t) {
+        if (!maker.Chance(0.08)) continue;
+        const Arrow a = ALL_ARROWS[maker.Below(4)];
+        events.push_back({t, a, !held.Has(a)});
+        held.Set(a, !held.Has(a));
+    }
+    return events;
+}
+
+TEST(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
+    // A calm scene launched from its particle's place, with a plan of random holds, and the goal
+    // put where that plan takes the particle: a clear the simplification can shorten.
+    test::SceneMaker maker(20270103);
+    constexpr long long MAX_TICKS = 400;
+    int cleared = 0;
+    for (int i = 0; i < 30; ++i) {
+        Scene scene = maker.Make(0, true);
+        LaunchSettings& launch = scene.particle.launch;
+        launch.start_x = scene.particle.x;
+        launch.start_y = scene.particle.y;
+        launch.start_vx = scene.particle.vx / 4;
+        launch.start_vy = scene.particle.vy / 4;
+        launch.thrust_ax = 12;
+        launch.thrust_ay = 12;
+        scene.goal = {0, 0, 0, 0};
+        const long long ticks = 20 + maker.Below(60);
+        const std::vector<KeyEvent> events = RandomPlan(maker, ticks);
+        const PlayedRun run = PlayFromStart(scene, events, ticks);
+        if (run.last.ended()) continue;
+        scene.goal = {run.particle.x, run.particle.y, 0, 6};
+        const PlanOutcome clear = PlayPlan(scene, events, MAX_TICKS);
+        if (!clear.cleared_cleanly()) continue;
+        ++cleared;
+        SCOPED_TRACE("scene " + std::to_string(i) + "\n" + Text(events));
+        ExpectSameSimplification(scene, {events, clear.ticks, clear.elapsed}, MAX_TICKS);
+    }
+    EXPECT_GE(cleared, 10);
+}
+
+TEST(SimplifyClearing, AStopBeforeItGivesThePlanBack) {
+    test::SceneMaker maker(7);
+    Scene scene = maker.Make(0, true);
+    scene.particle.launch.start_x = 300;
+    scene.particle.launch.start_y = 300;
+    scene.particle.launch.start_vx = 0;
+    scene.particle.launch.start_vy = 0;
+    scene.goal = {340, 300, 0, 8};
+    const std::vector<KeyEvent> events = {
+        {1, Arrow::Right, true}, {5, Arrow::Up, true}, {6, Arrow::Up, false}};
+    const PlanOutcome clear = PlayPlan(scene, events, 2000);
+    ASSERT_TRUE(clear.cleared_cleanly());
+    const FoundPlan found{events, clear.ticks, clear.elapsed};
+    std::stop_source stop;
+    stop.request_stop();
+    const FoundPlan kept = SimplifyClearing(scene, found, 2000, stop.get_token());
+    EXPECT_EQ(Text(kept.events), Text(events));
+    EXPECT_EQ(kept.ticks, found.ticks);
+    const FoundPlan simplified = SimplifyClearing(scene, found, 2000);
+    EXPECT_LT(simplified.events.size(), events.size());
+}
+
+}  // namespace
+}  // namespace zeph
