@@ -331,18 +331,22 @@ TEST_F(SolveCli, TheBudgetEndsTheSimplificationAndTheGradeWithAPlanThatClears) {
         const auto lines = r.Lines();
         ASSERT_EQ(lines.size(), c.lines) << r.out;
         const PlanLine figures = ParsePlanLine(lines[1]);
+        // Whether the budget runs out in the simplification depends on the build's speed (a
+        // sanitizer build is several times slower): either way the plan written clears as said.
+        // The cut itself is the solver's tests' (a stop token, no clock).
         const std::string tail = "; the budget ran out";
-        ASSERT_GT(lines[2].size(), tail.size());
-        EXPECT_EQ(lines[2].substr(lines[2].size() - tail.size()), tail) << lines[2];
-        const SimplifiedLine simplified =
-            ParseSimplifiedLine(lines[2].substr(0, lines[2].size() - tail.size()));
+        std::string simplified_line = lines[2];
+        if (simplified_line.ends_with(tail))
+            simplified_line.resize(simplified_line.size() - tail.size());
+        const SimplifiedLine simplified = ParseSimplifiedLine(simplified_line);
         EXPECT_EQ(simplified.after, figures.events);
         EXPECT_LE(simplified.after, simplified.before);
         EXPECT_LE(simplified.clear, 1.5 * simplified.found + 1e-4);
         if (c.lines == 4) {
+            const std::string share = R"((-|[01]\.\d\d))";
             EXPECT_TRUE(std::regex_match(
-                lines[3], std::regex(R"(grade: - within 1 tick, - within 2, - within 4; )"
-                                     R"(fastest \S+ s)")))
+                lines[3], std::regex("grade: " + share + " within 1 tick, " + share +
+                                     " within 2, " + share + R"( within 4; fastest \S+ s)")))
                 << lines[3];
         }
         std::string error;
