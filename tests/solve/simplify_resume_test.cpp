@@ -23,14 +23,8 @@
 namespace zeph {
 namespace {
 
-std::string Text(const std::vector<KeyEvent>& events) {
-    std::string text;
-    for (const KeyEvent& e : events) {
-        text += std::to_string(e.tick) + " " + std::string(KeyName(e.arrow)) +
-                (e.down ? " down\n" : " up\n");
-    }
-    return text;
-}
+// The events as a key file's lines, to compare and to show.
+std::string Text(const std::vector<KeyEvent>& events) { return WriteKeyScript({events, {}}); }
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
