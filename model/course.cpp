@@ -1,10 +1,16 @@
 #include "model/course.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "model/compound_file.h"
 #include "model/input_file.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
@@ -39,6 +45,7 @@ std::optional<Course> ReadCourse(const std::string& folder, std::string& error) 
     }
     Course course;
     course.list = list.string();
+    course.folder = folder;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -59,6 +66,78 @@ std::optional<Course> ReadCourse(const std::string& folder, std::string& error) 
         return std::nullopt;
     }
     return course;
+}
+
+bool IsCourseLevelFile(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty() || name.front() == '.') return false;
+    for (const std::string_view companion : {".keys", ".about", ".json"}) {
+        if (name.ends_with(companion)) return false;
+    }
+    OpenedInput in;
+    OpenInput(path, MAX_LEVEL_FILE_SIZE, in);
+    if (in.problem) return false;
+    std::array<std::uint8_t, COMPOUND_SIGNATURE.size()> head{};
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(in.file.fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == head.size() && HasCompoundSignature(head);
+}
+
+std::optional<Course> ReadCourseFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path root(folder);
+    if (!std::filesystem::is_directory(root, ec)) {
+        error =
+            folder + (std::filesystem::exists(root, ec) ? ": is not a folder" : ": no such folder");
+        return std::nullopt;
+    }
+    if (std::filesystem::exists(root / COURSE_LIST_NAME, ec)) return ReadCourse(folder, error);
+    std::vector<std::string> names;
+    std::filesystem::directory_iterator it(root, ec);
+    if (ec) {
+        error = folder + ": cannot be read";
+        return std::nullopt;
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (IsCourseLevelFile(it->path().string())) names.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        error = folder + ": cannot be read";
+        return std::nullopt;
+    }
+    if (names.empty()) {
+        error = folder + ": holds no level";
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    Course course;
+    course.list = folder;
+    course.folder = folder;
+    for (const std::string& name : names) course.levels.push_back((root / name).string());
+    return course;
+}
+
+std::optional<Course> CourseOfLevel(const std::string& level_path) {
+    const std::filesystem::path level(level_path);
+    std::string folder = level.parent_path().string();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(folder) / COURSE_LIST_NAME, ec)) {
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<Course> course = ReadCourse(folder, error);
+    if (!course) return std::nullopt;
+    const std::string name = level.filename().string();
+    for (const std::string& path : course->levels) {
+        if (std::filesystem::path(path).filename() == name) return course;
+    }
+    return std::nullopt;
 }
 
 std::size_t FirstUnclearedLevel(const Course& course, const std::optional<std::string>& store) {

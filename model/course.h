@@ -13,7 +13,8 @@ inline constexpr const char* COURSE_LIST_NAME = "course.txt";
 // A course of levels played in order.
 struct Course {
     std::vector<std::string> levels;  // paths, in the order of the list; a level may recur
-    std::string list;                 // the list's path, for messages
+    std::string list;  // the list's path, for messages; the folder's for a course in name order
+    std::string folder;
 };
 
 // The course of `folder`: its list's lines, each a level file in the folder (a UTF-8 byte-order
@@ -21,6 +22,20 @@ struct Course {
 // starting with '#' skipped; a name with a '/' or naming "." or ".." is refused). nullopt with
 // `error` for a list that cannot be read, an empty one or a refused name.
 std::optional<Course> ReadCourse(const std::string& folder, std::string& error);
+
+// Whether the file at `path` is one of a folder's levels when the folder has no list: a regular
+// file that begins with the compound-file signature, whose name is no dot-file's and does not end
+// as a level's companions do (".keys", ".about", ".json"). Never waits on a FIFO or a device.
+bool IsCourseLevelFile(const std::string& path);
+
+// The course a folder holds: its list when it has one (ReadCourse), else its level files
+// (IsCourseLevelFile) in the byte order of their names. nullopt with `error` for a folder that
+// cannot be read, a list that cannot be read or is refused, or a folder with no level.
+std::optional<Course> ReadCourseFolder(const std::string& folder, std::string& error);
+
+// The course a level file belongs to: the list of its folder, when the folder has one that names
+// the file. nullopt for a level outside any list (a level in a Downloads folder plays alone).
+std::optional<Course> CourseOfLevel(const std::string& level_path);
 
 // The first level of the course with no clear in the runs store (model/runs_store.h), by the
 // level id of the file as it stands; 0 when every level has one. A level that cannot be read

@@ -31,7 +31,7 @@ LevelProgress LevelProgressOf(const std::string& path, const std::string& level_
     level.path = path;
     level.level_id = level_id;
     level.title = TitleOfLevelName(CourseLevelName(path));
-    if (with_par) level.par = ReadPar(path);
+    if (with_par) level.par = ReadPar(path, level_id);
     if (store && !level_id.empty()) {
         const std::vector<StoredRun> runs = ListRuns(*store, level_id);
         if (!runs.empty()) level.best = runs.front();

@@ -48,12 +48,17 @@ std::optional<double> ClearTimeOfResult(std::string_view result) {
     return value;
 }
 
-std::optional<double> ReadPar(const std::string& level_path) {
+bool IsOtherLevels(const KeyScriptNotes& notes, const std::string& level_id) {
+    return notes.level_id && !level_id.empty() && *notes.level_id != level_id;
+}
+
+std::optional<double> ReadPar(const std::string& level_path, const std::string& level_id) {
     std::string error;
     const std::optional<KeyFile> file =
         ReadKeyFile(ParSolutionPath(level_path), SymbolicLinks::Follow, error);
     if (!file) return std::nullopt;
     const KeyScriptNotes& notes = file->script.notes;
+    if (IsOtherLevels(notes, level_id)) return std::nullopt;
     for (const std::string& result : notes.results) {
         if (!IsClearResult(result)) continue;
         if (notes.time) return notes.time;

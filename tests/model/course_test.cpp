@@ -103,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(
                     BadList{"Parent", "..\n", ": line 1: not a file name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder without a list is a course of its level files in name order; the files that lie
+// beside levels, dot-files, and files that are not compound files are none of them.
+TEST_F(CourseTest, AFolderWithoutAListPlaysItsLevelFilesInNameOrder) {
+    // Enough names that the folder's own order is unlikely to be theirs.
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"10-j", "09-i", "08-h", "07-g", "06-f", "05-e", "04-d", "03-c", "02-b", "01-a"}) {
+        WriteLevel(name, 100);
+        expected.insert(expected.begin(), (root_ / name).string());
+    }
+    for (const char* companion :
+         {"01-a.keys", "01-a.easy.keys", "01-a.about", "01-a.json", ".hidden"}) {
+        WriteLevel(companion, 400);
+    }
+    std::ofstream(root_ / "notes.txt") << "not a level";
+    std::ofstream(root_ / "short") << "\xD0\xCF\x11";
+    ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+    fs::create_directory(root_ / "sub");
+    std::string error;
+    const auto course = ReadCourseFolder(root_.string(), error);
+    ASSERT_TRUE(course) << error;
+    EXPECT_EQ(course->levels, expected);
+    EXPECT_EQ(course->folder, root_.string());
+
+    // With a list, the list holds.
+    WriteList("10-j\n");
+    const auto listed = ReadCourseFolder(root_.string(), error);
+    ASSERT_TRUE(listed) << error;
+    EXPECT_EQ(listed->levels, std::vector<std::string>{(root_ / "10-j").string()});
+    EXPECT_EQ(listed->list, (root_ / COURSE_LIST_NAME).string());
+}
+
+TEST_F(CourseTest, AFolderWithNoLevelOrNoFolderIsNoCourse) {
+    std::ofstream(root_ / "notes.txt") << "not a level";
+    std::string error;
+    EXPECT_FALSE(ReadCourseFolder(root_.string(), error));
+    EXPECT_EQ(error, root_.string() + ": holds no level");
+    EXPECT_FALSE(ReadCourseFolder((root_ / "notes.txt").string(), error));
+    EXPECT_EQ(error, (root_ / "notes.txt").string() + ": is not a folder");
+    EXPECT_FALSE(ReadCourseFolder((root_ / "gone").string(), error));
+    EXPECT_EQ(error, (root_ / "gone").string() + ": no such folder");
+}
+
+// A level plays inside the course of its folder only when the folder's list names it.
+TEST_F(CourseTest, ALevelBelongsToTheCourseWhoseListNamesIt) {
+    WriteLevel("01-a", 100);
+    WriteLevel("02-b", 200);
+    EXPECT_FALSE(CourseOfLevel((root_ / "01-a").string())) << "no list: a level alone";
+    WriteList("02-b\n01-a\n");
+    const auto course = CourseOfLevel((root_ / "01-a").string());
+    ASSERT_TRUE(course);
+    EXPECT_EQ(course->levels.size(), 2u);
+    WriteList("02-b\n");
+    EXPECT_FALSE(CourseOfLevel((root_ / "01-a").string())) << "a level the list leaves out";
+}
+
 // Cleared means a clear of the level as its file stands; a stopped or lost run does not count,
 // and an edited level is a level of its own.
 TEST_F(CourseTest, FirstUnclearedLevelFollowsTheClearsInTheStore) {

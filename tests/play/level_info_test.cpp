@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"OutOfRange", kClear + "1e999秒", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A par solution beside the level "01-a": nullptr for none.
+// A par solution beside the level "01-a", whose id is "00ff": nullptr for none.
 struct ParCase {
     const char* name;
     const char* keys;
@@ -92,7 +92,7 @@ TEST_P(ParOfLevel, IsTheFirstClearOfItsParSolution) {
     test::TempFolder folder;
     const std::string level = folder / "01-a";
     if (GetParam().keys != nullptr) test::WriteText(ParSolutionPath(level), GetParam().keys);
-    EXPECT_EQ(ReadPar(level), GetParam().par);
+    EXPECT_EQ(ReadPar(level, "00ff"), GetParam().par);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "# level 00ff\n# result Clear! おめでとう  ﾀｲﾑ : 6.5942秒\n# ticks 132\n"
                 "1 right down\n40 right up\n",
                 6.5942},
+        ParCase{"AnotherLevels",
+                "# level 1234\n# result Clear! おめでとう  ﾀｲﾑ : 6.5942秒\n1 right down\n",
+                std::nullopt},
         ParCase{"ClearThenGameOver",
                 "# result Clear! おめでとう  ﾀｲﾑ : 1.2秒\n# result Game Over\n1 up down\n", 1.2},
         ParCase{"GameOverThenClear",
@@ -136,10 +139,10 @@ TEST(ParOfLevel, FollowsALinkAndRefusesAFifo) {
     const std::string linked = folder / "01-linked";
     test::WriteText(folder / "par.keys", "# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n# time 2.5\n");
     std::filesystem::create_symlink(folder / "par.keys", ParSolutionPath(linked));
-    EXPECT_EQ(ReadPar(linked), 2.5);
+    EXPECT_EQ(ReadPar(linked, ""), 2.5);
     const std::string piped = folder / "02-piped";
     ASSERT_EQ(::mkfifo(ParSolutionPath(piped).c_str(), 0600), 0);
-    EXPECT_EQ(ReadPar(piped), std::nullopt);
+    EXPECT_EQ(ReadPar(piped, ""), std::nullopt);
 }
 
 TEST(LevelFiles, LieBesideTheLevel) {
