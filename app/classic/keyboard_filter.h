@@ -25,7 +25,7 @@ class KeyboardFilter final : public QObject {
     KeyboardFilter(QWidget* main_window, QWidget* view, std::function<void(int)> run_command,
                    QObject* parent = nullptr);
 
-    const LockIndicators& indicators() const { return indicators_; }
+    LockIndicators& indicators() { return indicators_; }
     // The table must outlive the filter.
     void SetExtraAccelerators(std::span<const Accelerator> extra) { extra_ = extra; }
 

@@ -31,7 +31,6 @@ namespace {
 
 // Milliseconds between two readings of the key-lock states: Caps and Num Lock can change while
 // another window has the keyboard, and this one then gets no key event.
-constexpr int INDICATOR_POLL_MS = 200;
 
 bool IsFileCommand(int id) {
     return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
@@ -93,7 +92,6 @@ CZephApp::CZephApp(AppPaths paths)
 }
 
 CZephApp::~CZephApp() {
-    indicator_timer_.stop();
     if (keyboard_filter_) qApp->removeEventFilter(keyboard_filter_.get());
     keyboard_filter_.reset();
     // The window and view go first, then the document (which writes the settings file).
@@ -253,10 +251,9 @@ void CZephApp::CreateFrame() {
     keyboard_filter_ =
         std::make_unique<KeyboardFilter>(frame_.get(), view_, [this](int id) { OnCommand(id); });
     qApp->installEventFilter(keyboard_filter_.get());
-    connect(&indicator_timer_, &QTimer::timeout, this,
-            [this] { frame_->ShowIndicators(keyboard_filter_->indicators().Current()); });
-    indicator_timer_.start(INDICATOR_POLL_MS);
-    frame_->ShowIndicators(keyboard_filter_->indicators().Current());
+    LockIndicators& indicators = keyboard_filter_->indicators();
+    indicators.on_change = [this, &indicators] { frame_->ShowIndicators(indicators.Current()); };
+    frame_->ShowIndicators(indicators.Current());
 }
 
 void CZephApp::DocumentAttached() {

@@ -128,7 +128,6 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     std::unique_ptr<CMainFrame> frame_;
     CZephView* view_ = nullptr;  // owned by the frame
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
-    QTimer indicator_timer_;
     std::unique_ptr<CPlayerWindow> player_;
 };
 
