@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Start-up time side by side under an X server of its own: from exec to the first map of the
-window, for zeph (no argument: the empty untitled level), for a bare Qt Widgets window of the
+window, for zeph (no argument: the empty untitled level, the classic window), for the player's
+window (zeph --course, on the course beside the binary, after a first start that showed its
+how-to page), for a bare Qt Widgets window of the
 same size, and for that window with zeph's menu bar and status bar texts and nothing else of zeph
 (what Qt itself spends on those texts: its fonts and the Japanese fallback fonts), in many
-alternating runs; also from exec to the window's first paint. Prints the medians and zeph's ratios
-to both.
+alternating runs; also from exec to the window's first paint. Prints the medians, zeph's ratios to both
+and the player's window's to the classic window.
 
 usage: startup_time.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --bare BARE_WINDOW
                        --map-time MAP_TIME --runs N"""
@@ -33,7 +35,7 @@ def flow(h):
     map_time = os.path.abspath(h.options["--map-time"])
     bare = os.path.abspath(h.options["--bare"])
     h.write_lock(1)
-    programs = {"zeph": [h.zeph], "bare window": [bare],
+    programs = {"zeph": [h.zeph], "zeph --course": [h.zeph, "--course"], "bare window": [bare],
                 "bare window with zeph's texts": [bare, "--texts"]}
     times = {name: [] for name in programs}
     # A first start of each warms the file cache; it is not counted.
@@ -51,6 +53,9 @@ def flow(h):
         print("  ratio to the bare window %.2f" % (medians["zeph"] / medians["bare window"]))
         print("  ratio to the bare window with zeph's texts %.2f"
               % (medians["zeph"] / medians["bare window with zeph's texts"]))
+        print("  zeph --course: ratio to zeph %.2f, to the bare window with zeph's texts %.2f"
+              % (medians["zeph --course"] / medians["zeph"],
+                 medians["zeph --course"] / medians["bare window with zeph's texts"]))
 
 
 if __name__ == "__main__":
