@@ -184,7 +184,9 @@ void CZephView::paintEvent(QPaintEvent* event) {
     const QRect shown(0, 0, static_cast<int>(std::ceil(image.width() * scale_)),
                       static_cast<int>(std::ceil(image.height() * scale_)));
     if (scale_ == 1.0) {
-        painter.drawImage(event->rect().topLeft(), image, event->rect());
+        // Box by box: the status line and the particle far below it are two small copies, not
+        // one of the box around both.
+        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
     } else {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
