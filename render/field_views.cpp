@@ -57,9 +57,9 @@ struct LegendRow {
     std::function<void(QPainter&, QRectF)> mark;
 };
 
-// A legend box in a lower corner of the field, a row of 20 px per entry.
-void DrawLegend(QPainter& painter, const std::vector<LegendRow>& rows, bool right) {
-    if (!HasFonts() || rows.empty()) return;
+// A legend box in a lower corner of the field, a row of 20 px per entry; the pixels it covers.
+std::optional<QRect> DrawLegend(QPainter& painter, const std::vector<LegendRow>& rows, bool right) {
+    if (!HasFonts() || rows.empty()) return std::nullopt;
     painter.setFont(LegendFont());
     const QFontMetrics metrics(painter.font());
     int text_width = 0;
@@ -70,7 +70,7 @@ void DrawLegend(QPainter& painter, const std::vector<LegendRow>& rows, bool righ
     const int height = 6 + 20 * static_cast<int>(rows.size());
     const QRectF box(right ? FIELD_WIDTH - 8 - width : 8, FIELD_HEIGHT - 8 - height, width, height);
     painter.setPen(QPen(QColor(160, 160, 160), 1));
-    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRoundedRect(box, 4, 4);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double top = box.top() + 3 + 20 * static_cast<double>(i);
@@ -81,6 +81,19 @@ void DrawLegend(QPainter& painter, const std::vector<LegendRow>& rows, bool righ
         painter.drawText(QRectF(box.left() + 38, top, width - 38, 20),
                          Qt::AlignVCenter | Qt::AlignLeft, rows[i].text);
     }
+    return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+// The legend's rectangle travels with the picture as a text of the image: "x y width height".
+constexpr const char* LEGEND_KEY = "zeph-legend";
+
+void KeepLegendRect(QImage& image, const std::optional<QRect>& rect) {
+    if (!rect) return;
+    image.setText(QString::fromLatin1(LEGEND_KEY), QStringLiteral("%1 %2 %3 %4")
+                                                       .arg(rect->x())
+                                                       .arg(rect->y())
+                                                       .arg(rect->width())
+                                                       .arg(rect->height()));
 }
 
 void DrawArrow(QPainter& painter, QPointF from, QPointF to, double head) {
@@ -350,15 +363,18 @@ QImage FieldArrowsImage(const Scene& scene) {
     // In the language of the program's translation; zeph-cli installs none and draws Japanese.
     const QString legend =
         QCoreApplication::translate(LEGEND_CONTEXT, neutral ? NEUTRAL_LEGEND : PARTICLE_LEGEND);
-    DrawLegend(painter,
-               {{legend,
-                 [](QPainter& p, QRectF box) {
-                     p.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                     p.setBrush(INK);
-                     const double y = box.center().y();
-                     DrawArrow(p, QPointF(box.left() + 2, y), QPointF(box.right() - 2, y), 5);
-                 }}},
-               false);
+    const std::optional<QRect> legend_rect =
+        DrawLegend(painter,
+                   {{legend,
+                     [](QPainter& p, QRectF box) {
+                         p.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                         p.setBrush(INK);
+                         const double y = box.center().y();
+                         DrawArrow(p, QPointF(box.left() + 2, y), QPointF(box.right() - 2, y), 5);
+                     }}},
+                   false);
+    painter.end();
+    KeepLegendRect(image, legend_rect);
     return image;
 }
 
@@ -515,11 +531,12 @@ QImage PotentialMapImage(const Scene& scene) {
     std::vector<LegendRow> rows;
     rows.push_back({QCoreApplication::translate(LEGEND_CONTEXT, POTENTIAL_LEGEND),
                     [](QPainter& p, QRectF box) {
+                        // In the order the text names them: positive, zero, negative.
                         QLinearGradient ramp(box.left(), 0, box.right(), 0);
-                        ramp.setColorAt(0, QColor(NEGATIVE.red(), NEGATIVE.green(), NEGATIVE.blue(),
+                        ramp.setColorAt(0, QColor(POSITIVE.red(), POSITIVE.green(), POSITIVE.blue(),
                                                   TINT_ALPHA));
                         ramp.setColorAt(0.5, Qt::white);
-                        ramp.setColorAt(1, QColor(POSITIVE.red(), POSITIVE.green(), POSITIVE.blue(),
+                        ramp.setColorAt(1, QColor(NEGATIVE.red(), NEGATIVE.green(), NEGATIVE.blue(),
                                                   TINT_ALPHA));
                         p.setPen(QPen(QColor(160, 160, 160), 1));
                         p.setBrush(ramp);
@@ -534,7 +551,10 @@ QImage PotentialMapImage(const Scene& scene) {
                             p.drawLine(QPointF(box.left() + 1, y), QPointF(box.right() - 1, y));
                         }});
     }
-    if (high > low) DrawLegend(painter, rows, true);
+    if (!(high > low)) return image;  // no legend for a field without charges
+    const std::optional<QRect> legend_rect = DrawLegend(painter, rows, true);
+    painter.end();
+    KeepLegendRect(image, legend_rect);
     return image;
 }
 
@@ -591,8 +611,8 @@ double RoomAt(const Scene& scene, double x, double y) {
         if (IsFree(c)) continue;
         room = std::min(room, std::hypot(x - c.x, y - c.y) - std::abs(c.radius));
     }
-    return std::min(room, std::hypot(x - scene.goal.x, y - scene.goal.y) -
-                              std::abs(scene.goal.radius));
+    return std::min(room,
+                    std::hypot(x - scene.goal.x, y - scene.goal.y) - std::abs(scene.goal.radius));
 }
 
 struct Candidate {
@@ -677,9 +697,32 @@ QImage FieldViewImage(const Scene& scene, FieldView view) {
     return TransparentField();
 }
 
+std::optional<QRect> FieldViewLegendRect(const QImage& picture) {
+    const QStringList parts = picture.text(QString::fromLatin1(LEGEND_KEY)).split(u' ');
+    if (parts.size() != 4) return std::nullopt;
+    std::array<int, 4> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        bool ok = false;
+        v[i] = parts[static_cast<qsizetype>(i)].toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void DrawFieldViewPictures(QPainter& painter, std::span<const QImage> pictures) {
+    for (const QImage& picture : pictures) painter.drawImage(QPointF(0, 0), picture);
+    for (const QImage& picture : pictures) {
+        if (const std::optional<QRect> legend = FieldViewLegendRect(picture)) {
+            painter.drawImage(QPointF(legend->topLeft()), picture, QRectF(*legend));
+        }
+    }
+}
+
 void DrawFieldViews(QImage& picture, const Scene& scene, std::span<const FieldView> views) {
+    std::vector<QImage> pictures;
+    for (const FieldView view : views) pictures.push_back(FieldViewImage(scene, view));
     QPainter painter(&picture);
-    for (const FieldView view : views) painter.drawImage(0, 0, FieldViewImage(scene, view));
+    DrawFieldViewPictures(painter, pictures);
 }
 
 }  // namespace zeph

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,7 +86,14 @@ QImage TurnsImage(const Scene& scene);
 
 QImage FieldViewImage(const Scene& scene, FieldView view);
 
-// Draws the views in the order given over `picture` (the field picture as drawn).
+// Where a view's picture has its legend (none for a picture without one).
+std::optional<QRect> FieldViewLegendRect(const QImage& picture);
+// Draws the pictures of views in their order, and then each one's legend again over them all, so
+// that no view hides another's legend.
+void DrawFieldViewPictures(QPainter& painter, std::span<const QImage> pictures);
+
+// Draws the views in the order given over `picture` (the field picture as drawn), as
+// DrawFieldViewPictures does.
 void DrawFieldViews(QImage& picture, const Scene& scene, std::span<const FieldView> views);
 
 }  // namespace zeph

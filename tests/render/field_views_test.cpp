@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,45 @@ TEST(TurnsPicture, ArrowsNeverOverlap) {
                 << c.name << " at " << a.x << ", " << a.y;
         }
     }
+}
+
+// The potential map's legend names its colours and step in the lower right corner, the arrows'
+// in the lower left, and each stays readable over the other views: drawn under the arrows, the
+// potential's legend comes out as it is alone.
+TEST(FieldLegends, StayOverEveryView) {
+    Scene scene = WithParticleCharge(10);
+    scene.charges[0] = {300, 300, 5000, 10};
+    scene.charges[1] = {700, 400, -5000, 10};
+    const std::optional<QRect> potential = FieldViewLegendRect(PotentialMapImage(scene));
+    const std::optional<QRect> arrows = FieldViewLegendRect(FieldArrowsImage(scene));
+    ASSERT_TRUE(potential.has_value());
+    ASSERT_TRUE(arrows.has_value());
+    EXPECT_EQ(potential->right(), FIELD_WIDTH - 8);
+    EXPECT_EQ(potential->bottom(), FIELD_HEIGHT - 8);
+    EXPECT_GE(potential->height(), 46) << "two rows: the colours and the step";
+    EXPECT_EQ(arrows->left(), 7);
+    EXPECT_FALSE(potential->intersects(*arrows));
+    EXPECT_FALSE(FieldViewLegendRect(TurnsImage(scene)).has_value());
+    EXPECT_FALSE(FieldViewLegendRect(PotentialMapImage(WithParticleCharge(10))).has_value())
+        << "no legend for a field without charges";
+
+    const auto drawn = [&](std::initializer_list<FieldView> views) {
+        QImage picture(FIELD_WIDTH, FIELD_HEIGHT, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        DrawFieldViews(picture, scene, std::vector<FieldView>(views));
+        return picture;
+    };
+    const QImage alone = drawn({FieldView::Potential});
+    const QImage under_arrows = drawn({FieldView::Potential, FieldView::Arrows});
+    int most = 0;
+    for (int y = potential->top() + 2; y < potential->bottom() - 1; ++y) {
+        for (int x = potential->left() + 2; x < potential->right() - 1; ++x) {
+            const QRgb a = alone.pixel(x, y), b = under_arrows.pixel(x, y);
+            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LT(most, 40);
 }
 
 }  // namespace
