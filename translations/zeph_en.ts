@@ -221,7 +221,7 @@
     </message>
     <message>
         <source>電位（単位正電荷あたり）：青は正、白は０、赤は負</source>
-        <translation>Potential per unit positive charge: blue positive, white 0, red negative</translation>
+        <translation>Potential (per unit positive charge): blue +, white 0, red −</translation>
     </message>
     <message>
         <source>等電位線の間隔 %1</source>
