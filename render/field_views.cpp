@@ -458,22 +458,39 @@ bool InDisc(double x, double y, double cx, double cy, double radius) {
     return dx * dx + dy * dy < radius * radius;
 }
 
-// Pales the tint over the goal and every used region, pixel by pixel.
-void PaleOverShapes(QImage& image, const Scene& scene) {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const double px = x + 0.5;
-            const double py = y + 0.5;
-            bool over = InDisc(px, py, scene.goal.x, scene.goal.y, scene.goal.radius);
-            for (const MagneticRegion& r : scene.regions) {
-                if (over) break;
-                over = !IsFree(r) && InDisc(px, py, r.x, r.y, r.radius);
+// Marks the pixels whose centres lie in the disc, row by row over its span.
+void MarkDisc(std::vector<std::uint8_t>& marked, double cx, double cy, double radius) {
+    const double r = std::abs(radius);
+    if (!(r > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
+    const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
+    const int bottom = std::min(FIELD_HEIGHT - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        const int left = std::max(0, static_cast<int>(std::floor(cx - half)) - 1);
+        const int right = std::min(FIELD_WIDTH - 1, static_cast<int>(std::ceil(cx + half)) + 1);
+        for (int x = left; x <= right; ++x) {
+            if (InDisc(x + 0.5, y + 0.5, cx, cy, r)) {
+                marked[static_cast<std::size_t>(y) * FIELD_WIDTH + static_cast<std::size_t>(x)] = 1;
             }
-            if (!over) continue;
-            const auto pale = [](int c) {
-                return static_cast<int>(std::lround(c * TINT_OVER_SHAPES));
-            };
+        }
+    }
+}
+
+// Pales the tint over the goal and every used region.
+void PaleOverShapes(QImage& image, const Scene& scene) {
+    std::vector<std::uint8_t> over(static_cast<std::size_t>(FIELD_WIDTH) * FIELD_HEIGHT, 0);
+    MarkDisc(over, scene.goal.x, scene.goal.y, scene.goal.radius);
+    for (const MagneticRegion& r : scene.regions) {
+        if (!IsFree(r)) MarkDisc(over, r.x, r.y, r.radius);
+    }
+    const auto pale = [](int c) { return static_cast<int>(std::lround(c * TINT_OVER_SHAPES)); };
+    for (int y = 0; y < FIELD_HEIGHT; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < FIELD_WIDTH; ++x) {
+            if (!over[static_cast<std::size_t>(y) * FIELD_WIDTH + static_cast<std::size_t>(x)]) {
+                continue;
+            }
             const QRgb p = row[x];
             row[x] = qRgba(pale(qRed(p)), pale(qGreen(p)), pale(qBlue(p)), pale(qAlpha(p)));
         }
