@@ -429,7 +429,8 @@ PotentialContours ContoursOf(const std::vector<double>& sorted) {
             const double step = StepOf(mantissa, exponent);
             const double from = std::floor(contours.low / step) + 1;
             const double to = std::ceil(contours.high / step) - 1;
-            if (to - from + 1 > POTENTIAL_MAX_LINES) continue;
+            // A step that underflows to 0 gives no count at all: a coarser one is tried.
+            if (!(step > 0) || !(to - from + 1 <= POTENTIAL_MAX_LINES)) continue;
             contours.step = step;
             for (double k = from; k <= to; ++k) {
                 const double level = k * step;

@@ -45,9 +45,9 @@ QImage FieldArrowsImage(const Scene& scene);
 QImage PotentialMapImage(const Scene& scene);
 
 // The potential map's lines: one at every whole multiple of `step` strictly between the clip
-// values `low` <= 0 <= `high` (the 2nd and 98th percentile of the map's finite values, each
-// taken only on its own side of zero). `step` is 1, 2 or 5 times a power of ten, the smallest
-// that gives at most POTENTIAL_MAX_LINES lines; 0, with no line, when low == high.
+// values low = min(0, the 2nd percentile) and high = max(0, the 98th percentile) of the map's
+// finite values. `step` is 1, 2 or 5 times a power of ten, the smallest that gives at most
+// POTENTIAL_MAX_LINES lines; 0, with no line, when low == high.
 inline constexpr int POTENTIAL_MAX_LINES = 12;
 struct PotentialContours {
     double low = 0;
@@ -74,10 +74,11 @@ struct TurnMarkPlace {
 };
 // One arrow for each part of the field held by one set of regions (a region outside the others,
 // or an overlap): at the region's centre when its whole arrow fits inside its part there, else at
-// the point of the part farthest from its edges, from the field's edges and from the status band,
-// and no larger than fits there, so that two arrows never overlap. A region's own arrow is sized
-// by |strength| and shows the region's turn; an overlap's is smaller and shows the net turn. A
-// part with no room for the smallest arrow gets none.
+// the point of the part farthest from its edges, the field's edges, the status band, the used
+// charges and the goal, and no larger than fits there, so that two arrows never overlap and none
+// covers a charge or the goal. A region's own arrow is sized by |strength| and shows the region's
+// turn; an overlap's is smaller and shows the net turn. A part with no room for the smallest
+// arrow gets none.
 std::vector<TurnMarkPlace> TurnMarkPlaces(const Scene& scene);
 
 // Each used region's outline and the circular arrows of TurnMarkPlaces in the sense they turn
