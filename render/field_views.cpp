@@ -4,16 +4,20 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <numbers>
+#include <system_error>
 #include <vector>
 
 #include "sim/field.h"
@@ -47,22 +51,49 @@ QFont LegendFont() {
     return font;
 }
 
-// A legend box in the lower left corner: `mark` draws its symbol into a 24 x 16 box at the
-// rectangle's left.
-template <typename Mark>
-void DrawLegend(QPainter& painter, const QString& text, Mark mark) {
-    if (!HasFonts()) return;
+// A row of a legend: `mark` draws its symbol into a 24 x 16 box.
+struct LegendRow {
+    QString text;
+    std::function<void(QPainter&, QRectF)> mark;
+};
+
+// A legend box in a lower corner of the field, a row of 20 px per entry; the pixels it covers.
+std::optional<QRect> DrawLegend(QPainter& painter, const std::vector<LegendRow>& rows, bool right) {
+    if (!HasFonts() || rows.empty()) return std::nullopt;
     painter.setFont(LegendFont());
     const QFontMetrics metrics(painter.font());
-    const int width = 8 + 24 + 6 + metrics.horizontalAdvance(text) + 8;
-    const QRectF box(8, FIELD_HEIGHT - 8 - 26, width, 26);
+    int text_width = 0;
+    for (const LegendRow& row : rows) {
+        text_width = std::max(text_width, metrics.horizontalAdvance(row.text));
+    }
+    const int width = 8 + 24 + 6 + text_width + 8;
+    const int height = 6 + 20 * static_cast<int>(rows.size());
+    const QRectF box(right ? FIELD_WIDTH - 8 - width : 8, FIELD_HEIGHT - 8 - height, width, height);
     painter.setPen(QPen(QColor(160, 160, 160), 1));
-    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRoundedRect(box, 4, 4);
-    mark(QRectF(box.left() + 8, box.top() + 5, 24, 16));
-    painter.setPen(INK);
-    painter.drawText(QRectF(box.left() + 38, box.top(), width - 38, box.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, text);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double top = box.top() + 3 + 20 * static_cast<double>(i);
+        painter.save();
+        rows[i].mark(painter, QRectF(box.left() + 8, top + 2, 24, 16));
+        painter.restore();
+        painter.setPen(INK);
+        painter.drawText(QRectF(box.left() + 38, top, width - 38, 20),
+                         Qt::AlignVCenter | Qt::AlignLeft, rows[i].text);
+    }
+    return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+// The legend's rectangle travels with the picture as a text of the image: "x y width height".
+constexpr const char* LEGEND_KEY = "zeph-legend";
+
+void KeepLegendRect(QImage& image, const std::optional<QRect>& rect) {
+    if (!rect) return;
+    image.setText(QString::fromLatin1(LEGEND_KEY), QStringLiteral("%1 %2 %3 %4")
+                                                       .arg(rect->x())
+                                                       .arg(rect->y())
+                                                       .arg(rect->width())
+                                                       .arg(rect->height()));
 }
 
 void DrawArrow(QPainter& painter, QPointF from, QPointF to, double head) {
@@ -332,33 +363,155 @@ QImage FieldArrowsImage(const Scene& scene) {
     // In the language of the program's translation; zeph-cli installs none and draws Japanese.
     const QString legend =
         QCoreApplication::translate(LEGEND_CONTEXT, neutral ? NEUTRAL_LEGEND : PARTICLE_LEGEND);
-    DrawLegend(painter, legend, [&](QRectF box) {
-        painter.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(INK);
-        const double y = box.center().y();
-        DrawArrow(painter, QPointF(box.left() + 2, y), QPointF(box.right() - 2, y), 5);
-    });
+    const std::optional<QRect> legend_rect =
+        DrawLegend(painter,
+                   {{legend,
+                     [](QPainter& p, QRectF box) {
+                         p.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                         p.setBrush(INK);
+                         const double y = box.center().y();
+                         DrawArrow(p, QPointF(box.left() + 2, y), QPointF(box.right() - 2, y), 5);
+                     }}},
+                   false);
+    painter.end();
+    KeepLegendRect(image, legend_rect);
     return image;
 }
 
-QImage PotentialMapImage(const Scene& scene) {
-    std::vector<double> v(static_cast<std::size_t>(MAP_COLUMNS) * MAP_ROWS);
-    std::vector<double> finite;
-    finite.reserve(v.size());
+namespace {
+
+constexpr const char* POTENTIAL_LEGEND =
+    QT_TRANSLATE_NOOP("zeph::FieldViews", "電位（単位正電荷あたり）：青は正、白は０、赤は負");
+constexpr const char* CONTOUR_LEGEND = QT_TRANSLATE_NOOP("zeph::FieldViews", "等電位線の間隔 %1");
+
+// How much of its strength the tint keeps over the goal and the regions.
+constexpr double TINT_OVER_SHAPES = 0.35;
+constexpr int TINT_ALPHA = 190;
+
+struct PotentialGrid {
+    std::vector<double> v;       // by cell, row by row
+    std::vector<double> finite;  // the finite values, sorted
+};
+
+PotentialGrid PotentialGridOf(const Scene& scene) {
+    PotentialGrid grid;
+    grid.v.resize(static_cast<std::size_t>(MAP_COLUMNS) * MAP_ROWS);
+    grid.finite.reserve(grid.v.size());
     for (int j = 0; j < MAP_ROWS; ++j) {
         for (int i = 0; i < MAP_COLUMNS; ++i) {
             const double p = PotentialAt(scene, (i + 0.5) * MAP_CELL, (j + 0.5) * MAP_CELL);
-            v[static_cast<std::size_t>(j) * MAP_COLUMNS + static_cast<std::size_t>(i)] = p;
-            if (std::isfinite(p)) finite.push_back(p);
+            grid.v[static_cast<std::size_t>(j) * MAP_COLUMNS + static_cast<std::size_t>(i)] = p;
+            if (std::isfinite(p)) grid.finite.push_back(p);
         }
     }
-    QImage image = TransparentField();
-    if (finite.empty()) return image;
-    std::sort(finite.begin(), finite.end());
+    std::sort(grid.finite.begin(), grid.finite.end());
+    return grid;
+}
+
+// 10^e exactly where it can be: a negative power divides, so that 5 * 10^-2 is the double 0.05.
+double StepOf(int mantissa, int exponent) {
+    return exponent >= 0 ? mantissa * std::pow(10.0, exponent)
+                         : mantissa / std::pow(10.0, -exponent);
+}
+
+PotentialContours ContoursOf(const std::vector<double>& sorted) {
+    PotentialContours contours;
+    if (sorted.empty()) return contours;
     // Each side of zero is scaled to its own clip, so a level of weak negative and strong
     // positive charges still shows both.
-    const double low = std::min(0.0, Percentile(finite, 0.02));
-    const double high = std::max(0.0, Percentile(finite, 0.98));
+    contours.low = std::min(0.0, Percentile(sorted, 0.02));
+    contours.high = std::max(0.0, Percentile(sorted, 0.98));
+    const double span = contours.high - contours.low;
+    if (!(span > 0) || !std::isfinite(span)) return contours;
+    const int first = static_cast<int>(std::floor(std::log10(span / POTENTIAL_MAX_LINES))) - 1;
+    for (int exponent = first; contours.step == 0; ++exponent) {
+        for (const int mantissa : {1, 2, 5}) {
+            const double step = StepOf(mantissa, exponent);
+            const double from = std::floor(contours.low / step) + 1;
+            const double to = std::ceil(contours.high / step) - 1;
+            // A step that underflows to 0 gives no count at all: a coarser one is tried.
+            if (!(step > 0) || !(to - from + 1 <= POTENTIAL_MAX_LINES)) continue;
+            contours.step = step;
+            for (double k = from; k <= to; ++k) {
+                const double level = k * step;
+                if (contours.low < level && level < contours.high) {
+                    contours.levels.push_back(level);
+                }
+            }
+            break;
+        }
+    }
+    return contours;
+}
+
+// The step as the legend writes it: the shortest decimal that reads back as the same double.
+QString StepText(double step) {
+    std::array<char, 64> digits{};
+    const auto [end, error] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), step, std::chars_format::fixed);
+    if (error != std::errc()) return QString();
+    return QString::fromLatin1(digits.data(), static_cast<qsizetype>(end - digits.data()));
+}
+
+bool InDisc(double x, double y, double cx, double cy, double radius) {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    return dx * dx + dy * dy < radius * radius;
+}
+
+// Marks the pixels whose centres lie in the disc, row by row over its span.
+void MarkDisc(std::vector<std::uint8_t>& marked, double cx, double cy, double radius) {
+    const double r = std::abs(radius);
+    if (!(r > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
+    const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
+    const int bottom = std::min(FIELD_HEIGHT - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        const int left = std::max(0, static_cast<int>(std::floor(cx - half)) - 1);
+        const int right = std::min(FIELD_WIDTH - 1, static_cast<int>(std::ceil(cx + half)) + 1);
+        for (int x = left; x <= right; ++x) {
+            if (InDisc(x + 0.5, y + 0.5, cx, cy, r)) {
+                marked[static_cast<std::size_t>(y) * FIELD_WIDTH + static_cast<std::size_t>(x)] = 1;
+            }
+        }
+    }
+}
+
+// Pales the tint over the goal and every used region.
+void PaleOverShapes(QImage& image, const Scene& scene) {
+    std::vector<std::uint8_t> over(static_cast<std::size_t>(FIELD_WIDTH) * FIELD_HEIGHT, 0);
+    MarkDisc(over, scene.goal.x, scene.goal.y, scene.goal.radius);
+    for (const MagneticRegion& r : scene.regions) {
+        if (!IsFree(r)) MarkDisc(over, r.x, r.y, r.radius);
+    }
+    const auto pale = [](int c) { return static_cast<int>(std::lround(c * TINT_OVER_SHAPES)); };
+    for (int y = 0; y < FIELD_HEIGHT; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < FIELD_WIDTH; ++x) {
+            if (!over[static_cast<std::size_t>(y) * FIELD_WIDTH + static_cast<std::size_t>(x)]) {
+                continue;
+            }
+            const QRgb p = row[x];
+            row[x] = qRgba(pale(qRed(p)), pale(qGreen(p)), pale(qBlue(p)), pale(qAlpha(p)));
+        }
+    }
+}
+
+}  // namespace
+
+PotentialContours PotentialContoursOf(const Scene& scene) {
+    return ContoursOf(PotentialGridOf(scene).finite);
+}
+
+QImage PotentialMapImage(const Scene& scene) {
+    const PotentialGrid grid = PotentialGridOf(scene);
+    const std::vector<double>& v = grid.v;
+    QImage image = TransparentField();
+    if (grid.finite.empty()) return image;
+    const PotentialContours contours = ContoursOf(grid.finite);
+    const double low = contours.low;
+    const double high = contours.high;
 
     QImage cells(MAP_COLUMNS, MAP_ROWS, QImage::Format_ARGB32);
     for (int j = 0; j < MAP_ROWS; ++j) {
@@ -375,26 +528,161 @@ QImage PotentialMapImage(const Scene& scene) {
             if (p < 0 && low < 0) t = -std::min(1.0, p / low);
             const QColor& hue = t >= 0 ? POSITIVE : NEGATIVE;
             row[i] = qRgba(hue.red(), hue.green(), hue.blue(),
-                           static_cast<int>(std::lround(std::abs(t) * 190)));
+                           static_cast<int>(std::lround(std::abs(t) * TINT_ALPHA)));
         }
     }
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, FIELD_WIDTH, FIELD_HEIGHT), cells);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, FIELD_WIDTH, FIELD_HEIGHT), cells);
+    }
+    PaleOverShapes(image, scene);
 
-    // Ten equipotentials, each enclosing a tenth more of the field's sampled area.
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // Opaque, so that the joints of the segments do not darken into dots.
-    painter.setPen(QPen(QColor(110, 110, 110), 0.9));
+    const QPen line(QColor(110, 110, 110), 0.9);
+    painter.setPen(line);
     const std::vector<bool> in_charges = CellsInCharges(scene);
-    double previous = -std::numeric_limits<double>::infinity();
-    for (int k = 0; k < 10; ++k) {
-        const double level = Percentile(finite, 0.05 + 0.1 * k);
-        if (level == previous) continue;
-        previous = level;
-        DrawContours(painter, v, in_charges, level);
+    for (const double level : contours.levels) DrawContours(painter, v, in_charges, level);
+
+    std::vector<LegendRow> rows;
+    rows.push_back({QCoreApplication::translate(LEGEND_CONTEXT, POTENTIAL_LEGEND),
+                    [](QPainter& p, QRectF box) {
+                        // In the order the text names them: positive, zero, negative.
+                        QLinearGradient ramp(box.left(), 0, box.right(), 0);
+                        ramp.setColorAt(0, QColor(POSITIVE.red(), POSITIVE.green(), POSITIVE.blue(),
+                                                  TINT_ALPHA));
+                        ramp.setColorAt(0.5, Qt::white);
+                        ramp.setColorAt(1, QColor(NEGATIVE.red(), NEGATIVE.green(), NEGATIVE.blue(),
+                                                  TINT_ALPHA));
+                        p.setPen(QPen(QColor(160, 160, 160), 1));
+                        p.setBrush(ramp);
+                        p.drawRect(box.adjusted(0, 3, 0, -3));
+                    }});
+    if (!contours.levels.empty()) {
+        rows.push_back({QCoreApplication::translate(LEGEND_CONTEXT, CONTOUR_LEGEND)
+                            .arg(StepText(contours.step)),
+                        [line](QPainter& p, QRectF box) {
+                            p.setPen(line);
+                            const double y = box.center().y();
+                            p.drawLine(QPointF(box.left() + 1, y), QPointF(box.right() - 1, y));
+                        }});
     }
+    if (!(high > low)) return image;  // no legend for a field without charges
+    const std::optional<QRect> legend_rect = DrawLegend(painter, rows, true);
+    painter.end();
+    KeepLegendRect(image, legend_rect);
     return image;
+}
+
+namespace {
+
+// The smallest arrow drawn, and the room kept free around an arrow's ink.
+constexpr double TURN_MARK_MIN_RADIUS = 6;
+constexpr double TURN_MARK_MARGIN = 2;
+// The samples of the field searched for an arrow's place, every TURN_SAMPLE px.
+constexpr int TURN_SAMPLE = 4;
+
+// How far the ink of DrawTurnMark's arrow of radius r reaches from its centre, antialiasing
+// included.
+double TurnMarkExtent(double r, TurnSense sense) {
+    const double width = std::max(1.8, r / 9);
+    if (sense == TurnSense::None) return r * 0.5 + width / 2 + 1;
+    const double head = std::max(6.0, r * 0.45);
+    return std::max({std::hypot(r, head), r + head / 2, r + (width + 3) / 2}) + 1.5;
+}
+
+// The largest radius up to `wanted` whose arrow reaches at most `room`; 0 when not even the
+// smallest fits.
+double TurnMarkRadiusWithin(double wanted, double room, TurnSense sense) {
+    if (TurnMarkExtent(wanted, sense) <= room) return wanted;
+    if (TurnMarkExtent(TURN_MARK_MIN_RADIUS, sense) > room) return 0;
+    double fits = TURN_MARK_MIN_RADIUS;
+    double too_big = wanted;
+    for (int k = 0; k < 30; ++k) {
+        const double r = (fits + too_big) / 2;
+        (TurnMarkExtent(r, sense) <= room ? fits : too_big) = r;
+    }
+    return fits;
+}
+
+std::uint32_t RegionsHolding(const Scene& scene, double x, double y) {
+    std::uint32_t mask = 0;
+    for (int k = 0; k < MAX_REGIONS; ++k) {
+        const MagneticRegion& r = scene.regions[static_cast<std::size_t>(k)];
+        if (!IsFree(r) && InDisc(x, y, r.x, r.y, r.radius)) mask |= 1u << k;
+    }
+    return mask;
+}
+
+// A lower bound of the distance from (x, y) to the edge of the part of the field it lies in (the
+// nearest region's circle, the field's edges and the status band) and to the nearest used charge
+// and the goal, which an arrow leaves uncovered.
+double RoomAt(const Scene& scene, double x, double y) {
+    double room = std::min({x, FIELD_WIDTH - x, FIELD_HEIGHT - y, y - STATUS_BAND_HEIGHT});
+    for (const MagneticRegion& r : scene.regions) {
+        if (IsFree(r)) continue;
+        room = std::min(room, std::abs(std::hypot(x - r.x, y - r.y) - std::abs(r.radius)));
+    }
+    for (const PointCharge& c : scene.charges) {
+        if (IsFree(c)) continue;
+        room = std::min(room, std::hypot(x - c.x, y - c.y) - std::abs(c.radius));
+    }
+    return std::min(room,
+                    std::hypot(x - scene.goal.x, y - scene.goal.y) - std::abs(scene.goal.radius));
+}
+
+struct Candidate {
+    double x = 0;
+    double y = 0;
+    double room = -1;
+};
+
+}  // namespace
+
+std::vector<TurnMarkPlace> TurnMarkPlaces(const Scene& scene) {
+    // The deepest sample of every part, by its set of regions.
+    std::map<std::uint32_t, Candidate> deepest;
+    for (int y = TURN_SAMPLE / 2; y < FIELD_HEIGHT; y += TURN_SAMPLE) {
+        for (int x = TURN_SAMPLE / 2; x < FIELD_WIDTH; x += TURN_SAMPLE) {
+            const std::uint32_t mask = RegionsHolding(scene, x, y);
+            if (mask == 0) continue;
+            const double room = RoomAt(scene, x, y);
+            Candidate& best = deepest[mask];
+            if (room > best.room) best = {static_cast<double>(x), static_cast<double>(y), room};
+        }
+    }
+    std::vector<TurnMarkPlace> places;
+    for (const auto& [mask, sample] : deepest) {
+        Candidate at = sample;
+        double wanted = 0;
+        TurnSense sense = TurnSense::None;
+        if (std::popcount(mask) == 1) {
+            const int k = std::countr_zero(mask);
+            const MagneticRegion& region = scene.regions[static_cast<std::size_t>(k)];
+            sense = RegionTurn(scene, k).sense;
+            wanted = TurnMarkRadius(region.strength, 0.6 * std::abs(region.radius));
+            const Candidate centre{region.x, region.y, RoomAt(scene, region.x, region.y)};
+            if (RegionsHolding(scene, centre.x, centre.y) == mask &&
+                TurnMarkExtent(wanted, sense) + TURN_MARK_MARGIN <= centre.room) {
+                at = centre;
+            }
+        } else {
+            sense = TurnAt(scene, at.x, at.y).sense;
+            double strength = 0;
+            for (int k = 0; k < MAX_REGIONS; ++k) {
+                if ((mask & (1u << k)) != 0)
+                    strength += scene.regions[static_cast<std::size_t>(k)].strength;
+            }
+            const double r = 0.6 * (5 + 2 * std::sqrt(std::abs(strength)));
+            wanted = std::isfinite(r) ? std::max(r, TURN_MARK_MIN_RADIUS) : TURN_MARK_MIN_RADIUS;
+        }
+        const double radius = TurnMarkRadiusWithin(wanted, at.room - TURN_MARK_MARGIN, sense);
+        if (radius == 0) continue;
+        places.push_back({at.x, at.y, radius, TurnMarkExtent(radius, sense), sense, mask});
+    }
+    return places;
 }
 
 QImage TurnsImage(const Scene& scene) {
@@ -409,65 +697,8 @@ QImage TurnsImage(const Scene& scene) {
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(region.x, region.y), region.radius, region.radius);
     }
-    for (int k = 0; k < MAX_REGIONS; ++k) {
-        const MagneticRegion& region = scene.regions[static_cast<std::size_t>(k)];
-        if (IsFree(region)) continue;
-        const Turn turn = RegionTurn(scene, k);
-        DrawTurnMark(painter, QPointF(region.x, region.y),
-                     TurnMarkRadius(region.strength, 0.6 * std::abs(region.radius)), turn.sense);
-    }
-
-    // The overlaps: 4 px samples grouped by the set of regions that hold them.
-    struct Lens {
-        double sum_x = 0, sum_y = 0;
-        int count = 0;
-        std::vector<QPointF> points;
-    };
-    std::map<std::uint32_t, Lens> lenses;
-    constexpr int step = 4;
-    for (int y = step / 2; y < FIELD_HEIGHT; y += step) {
-        for (int x = step / 2; x < FIELD_WIDTH; x += step) {
-            std::uint32_t mask = 0;
-            for (int k = 0; k < MAX_REGIONS; ++k) {
-                const MagneticRegion& r = scene.regions[static_cast<std::size_t>(k)];
-                if (IsFree(r)) continue;
-                const double dx = x - r.x;
-                const double dy = y - r.y;
-                if (r.radius * r.radius > dx * dx + dy * dy) mask |= 1u << k;
-            }
-            if (std::popcount(mask) < 2) continue;
-            Lens& lens = lenses[mask];
-            lens.sum_x += x;
-            lens.sum_y += y;
-            ++lens.count;
-            lens.points.emplace_back(x, y);
-        }
-    }
-    for (const auto& [mask, lens] : lenses) {
-        if (lens.count < 6) continue;  // slivers of a few pixels
-        QPointF centre(lens.sum_x / lens.count, lens.sum_y / lens.count);
-        // A lens cut by a third region need not hold its centroid: take its nearest sample.
-        const QPointF* nearest = &lens.points.front();
-        double best = std::numeric_limits<double>::infinity();
-        for (const QPointF& p : lens.points) {
-            const double d = std::hypot(p.x() - centre.x(), p.y() - centre.y());
-            if (d < best) {
-                best = d;
-                nearest = &p;
-            }
-        }
-        centre = *nearest;
-        const Turn turn = TurnAt(scene, centre.x(), centre.y());
-        double strength = 0;
-        for (int k = 0; k < MAX_REGIONS; ++k) {
-            if ((mask & (1u << k)) != 0)
-                strength += scene.regions[static_cast<std::size_t>(k)].strength;
-        }
-        // Smaller than a region's own mark and within the lens.
-        const double room = 0.35 * std::sqrt(lens.count * step * step / std::numbers::pi);
-        const double r = 0.6 * (5 + 2 * std::sqrt(std::abs(strength)));
-        DrawTurnMark(painter, centre,
-                     std::isfinite(r) ? std::clamp(r, 6.0, std::max(6.0, room)) : 6.0, turn.sense);
+    for (const TurnMarkPlace& place : TurnMarkPlaces(scene)) {
+        DrawTurnMark(painter, QPointF(place.x, place.y), place.radius, place.sense);
     }
     return image;
 }
@@ -484,9 +715,32 @@ QImage FieldViewImage(const Scene& scene, FieldView view) {
     return TransparentField();
 }
 
+std::optional<QRect> FieldViewLegendRect(const QImage& picture) {
+    const QStringList parts = picture.text(QString::fromLatin1(LEGEND_KEY)).split(u' ');
+    if (parts.size() != 4) return std::nullopt;
+    std::array<int, 4> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        bool ok = false;
+        v[i] = parts[static_cast<qsizetype>(i)].toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void DrawFieldViewPictures(QPainter& painter, std::span<const QImage> pictures) {
+    for (const QImage& picture : pictures) painter.drawImage(QPointF(0, 0), picture);
+    for (const QImage& picture : pictures) {
+        if (const std::optional<QRect> legend = FieldViewLegendRect(picture)) {
+            painter.drawImage(QPointF(legend->topLeft()), picture, QRectF(*legend));
+        }
+    }
+}
+
 void DrawFieldViews(QImage& picture, const Scene& scene, std::span<const FieldView> views) {
+    std::vector<QImage> pictures;
+    for (const FieldView view : views) pictures.push_back(FieldViewImage(scene, view));
     QPainter painter(&picture);
-    for (const FieldView view : views) painter.drawImage(0, 0, FieldViewImage(scene, view));
+    DrawFieldViewPictures(painter, pictures);
 }
 
 }  // namespace zeph

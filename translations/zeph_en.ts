@@ -219,6 +219,14 @@
         <source>単位正電荷にかかる力（中性の粒子）</source>
         <translation>Force on a unit positive charge (neutral particle)</translation>
     </message>
+    <message>
+        <source>電位（単位正電荷あたり）：青は正、白は０、赤は負</source>
+        <translation>Potential (per unit positive charge): blue +, white 0, red −</translation>
+    </message>
+    <message>
+        <source>等電位線の間隔 %1</source>
+        <translation>Equipotential lines %1 apart</translation>
+    </message>
 </context>
 <context>
     <name>zeph::GameOverDialog</name>

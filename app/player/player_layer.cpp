@@ -12,6 +12,7 @@
 #include "model/convert.h"
 #include "model/scene.h"
 #include "play/marker.h"
+#include "render/field_views.h"
 
 namespace zeph {
 
@@ -288,7 +289,7 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
-    for (const QImage& picture : field_views_) painter.drawImage(QPointF(0, 0), picture);
+    DrawFieldViewPictures(painter, field_views_);
     if (hint_ != nullptr) {
         painter.setPen(QPen(HINT_PATH, 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);

@@ -8,14 +8,17 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/world.h"
 #include "play/ghost.h"
+#include "render/field_views.h"
 
 namespace zeph {
 namespace {
@@ -225,6 +228,30 @@ INSTANTIATE_TEST_SUITE_P(Scales, PlayerLayerPaint, ::testing::ValuesIn(SCALE_CAS
 
 // When the marker moves, the repaint takes in the box it leaves as well as the one it enters,
 // and nothing when it stays.
+// The pictures of the forces are drawn in their order, the potential map under the arrows, and
+// each legend over them all: the map's legend reads as it does with the map alone.
+TEST_F(PlayerLayerTest, TheViewsLegendsStayOverTheViews) {
+    world_->scene.charges[0] = {300, 300, 5000, 10};
+    world_->scene.charges[1] = {700, 400, -5000, 10};
+    const QImage potential = PotentialMapImage(world_->scene);
+    const std::optional<QRect> legend = FieldViewLegendRect(potential);
+    ASSERT_TRUE(legend.has_value());
+    layer_.SetFieldViews({potential});
+    const QImage alone = Paint(1, 1);
+    layer_.SetFieldViews({potential, FieldArrowsImage(world_->scene)});
+    const QImage under_arrows = Paint(1, 1);
+    int most = 0;
+    for (int y = legend->top() + 2; y < legend->bottom() - 1; ++y) {
+        for (int x = legend->left() + 2; x < legend->right() - 1; ++x) {
+            const QRgb a = alone.pixel(x, y), b = under_arrows.pixel(x, y);
+            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LT(most, 40);
+    EXPECT_NE(alone.pixel(587, 387), under_arrows.pixel(587, 387)) << "an arrow beside it";
+}
+
 TEST_F(PlayerLayerTest, TheMarkersOldBoxIsRepaintedWithItsNewOne) {
     RunWithParticleAt(300, 200);
     layer_.TakeChanged();

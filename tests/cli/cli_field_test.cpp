@@ -184,7 +184,8 @@ TEST(CliRenderField, DrawsTheViewsOverThePictureInOrder) {
     EXPECT_NE(arrows, plain);
     EXPECT_NE(both, arrows);
     // The fully inked pixels of the arrows stay so when the arrows come last and take the map's
-    // tint when the map comes after them.
+    // tint when the map comes after them; but for those under the map's legend, in the lower
+    // right corner, which is drawn over every view.
     // (Compositing through the transparent images may move a channel by a unit or two.)
     const QRgb ink = qRgb(64, 64, 64);
     const auto off_ink = [&](QRgb c) {
@@ -194,7 +195,7 @@ TEST(CliRenderField, DrawsTheViewsOverThePictureInOrder) {
     int inked = 0, tinted = 0;
     for (int y = 0; y < 750; ++y) {
         for (int x = 0; x < 1000; ++x) {
-            if (arrows.pixel(x, y) != ink) continue;
+            if (arrows.pixel(x, y) != ink || (x >= 500 && y >= 690)) continue;
             ++inked;
             EXPECT_LE(off_ink(reversed.pixel(x, y)), 2) << x << "," << y;
             tinted += off_ink(both.pixel(x, y)) > 8;
