@@ -308,10 +308,10 @@ void WriteTable(const std::vector<std::vector<std::string>>& rows, std::ostream&
     }
 }
 
-std::optional<Course> ReadCourseOrSay(const std::string& folder, std::ostream& out) {
+std::optional<Course> ReadCourseOrSay(const std::string& folder, std::ostream& err) {
     std::string error;
     std::optional<Course> course = ReadCourseFolder(folder, error);
-    if (!course) out << "zeph-cli: " << error << '\n';
+    if (!course) err << "zeph-cli: " << error << '\n';
     return course;
 }
 
@@ -336,8 +336,9 @@ int ForgivingTicks(const Scene& scene, const std::vector<KeyEvent>& events, long
     return low;
 }
 
-int BuildCourse(const std::string& folder, const CourseBuildOptions& options, std::ostream& out) {
-    const std::optional<Course> course = ReadCourseOrSay(folder, out);
+int BuildCourse(const std::string& folder, const CourseBuildOptions& options, std::ostream& out,
+                std::ostream& err) {
+    const std::optional<Course> course = ReadCourseOrSay(folder, err);
     if (!course) return EXIT_NO_COURSE;
     std::vector<std::string> lines;
     const fs::path list = fs::path(folder) / COURSE_LIST_NAME;
@@ -346,7 +347,7 @@ int BuildCourse(const std::string& folder, const CourseBuildOptions& options, st
         std::string text;
         for (const std::string& path : course->levels) text += NameOf(path) + '\n';
         if (!WriteText(list.string(), text)) {
-            out << "zeph-cli: " << list.string() << ": cannot be written\n";
+            err << "zeph-cli: " << list.string() << ": cannot be written\n";
             return EXIT_COURSE_FAILED;
         }
         lines.push_back(std::string(COURSE_LIST_NAME) + ": written, " +
@@ -453,8 +454,8 @@ int BuildCourse(const std::string& folder, const CourseBuildOptions& options, st
     return failed ? EXIT_COURSE_FAILED : 0;
 }
 
-int CheckCourse(const std::string& folder, std::ostream& out) {
-    const std::optional<Course> course = ReadCourseOrSay(folder, out);
+int CheckCourse(const std::string& folder, std::ostream& out, std::ostream& err) {
+    const std::optional<Course> course = ReadCourseOrSay(folder, err);
     if (!course) return EXIT_NO_COURSE;
     const std::vector<std::string> paths = DistinctLevels(*course);
     int failed_levels = 0, warnings = 0;

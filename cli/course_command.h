@@ -44,17 +44,20 @@ int ForgivingTicks(const Scene& scene, const std::vector<KeyEvent>& events, long
 // kept when it is its level's own, replays to a clear and is as good as what was found (a par no
 // slower; a forgiving plan forgiving as many ticks or more), unless `force`; a file that is
 // replaced is kept as <file>.old. Prints a table of the levels (cleared, par, forgiving k, key
-// events, the forgiving plan's grade) and a line for each file it wrote or kept. Returns 0,
+// events, the forgiving plan's grade) and a line for each file it wrote or kept on `out`; a
+// folder that is no course, or a list that cannot be written, on `err`. Returns 0,
 // EXIT_COURSE_FAILED when a level has no par run (none found and none kept) or a file cannot be
 // written, EXIT_NO_COURSE for a folder that is no course.
-int BuildCourse(const std::string& folder, const CourseBuildOptions& options, std::ostream& out);
+int BuildCourse(const std::string& folder, const CourseBuildOptions& options, std::ostream& out,
+                std::ostream& err);
 
 // Checks the course folder `folder` without writing: every level opens, each of its key files
 // (<level>.keys, <level>.easy.keys) is the level's own by its "# level" note and replays to a
 // clear (the par run's end as its notes state it, with a par the player's window can read), and
 // its <level>.about parses. A missing key file, about file, title or note is a warning. Prints a
-// line for each level, each failure and warning under it, then a summary. Returns 0,
+// line for each level, each failure and warning under it, then a summary, on `out`; a folder
+// that is no course on `err`. Returns 0,
 // EXIT_COURSE_FAILED when a level fails, EXIT_NO_COURSE for a folder that is no course.
-int CheckCourse(const std::string& folder, std::ostream& out);
+int CheckCourse(const std::string& folder, std::ostream& out, std::ostream& err);
 
 }  // namespace zeph

@@ -514,9 +514,9 @@ int CourseFolder(const Invocation& in) {
         for (const char* name : {"budget", "forgiving-budget", "jobs", "seed", "force"}) {
             if (in.parser.isSet(name)) return Usage(std::string("course check takes no --") + name);
         }
-        return CheckCourse(in.args[1], std::cout);
+        return CheckCourse(in.args[1], std::cout, std::cerr);
     }
-    return BuildCourse(in.args[1], options, std::cout);
+    return BuildCourse(in.args[1], options, std::cout, std::cerr);
 }
 
 struct Command {

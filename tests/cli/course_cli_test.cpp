@@ -207,6 +207,17 @@ TEST_P(CheckFaults, FailTheirLevelAlone) {
 INSTANTIATE_TEST_SUITE_P(Faults, CheckFaults, testing::ValuesIn(kCheckFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CourseCli, AFolderWithoutLevelsIsNoCourse) {
+    WriteText(dir_ / "notes.json", "{}");
+    for (const char* action : {"build", "check"}) {
+        const CliResult r = Course(action);
+        EXPECT_EQ(r.status, EXIT_NO_COURSE) << r.Describe();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("zeph-cli: " + dir_.path().string(), 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "course.txt"));
+}
+
 TEST_F(CourseCli, BuildWritesTheListAndKeyFilesThatCheckPasses) {
     const std::string coast = Level("coast", SolveLevelNamed("coast"));
     const std::string one_key = Level("one_key", SolveLevelNamed("one_key"));
