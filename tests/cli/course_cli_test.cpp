@@ -34,13 +34,6 @@ Scene SolveLevelNamed(const std::string& name) {
     return {};
 }
 
-// The straight shot with its goal further on: another level.
-Scene LongerShot() {
-    Scene s = test::StraightShot();
-    s.goal.x = 400;
-    return s;
-}
-
 std::vector<std::string> Fields(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> fields;
@@ -298,7 +291,10 @@ class ExistingPars : public CourseCli, public testing::WithParamInterface<Existi
 TEST_P(ExistingPars, AreKeptUnlessForcedOrForeign) {
     const ExistingPar& c = GetParam();
     const std::string shot = Level("shot", test::StraightShot());
-    const std::string other = Level("other", LongerShot());
+    // Another level on which the same keys end the same way: only its id tells it apart.
+    Scene far_charge = test::StraightShot();
+    far_charge.charges[0] = {950, 700, 1, 5};
+    const std::string other = Level("other", far_charge);
     WriteText(dir_ / "course.txt", "shot\n");
     const std::string old = Recorded(c.of_another_level ? other : shot, "1 right down\n");
     WriteText(ParSolutionPath(shot), old);
@@ -322,9 +318,7 @@ TEST_P(ExistingPars, AreKeptUnlessForcedOrForeign) {
     EXPECT_TRUE(new_par->events.empty()) << now;
     EXPECT_EQ(ReadText(ParSolutionPath(shot) + ".old"), old);
     EXPECT_NE(LineStarting(r, "shot.keys: written, par "), "") << r.out;
-    if (!c.of_another_level) {
-        EXPECT_GT(*new_par->notes.time, *old_par->notes.time);
-    }
+    EXPECT_GT(*new_par->notes.time, *old_par->notes.time);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExistingPars, testing::ValuesIn(kExistingPars),
