@@ -158,6 +158,8 @@ const CheckFault kCheckFaults[] = {
          WriteText(d / "a.keys", text.substr(0, at) + "# time 1.5" + text.substr(end));
      },
      "a", "a.keys: its # time note says 1.5 s, the replay clears in "},
+    {"par_without_its_notes", [](const TempDir& d) { WriteText(d / "a.keys", "1 right down\n"); },
+     "a", "a.keys: no # time or # result note"},
     {"keys_of_another_level",
      [](const TempDir& d) {
          fs::copy_file(d / "b.keys", d / "a.keys", fs::copy_options::overwrite_existing);
