@@ -74,6 +74,11 @@ std::unique_ptr<World> WorldOf(const Level& level) {
 std::optional<Level> OpenCourseLevel(const std::string& path, std::string& problem) {
     if (const auto why = LevelFileProblem(path)) {
         problem = NameOf(path) + ": cannot be opened: " + *why;
+        std::error_code ec;
+        if (fs::is_regular_file(path + ".json", ec)) {
+            problem += "; " + NameOf(path) + ".json is its source: zeph-cli import it to " +
+                       NameOf(path) + " first";
+        }
         return std::nullopt;
     }
     OpenResult opened = ReadLevelFile(path);

@@ -170,6 +170,12 @@ const CheckFault kCheckFaults[] = {
      "b.easy.keys: does not clear the level"},
     {"missing_level", [](const TempDir& d) { WriteText(d / "course.txt", "a\nc\nb\n"); }, "c",
      "c: cannot be opened: no such file"},
+    {"level_of_a_json_source",
+     [](const TempDir& d) {
+         WriteText(d / "course.txt", "a\nc\nb\n");
+         WriteText(d / "c.json", "{}");
+     },
+     "c", "c: cannot be opened: no such file; c.json is its source: zeph-cli import it to c first"},
     {"about_outside_a_section", [](const TempDir& d) { WriteText(d / "b.about", "title = b\n"); },
      "b", "b.about: "},
 };
