@@ -4,10 +4,12 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
 #include <sstream>
+#include <streambuf>
 
 #include "cli/path_check.h"
 #include "cli/replay_check.h"
@@ -200,9 +202,32 @@ class ProgressLine {
     std::size_t shown_ = 0;
 };
 
+// Hands each line written to it, without its line break, to a function.
+class LineSink final : public std::streambuf {
+  public:
+    explicit LineSink(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (traits_type::to_char_type(c) == '\n') {
+            take_(line_);
+            line_.clear();
+        } else {
+            line_ += traits_type::to_char_type(c);
+        }
+        return c;
+    }
+
+  private:
+    std::function<void(const std::string&)> take_;
+    std::string line_;
+};
+
 // A plan searched as zeph-cli solve searches it: the fastest as found, or the most forgiving.
+// The search's progress is shown after `step` on `progress`.
 std::optional<Plan> SearchPlan(const Level& level, const CourseBuildOptions& options,
-                               bool forgiving) {
+                               bool forgiving, ProgressLine& progress, const std::string& step) {
     SolveCommandOptions solve;
     solve.search.jobs = options.jobs;
     solve.search.seed = options.seed;
@@ -216,6 +241,10 @@ std::optional<Plan> SearchPlan(const Level& level, const CourseBuildOptions& opt
         solve.search.fastest = true;
         solve.raw = true;
     }
+    progress.Show(step);
+    LineSink sink([&](const std::string& line) { progress.Show(step + ": " + line); });
+    std::ostream search_progress(&sink);
+    solve.progress = &search_progress;
     auto world = WorldOf(level);
     std::ostringstream said;
     const SolveOutcome outcome = SolveLevel(*world, solve, said);
@@ -375,11 +404,12 @@ int BuildCourse(const std::string& folder, const CourseBuildOptions& options, st
             lines.push_back(problem);
             continue;
         }
-        progress.Show(step + "the par run (" + Short(options.par_budget_seconds) + " s)");
-        std::optional<Plan> fastest = SearchPlan(*level, options, false);
-        progress.Show(step + "the forgiving plan (" + Short(options.forgiving_budget_seconds) +
-                      " s)");
-        std::optional<Plan> forgiving = SearchPlan(*level, options, true);
+        std::optional<Plan> fastest =
+            SearchPlan(*level, options, false, progress,
+                       step + "the par run (" + Short(options.par_budget_seconds) + " s)");
+        std::optional<Plan> forgiving = SearchPlan(
+            *level, options, true, progress,
+            step + "the forgiving plan (" + Short(options.forgiving_budget_seconds) + " s)");
         // The par is the fastest clear known: the forgiving plan's when that is faster.
         std::optional<Plan> par_found = fastest;
         if (forgiving && (!par_found || forgiving->time < par_found->time)) par_found = forgiving;
