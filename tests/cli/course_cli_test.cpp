@@ -228,6 +228,11 @@ TEST_F(CourseCli, BuildWritesTheListAndKeyFilesThatCheckPasses) {
     EXPECT_EQ(ReadText(dir_ / "course.txt"), "coast\none_key\n");
     EXPECT_EQ(r.Lines()[0].rfind("level ", 0), 0u) << r.out;
     EXPECT_NE(LineStarting(r, "course.txt: written, 2 levels in name order"), "") << r.out;
+    // Which level and which search, a line each when stderr is no terminal.
+    for (const char* line :
+         {"[1/2] coast: the par run (1 s)\n", "[2/2] one_key: the forgiving plan (1 s)\n"}) {
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
     for (const std::string& level : {coast, one_key}) {
         const std::string name = fs::path(level).filename().string();
         const std::string row = LineStarting(r, name + "  ");
