@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/course_command.h"
 #include "cli/field_command.h"
 #include "cli/import_check.h"
 #include "cli/json.h"
@@ -486,6 +487,38 @@ int SolveLevelFile(const Invocation& in) {
     return 0;
 }
 
+int CourseFolder(const Invocation& in) {
+    CourseBuildOptions options;
+    long long jobs = std::max(1u, std::thread::hardware_concurrency());
+    long long seed = static_cast<long long>(options.seed);
+    if (!ReadSeconds(in.parser, "budget", MAX_BUDGET_SECONDS, options.par_budget_seconds) ||
+        !ReadSeconds(in.parser, "forgiving-budget", MAX_BUDGET_SECONDS,
+                     options.forgiving_budget_seconds)) {
+        return Usage("--budget and --forgiving-budget take a number of seconds above 0");
+    }
+    if (!ReadWholeNumbers(in.parser, "jobs", 1, MAX_JOBS, jobs)) {
+        return Usage("--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS));
+    }
+    if (!ReadWholeNumbers(in.parser, "seed", 0, std::numeric_limits<long long>::max(), seed)) {
+        return Usage("--seed takes a whole number");
+    }
+    options.jobs = static_cast<int>(jobs);
+    options.seed = static_cast<std::uint64_t>(seed);
+    options.force = in.parser.isSet("force");
+    options.progress = &std::cerr;
+    options.progress_in_place = isatty(STDERR_FILENO) != 0;
+    if (in.args.size() != 2 || (in.args[0] != "build" && in.args[0] != "check")) {
+        return Usage("course takes build or check, and a FOLDER");
+    }
+    if (in.args[0] == "check") {
+        for (const char* name : {"budget", "forgiving-budget", "jobs", "seed", "force"}) {
+            if (in.parser.isSet(name)) return Usage(std::string("course check takes no --") + name);
+        }
+        return CheckCourse(in.args[1], std::cout, std::cerr);
+    }
+    return BuildCourse(in.args[1], options, std::cout, std::cerr);
+}
+
 struct Command {
     const char* name;
     const char* description;
@@ -520,6 +553,14 @@ constexpr Command COMMANDS[] = {
      "plan as a key file. A search of more than 10 s prints its progress on stderr every 10 s. "
      "Exit status 1 when no plan is found within the budget.",
      SolveLevelFile},
+    {"course",
+     "build: makes a folder of level files a course: writes course.txt (the levels in name order) "
+     "when missing, searches each level's par run (LEVEL.keys, the fastest clear found) and "
+     "forgiving plan (LEVEL.easy.keys, the hint), replays both, writes them unless the files "
+     "there are as good, and prints a table. check: writes nothing, and says whether every level "
+     "opens, every key file is its level's and replays to a clear, and every LEVEL.about reads. "
+     "Exit status 1 when a level is left without a par or fails the check.",
+     CourseFolder},
 };
 
 struct Argument {
@@ -539,6 +580,8 @@ constexpr Argument ARGUMENTS[] = {
     {"runs", "LEVEL", "The level file."},
     {"trace", "LEVEL", "The level file."},
     {"solve", "LEVEL", "The level file."},
+    {"course", "build|check", "Build the course, or check it."},
+    {"course", "FOLDER", "The course folder."},
 };
 
 struct Option {
@@ -590,6 +633,14 @@ constexpr Option OPTIONS[] = {
      "Searches a plan that still clears with any one of its key messages moved by up to K ticks "
      "either way (none before tick K + 1), or the largest K found within the budget, and grades "
      "it as --grade does."},
+    {"course", "budget", "SECONDS", "build: the search of each level's par run (60)."},
+    {"course", "forgiving-budget", "SECONDS",
+     "build: the search of each level's forgiving plan (120)."},
+    {"course", "jobs", "N", "build: searching threads (the number of cores)."},
+    {"course", "seed", "S", "build: seed of the searches (1)."},
+    {"course", "force", nullptr,
+     "build: replaces the key files even where they are better than what was found, keeping "
+     "each as FILE.old."},
 };
 
 // Declares what `command` takes after its name, on a parser that has read the name.
@@ -653,9 +704,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption version({"v", "version"}, "Shows the version.");
     parser.addOptions({help, version});
     // First the command alone; what follows it is parsed once its options are declared.
-    parser.addPositionalArgument("COMMAND",
-                                 "export, import, run, render, field, runs, trace or solve.",
-                                 "COMMAND [ARGUMENTS]");
+    parser.addPositionalArgument(
+        "COMMAND", "export, import, run, render, field, runs, trace, solve or course.",
+        "COMMAND [ARGUMENTS]");
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) return Usage(ToBytes(parser.errorText()));
     const Command* command = nullptr;

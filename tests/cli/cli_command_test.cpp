@@ -261,7 +261,9 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
         "       zeph-cli runs LEVEL [--store DIR]\n"
         "       zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n"
         "       zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
-        "[--out KEYFILE] [--grade] [--raw] [--forgiving K|max]\n";
+        "[--out KEYFILE] [--grade] [--raw] [--forgiving K|max]\n"
+        "       zeph-cli course build|check FOLDER [--budget SECONDS] [--forgiving-budget "
+        "SECONDS] [--jobs N] [--seed S] [--force]\n";
     const std::string level = Level("level", BusyScene());
     const std::string png = dir_ / "x.png";
     struct UsageCase {
@@ -292,6 +294,11 @@ TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
          "--max-ticks takes a whole number from 0 to 1099511627776"},
         {{"render", level, png, "--max-ticks", "1099511627777"},
          "--max-ticks takes a whole number from 0 to 1099511627776"},
+        {{"course", "build"}, "course takes build or check, and a FOLDER"},
+        {{"course", "make", dir_.path().string()}, "course takes build or check, and a FOLDER"},
+        {{"course", "check", dir_.path().string(), "--force"}, "course check takes no --force"},
+        {{"course", "build", dir_.path().string(), "--budget", "0"},
+         "--budget and --forgiving-budget take a number of seconds above 0"},
         {{"runs"}, "runs takes one LEVEL"},
         {{"runs", level, "--keys", level}, "Unknown option 'keys'."},
         {{"trace", level, "--every", "0"}, "--every takes a whole number from 1 to 1099511627776"},
