@@ -17,6 +17,7 @@
 #include "app/player/widgets/clear_dialog.h"
 #include "app/player/widgets/course_complete_dialog.h"
 #include "app/player/widgets/course_strip.h"
+#include "app/player/widgets/dialog_parts.h"
 #include "app/player/widgets/game_over_dialog.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
@@ -343,6 +344,7 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
     if (end.kind == RunEnd::Clear) {
         const ClearReport report = session_.ReportClear(end.elapsed, end.outcome.touched_charge);
         ClearDialog dialog(report, &frame_);
+        PlaceEndDialog(dialog);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;
         next = dialog.choice() == ClearDialog::Choice::Next && report.has_next;
@@ -354,6 +356,7 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
         GameOverDialog dialog(
             end.outcome.touched_charge ? GameOverReason::TouchedCharge : GameOverReason::LeftField,
             &frame_);
+        PlaceEndDialog(dialog);
         dialog.exec();
         again = dialog.choice() == GameOverDialog::Choice::Again;
     }
@@ -365,6 +368,21 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
             if (const CourseCursor* cursor = session_.cursor()) Go(cursor->AdvanceAfterClear());
         });
     }
+}
+
+void CPlayerWindow::PlaceEndDialog(QDialog& dialog) const {
+    const QScreen* screen = frame_.screen();
+    if (screen == nullptr) return;
+    dialog.adjustSize();
+    const double scale = view_.Scale();
+    const QImage& image = view_.surface().Image();
+    const QRect field(
+        view_.mapToGlobal(QPoint(0, 0)),
+        QSize(static_cast<int>(image.width() * scale), static_cast<int>(image.height() * scale)));
+    const Particle& p = world_.scene.particle;
+    const QPointF particle = QPointF(field.topLeft()) + QPointF(p.x * scale, p.y * scale);
+    dialog.move(EndDialogPlace(field, particle, dialog.frameGeometry().size(),
+                               screen->availableGeometry()));
 }
 
 void CPlayerWindow::AfterClear() {

@@ -25,6 +25,8 @@
 #include "run/game_run.h"
 #include "run/play_session.h"
 
+class QDialog;
+
 namespace zeph {
 
 class CMainFrame;
@@ -120,6 +122,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // Opens the level a step of the course leads to, from the event loop; the levels passed over
     // are told on stderr.
     void Go(const CourseCursor::Step& step);
+    // Beside the field, or over its edge away from the particle: the end stays in view.
+    void PlaceEndDialog(QDialog& dialog) const;
     void AfterClear();
     void Watch(RunKind kind, const std::string& key_file);
     void ShowHowTo();
