@@ -64,6 +64,9 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     if (report.hinted && !report.watched) {
         centred(TextLabel(tr("ヒントを見た走りです（メダルは銅まで）"), this));
     }
+    if (report.assisted && !report.watched) {
+        centred(TextLabel(tr("コマ送りかスローを使った走りです（メダルは銅まで）"), this));
+    }
     layout->addSpacing(QFontMetrics(font()).height() / 2);
 
     QBoxLayout* buttons = AddButtonRow(layout);
