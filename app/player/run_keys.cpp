@@ -73,6 +73,8 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!run_key) return false;
     // Held down, '.' steps on; the other keys act once.
     if (!key->isAutoRepeat() || *run_key == RunKey::Step) on_key_(*run_key);
+    // Taken: it travels on to no parent.
+    key->accept();
     return true;
 }
 
