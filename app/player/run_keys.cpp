@@ -55,6 +55,8 @@ RunKeys::~RunKeys() { qApp->removeEventFilter(this); }
 
 bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The releases of keys let go in another application's window never come.
+    if (type == QEvent::ApplicationDeactivate) held_ = {};
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key event may travel through several receivers: setting the same state again is harmless.

@@ -52,6 +52,12 @@ TEST_F(RunKeysTest, TracksTheArrowsHeldInEveryWindow) {
     Send(child, QEvent::KeyRelease, Qt::Key_Up);
     EXPECT_TRUE(run_keys.held().empty());
     EXPECT_TRUE(keys.empty());
+
+    // Held while another application takes the keyboard: its release goes there.
+    Send(child, QEvent::KeyPress, Qt::Key_Left);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_TRUE(run_keys.held().empty());
 }
 
 // The run keys of the main window are taken; elsewhere, or with a modifier, they are not. Held
