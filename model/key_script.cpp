@@ -57,7 +57,7 @@ std::optional<std::string_view> NoteValue(std::string_view line, std::string_vie
 // A comment line that begins as one of the notes does ("# level", ...; not necessarily one).
 bool BeginsAsNote(std::string_view line) {
     for (const std::string_view name :
-         {"# level", "# result", "# time", "# stopped", "# ticks", "# hint"}) {
+         {"# level", "# result", "# time", "# stopped", "# ticks", "# hint", "# assisted"}) {
         if (line.starts_with(name)) return true;
     }
     return false;
@@ -87,6 +87,8 @@ void ReadNote(std::string_view line, KeyScriptNotes& notes) {
         if (const auto n = WholeNumberFrom(*v, 0)) notes.ticks = *n;
     } else if (const auto v = NoteValue(line, "hint"); v && v->empty()) {
         notes.hint = true;
+    } else if (const auto v = NoteValue(line, "assisted"); v && v->empty()) {
+        notes.assisted = true;
     }
 }
 
@@ -149,6 +151,7 @@ std::string WriteKeyScript(const KeyScript& script) {
     if (n.stopped) text += "# stopped\n";
     if (n.ticks) text += "# ticks " + std::to_string(*n.ticks) + '\n';
     if (n.hint) text += "# hint\n";
+    if (n.assisted) text += "# assisted\n";
     for (const KeyEvent& e : script.events) {
         text += std::to_string(e.tick) + ' ' + std::string(KeyName(e.arrow)) +
                 (e.down ? " down\n" : " up\n");

@@ -24,7 +24,8 @@ inline constexpr long long MAX_KEY_FILE_SIZE = 64LL << 20;
 // The comment lines a recorded run carries: "# level <id>", one "# result <end message>" per
 // message the run ended with (a tick can reach both ends) and "# time <seconds>", the simulated
 // time the end messages were built from, or "# stopped" for Esc; "# ticks <n>", the timer ticks
-// the run took; "# hint" when the player was shown a plan for the level before the run. The time
+// the run took; "# hint" when the player was shown a plan for the level before the run;
+// "# assisted" when the run was stepped tick by tick or played slowed down. The time
 // is written as the shortest decimal that reads back to the same double; a value that is not a
 // finite number of at least 0 is no note. Key files recorded before the time note have none: their
 // time is only in the text of a clear's `# result`.
@@ -35,6 +36,7 @@ struct KeyScriptNotes {
     std::optional<long long> ticks;
     bool hint = false;
     std::optional<double> time = std::nullopt;  // seconds
+    bool assisted = false;
 };
 
 // Whether a `# result` note (the text of an end box) is a clear: the goal's box, which begins
@@ -50,7 +52,8 @@ struct KeyScript {
 // Lines "TICK KEY down|up" with KEY one of left, up, right, down and TICK a whole number from
 // 1; blank lines are skipped, and so is every line starting with '#' (after blanks) that is not
 // one of the notes above. A line ends at LF, one CR before it dropped. A comment line that
-// begins as a note does ("# level", "# result", "# time", "# stopped", "# ticks", "# hint") must
+// begins as a note does ("# level", "# result", "# time", "# stopped", "# ticks", "# hint",
+// "# assisted") must
 // hold no control character but the tab, so that a note reads back as it was written. The events
 // come back in file order. nullopt with `error` set (naming the line) on any other line.
 std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error);
@@ -58,7 +61,8 @@ std::optional<KeyScript> ReadKeyScript(std::string_view text, std::string& error
 // ReadKeyScript's events alone.
 std::optional<std::vector<KeyEvent>> ParseKeyScript(std::string_view text, std::string& error);
 
-// The notes (those present: level, results, time, stopped, ticks, hint), then a line per event;
+// The notes (those present: level, results, time, stopped, ticks, hint, assisted), then a line per
+// event;
 // ReadKeyScript gives the same script back.
 std::string WriteKeyScript(const KeyScript& script);
 

@@ -135,7 +135,7 @@ std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_i
             run->simulated_time = *notes.time;
         }
         run->path = it->path().string();
-        run->hinted = notes.hint;
+        run->hinted = notes.hint || notes.assisted;
         clears.push_back({std::move(*run), std::move(file->text)});
         if (first_only) return clears;
     }

@@ -58,7 +58,7 @@ struct StoredRun {
     std::string time_text;      // as the name has it
     std::string date;           // "YYYY-MM-DD HH:MM:SS" UTC
     std::string path;
-    bool hinted = false;  // its key file has the "# hint" note
+    bool hinted = false;  // its key file has the "# hint" or the "# assisted" note
 };
 
 // The stored clears of a level, fastest first, ties by date then name; none for a missing store

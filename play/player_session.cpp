@@ -27,6 +27,7 @@ void PlayerSession::LevelAttached(const std::string& path, const Scene& scene,
     kind_ = RunKind::Own;
     watch_next_.reset();
     run_hinted_ = false;
+    run_assisted_ = false;
     hint_track_ = {};
     hint_marks_.clear();
     hint_shown_ = false;
@@ -49,6 +50,7 @@ bool PlayerSession::RunStarted(const Scene& scene, bool replay) {
     best_before_run_ = progress_.best_time();
     medal_before_run_ = progress_.medal;
     run_hinted_ = kind_ == RunKind::Own && hint_shown_;
+    run_assisted_ = false;
     return run_hinted_;
 }
 
@@ -73,7 +75,8 @@ ClearReport PlayerSession::ReportClear(double time, bool touched_red) const {
     report.par = progress_.par;
     report.previous_best = best_before_run_;
     report.hinted = run_hinted_;
-    report.run_medal = MedalOfClear(time, progress_.par, run_hinted_);
+    report.assisted = run_assisted_;
+    report.run_medal = MedalOfClear(time, progress_.par, run_hinted_ || run_assisted_);
     report.medal = std::max(medal_before_run_, report.run_medal);
     report.touched_red = touched_red;
     report.watched = watching();
@@ -100,6 +103,7 @@ void PlayerSession::RunOver() {
     ticks_ = 0;
     kind_ = RunKind::Own;
     run_hinted_ = false;
+    run_assisted_ = false;
     ShowPendingHint();
 }
 

@@ -30,6 +30,7 @@ struct ClearReport {
     bool watched = false;       // a replayed run, not the player's: no best, record or medal lines
     bool hinted = false;        // the run followed a hint: its medal is bronze at most
     Medal run_medal = Medal::None;  // what this run earns
+    bool assisted = false;  // the run was stepped or slowed: its medal is capped as a hinted run's
 
     // "新記録!": the player's run beat the best before it.
     bool record() const { return !watched && previous_best && time < *previous_best; }
@@ -102,6 +103,10 @@ class PlayerSession {
     // Whether the next run of the player's follows the hint shown.
     bool NextRunHinted() const { return hint_shown_; }
     bool run_hinted() const { return run_hinted_; }
+    // The player's run under way was stepped or slowed: its medal is capped as a hinted run's.
+    // Until the run is over; a watched run is none of the player's.
+    void MarkRunAssisted() { run_assisted_ = running_ && kind_ == RunKind::Own; }
+    bool run_assisted() const { return run_assisted_; }
 
   private:
     void ReadGhost();
@@ -124,6 +129,7 @@ class PlayerSession {
     std::optional<double> best_before_run_;
     Medal medal_before_run_ = Medal::None;
     bool run_hinted_ = false;
+    bool run_assisted_ = false;
 
     Track hint_track_;
     std::vector<HintMark> hint_marks_;

@@ -25,7 +25,11 @@ void PlaySession::Reset() {
 }
 
 void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
+    // A paused run left the timer killed with the run's timer flag still set.
+    const bool was_paused = std::exchange(paused_, false);
     OnGameStart(world, surface, host);
+    if (was_paused) host.SetRunTimer();
+    timer_events_ = 0;
     if (replay_) {
         replay_ticks_ = 0;
         replay_started_ = true;
@@ -43,11 +47,21 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     recorder_.Start(level_id_);
     // A restart is the same attempt after the hint: it stays marked until a recorded run ends.
     if (hint_next_) recorder_.MarkHinted();
+    assisted_ = false;
+    if (held_at_start_) {
+        const Arrows held = held_at_start_();
+        for (const Arrow arrow : ALL_ARROWS) {
+            if (!held.Has(arrow)) continue;
+            SetArrow(world.run.held, world.scene.particle, arrow, true);
+            recorder_.KeyApplied(arrow, true);
+        }
+    }
     for (PlayObserver* o : observers_) o->RunStarted(false);
 }
 
 void PlaySession::Stop(World& world, Surface& surface, RunHost& host) {
     const bool was_running = world.run.flags.running;
+    paused_ = false;
     OnGameStop(world, surface, host);
     FinishIfOver(world);
     if (was_running) {
@@ -62,7 +76,35 @@ void PlaySession::Key(World& world, std::uint32_t key, bool down) {
     if (const auto arrow = ArrowOfVirtualKey(key)) recorder_.KeyApplied(*arrow, down);
 }
 
+bool PlaySession::Pause(const World& world, RunHost& host) {
+    if (!world.run.flags.running || !world.run.flags.timer_active) return false;
+    paused_ = true;
+    host.KillRunTimer();
+    return true;
+}
+
+void PlaySession::Resume(RunHost& host) {
+    if (!std::exchange(paused_, false)) return;
+    timer_events_ = 0;
+    host.SetRunTimer();
+}
+
+void PlaySession::Step(World& world, Surface& surface, RunHost& host) {
+    if (!paused_) return;
+    stepping_ = true;
+    RunTimerTick(world, surface, host);
+    stepping_ = false;
+}
+
 void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
+    if (paused_) return;
+    if (++timer_events_ < slowdown_) return;
+    timer_events_ = 0;
+    RunTimerTick(world, surface, host);
+}
+
+void PlaySession::RunTimerTick(World& world, Surface& surface, RunHost& host) {
+    if (recorder_.recording() && (stepping_ || slowdown_ > 1)) assisted_ = true;
     if (replay_) {
         ++replay_ticks_;
         replay_->replayer.ApplyBeforeTick(replay_ticks_, world.run.held, world.scene.particle);
@@ -85,6 +127,7 @@ void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
         stopped = !world.run.flags.running;
     }
     FinishIfOver(world);
+    if (!world.run.flags.running) paused_ = false;
     if (was_running && !world.run.flags.running) {
         for (PlayObserver* o : observers_) o->RunOver(stopped);
     }
@@ -111,6 +154,7 @@ void PlaySession::StopWhereTheRecordingStopped(World& world, Surface& surface, R
 void PlaySession::FinishIfOver(const World& world, bool ended) {
     if (!recorder_.recording() || (world.run.flags.running && !ended)) return;
     KeyScript script = recorder_.Finish();
+    script.notes.assisted = assisted_;
     hint_next_ = false;
     FinishedRun run{WriteKeyScript(script), cleared_, world.run.clock.elapsed,
                     std::chrono::system_clock::now()};

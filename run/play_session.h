@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,26 @@ class PlaySession {
     void MarkNextRunHinted() { hint_next_ = true; }
     bool next_run_hinted() const { return hint_next_; }
 
+    // The arrows held across the whole application, asked at each F5 of a recorded run (unset:
+    // none). Each is pressed at the run's first tick as if pressed right after the start, and
+    // recorded so: the replay is the same run.
+    void SetHeldAtStart(std::function<Arrows()> held) { held_at_start_ = std::move(held); }
+
+    // Pause, step and slow motion. Pause holds a run: the run timer is killed and no tick runs
+    // until Resume, F5 (which restarts) or Esc; a level attached meanwhile keeps it. Step runs one
+    // tick as the timer would, while paused. With a slowdown of n only every n-th timer event
+    // runs a tick; a tick is the same tick at every speed. A recorded run that was stepped or
+    // that ran a tick slowed is assisted: kept with the "# assisted" note. A pause alone is not.
+    bool paused() const { return paused_; }
+    // False when no run is under way.
+    bool Pause(const World& world, RunHost& host);
+    void Resume(RunHost& host);
+    void Step(World& world, Surface& surface, RunHost& host);
+    void SetSlowdown(int n) { slowdown_ = n < 1 ? 1 : n; }
+    int slowdown() const { return slowdown_; }
+    // The run under way, or the last one recorded until the next F5, is assisted.
+    bool run_assisted() const { return assisted_; }
+
     // Told of every run from now on, after those added before it; it must outlive the session's
     // use of it.
     void AddObserver(PlayObserver* observer) { observers_.push_back(observer); }
@@ -72,6 +93,7 @@ class PlaySession {
         RunReplayer replayer;
         KeyScriptNotes notes;
     };
+    void RunTimerTick(World& world, Surface& surface, RunHost& host);
     void StopWhereTheRecordingStopped(World& world, Surface& surface, RunHost& host);
     // The recording of a run that is over, or whose tick reached an end (`ended`), is finished
     // and told.
@@ -87,6 +109,12 @@ class PlaySession {
     long long replay_ticks_ = 0;   // timer ticks since the replay's F5
     std::vector<PlayObserver*> observers_;
     bool hint_next_ = false;
+    std::function<Arrows()> held_at_start_;
+    bool paused_ = false;
+    bool stepping_ = false;
+    int slowdown_ = 1;
+    int timer_events_ = 0;  // since the last tick run by the timer
+    bool assisted_ = false;
 };
 
 }  // namespace zeph

@@ -11,6 +11,54 @@
         <source>ヒントは見つかりませんでした</source>
         <translation>No hint found</translation>
     </message>
+    <message>
+        <source>一時停止(&amp;U)	P</source>
+        <translation>Pa&amp;use	P</translation>
+    </message>
+    <message>
+        <source>1コマ進める(&amp;T)	.</source>
+        <translation>S&amp;tep One Tick	.</translation>
+    </message>
+    <message>
+        <source>速度(&amp;S)</source>
+        <translation>&amp;Speed</translation>
+    </message>
+    <message>
+        <source>×1	1</source>
+        <translation>×1	1</translation>
+    </message>
+    <message>
+        <source>×1/2	2</source>
+        <translation>×1/2	2</translation>
+    </message>
+    <message>
+        <source>×1/2</source>
+        <translation>×1/2</translation>
+    </message>
+    <message>
+        <source>×1/4	4</source>
+        <translation>×1/4	4</translation>
+    </message>
+    <message>
+        <source>×1/4</source>
+        <translation>×1/4</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>再生中（パー）</source>
+        <translation>Replaying (par)</translation>
+    </message>
+    <message>
+        <source>再生中（ベスト）</source>
+        <translation>Replaying (best)</translation>
+    </message>
+    <message>
+        <source>再生中（キーファイル）</source>
+        <translation>Replaying (key file)</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CZephApp</name>
@@ -76,6 +124,10 @@
     <message>
         <source>ヒントを見た走りです（メダルは銅まで）</source>
         <translation>A run after a hint (bronze at most)</translation>
+    </message>
+    <message>
+        <source>コマ送りかスローを使った走りです（メダルは銅まで）</source>
+        <translation>A run stepped or slowed down (bronze at most)</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -40,6 +42,15 @@ constexpr double COAST_END_WIDTH = 2;
 constexpr int BOX_MARGIN = 64;
 const QRect WIDENED_FIELD(-BOX_MARGIN, -BOX_MARGIN, FIELD_WIDTH + 2 * BOX_MARGIN,
                           FIELD_HEIGHT + 2 * BOX_MARGIN);
+
+// The key caps of a replay: their side and the gap between them, in field pixels, from the
+// field's bottom left corner.
+constexpr int KEY_CAP = 14;
+constexpr int KEY_CAP_GAP = 2;
+constexpr int KEY_CAPS_MARGIN = 6;
+const QColor KEY_CAP_LIT(0xFF, 0x8C, 0x00);  // the marker's orange
+const QColor KEY_CAP_UNLIT(0xFF, 0xFF, 0xFF, 200);
+const QColor KEY_CAP_LINE(0x40, 0x40, 0x40);
 
 QPainterPath PathOf(const Track* track) {
     QPainterPath path;
@@ -335,6 +346,57 @@ void PlayerLayer::Paint(QPainter& painter) {
         DrawDisc(painter, marker_disc_, marker.x, marker.y, scale, ratio);
     }
     painter.restore();
+    PaintKeyCaps(painter);
+}
+
+QRect PlayerLayer::KeyCapRect(Arrow arrow) {
+    // As on a keyboard: up above down, left and right beside down.
+    const int step = KEY_CAP + KEY_CAP_GAP;
+    const int left = KEY_CAPS_MARGIN;
+    const int bottom_row = FIELD_HEIGHT - KEY_CAPS_MARGIN - KEY_CAP;
+    switch (arrow) {
+        case Arrow::Left:
+            return {left, bottom_row, KEY_CAP, KEY_CAP};
+        case Arrow::Up:
+            return {left + step, bottom_row - step, KEY_CAP, KEY_CAP};
+        case Arrow::Right:
+            return {left + 2 * step, bottom_row, KEY_CAP, KEY_CAP};
+        case Arrow::Down:
+            break;
+    }
+    return {left + step, bottom_row, KEY_CAP, KEY_CAP};
+}
+
+QRect PlayerLayer::KeyCapsRect() {
+    QRect all;
+    for (const Arrow arrow : ALL_ARROWS) all |= KeyCapRect(arrow);
+    return all.adjusted(-2, -2, 2, 2);
+}
+
+void PlayerLayer::PaintKeyCaps(QPainter& painter) const {
+    if (!replay_keys_) return;
+    painter.save();
+    for (const Arrow arrow : ALL_ARROWS) {
+        const QRectF cap = QRectF(KeyCapRect(arrow)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(KEY_CAP_LINE, 1));
+        painter.setBrush(replay_keys_->Has(arrow) ? KEY_CAP_LIT : KEY_CAP_UNLIT);
+        painter.drawRoundedRect(cap, 2.5, 2.5);
+        // The arrow's triangle, pointing its way.
+        const QPointF c = cap.center();
+        const double r = KEY_CAP * 0.28;
+        QPointF tip(0, -r), left(-r, r * 0.6), right(r, r * 0.6);
+        const int quarter_turns = arrow == Arrow::Up      ? 0
+                                  : arrow == Arrow::Right ? 1
+                                  : arrow == Arrow::Down  ? 2
+                                                          : 3;
+        QTransform turn;
+        turn.rotate(90.0 * quarter_turns);
+        QPolygonF triangle({c + turn.map(tip), c + turn.map(left), c + turn.map(right)});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KEY_CAP_LINE);
+        painter.drawPolygon(triangle);
+    }
+    painter.restore();
 }
 
 QRegion PlayerLayer::TakeChanged() {
@@ -356,6 +418,8 @@ QRegion PlayerLayer::TakeChanged() {
     painted_marker_ = marker;
     painted_ghost_ = ghost;
     painted_coast_ = coast;
+    if (replay_keys_ != painted_keys_) changed += KeyCapsRect();
+    painted_keys_ = replay_keys_;
     return changed;
 }
 

@@ -47,7 +47,15 @@ class PlayerLayer final : public ViewLayer {
     // Where the particle would coast (empty: shown nowhere), and how that ends.
     void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
 
+    // The arrows a replay holds, as four key caps in the field's bottom left corner, lit while
+    // held (nullopt: none shown).
+    void SetReplayKeys(std::optional<Arrows> held) { replay_keys_ = held; }
+    // Where the key caps stand, in field pixels.
+    static QRect KeyCapsRect();
+    static QRect KeyCapRect(Arrow arrow);
+
     // Test access.
+    std::optional<Arrows> replay_keys() const { return replay_keys_; }
     const std::vector<QImage>& field_views() const { return field_views_; }
     const std::vector<TrackPoint>& coast() const { return coast_; }
     const Track* hint() const { return hint_; }
@@ -65,6 +73,8 @@ class PlayerLayer final : public ViewLayer {
     std::optional<TrackPoint> GhostPoint() const;
     QRegion CoastRegion() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
+    // In field pixels.
+    void PaintKeyCaps(QPainter& painter) const;
 
     const World& world_;
     const Track* best_ = nullptr;
@@ -83,6 +93,8 @@ class PlayerLayer final : public ViewLayer {
     std::vector<TrackPoint> coast_;
     CoastEnd coast_end_ = CoastEnd::Going;
     QRegion painted_coast_;
+    std::optional<Arrows> replay_keys_;
+    std::optional<Arrows> painted_keys_;
 
     // The pictures of the forces with the paths over them (the last attempt's only between runs),
     // a picture of the field's size in device pixels, transparent elsewhere.

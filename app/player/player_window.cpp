@@ -1,5 +1,7 @@
 #include "app/player/player_window.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "app/player/widgets/clear_dialog.h"
 #include "app/player/widgets/course_complete_dialog.h"
 #include "app/player/widgets/course_strip.h"
+#include "app/player/widgets/dialog_parts.h"
 #include "app/player/widgets/game_over_dialog.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
@@ -72,6 +75,30 @@ constexpr const char* SEARCHING_HINT =
     QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "ヒントを探しています…");
 constexpr const char* NO_HINT_FOUND =
     QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "ヒントは見つかりませんでした");
+
+// The run's menu items and strip words, translated when shown.
+constexpr const char* PAUSE_ITEM = QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "一時停止(&U)\tP");
+constexpr const char* STEP_ITEM = QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "1コマ進める(&T)\t.");
+constexpr const char* SPEED_MENU = QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "速度(&S)");
+struct SpeedItem {
+    int slowdown;
+    const char* item;
+    const char* note;  // nullptr at full speed
+    RunKey key;
+};
+constexpr SpeedItem SPEED_ITEMS[] = {
+    {1, QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "×1\t1"), nullptr, RunKey::FullSpeed},
+    {2, QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "×1/2\t2"),
+     QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "×1/2"), RunKey::HalfSpeed},
+    {4, QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "×1/4\t4"),
+     QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "×1/4"), RunKey::QuarterSpeed},
+};
+constexpr const char* PAUSED_NOTE = QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "一時停止");
+constexpr const char* REPLAY_PAR_NOTE = QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "再生中（パー）");
+constexpr const char* REPLAY_BEST_NOTE =
+    QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "再生中（ベスト）");
+constexpr const char* REPLAY_FILE_NOTE =
+    QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "再生中（キーファイル）");
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -152,6 +179,8 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     pictures_.made = [this] { UpdateFieldViews(); };
 
     AddMenus();
+    run_keys_ = std::make_unique<RunKeys>(&frame_, [this](RunKey key) { OnRunKey(key); });
+    view_.session().SetHeldAtStart([this] { return run_keys_->held(); });
     strip_ = new CourseStrip(&frame_);
     frame_.AddStripWidget(strip_);
     view_.SetLayer(&layer_);
@@ -162,6 +191,7 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
 
 CPlayerWindow::~CPlayerWindow() {
     hint_search_.Stop();
+    view_.session().SetHeldAtStart({});
     view_.SetRunEndBoxes(nullptr);
     view_.SetLayer(nullptr);
 }
@@ -179,6 +209,7 @@ void CPlayerWindow::AddMenus() {
                 frame_.AddCommand(view, entry, nullptr);
             }
         }
+        AddRunMenu(view);
     }
     QMenu* help = frame_.Popup(POPUP_HELP);
     if (help == nullptr) return;
@@ -186,6 +217,113 @@ void CPlayerWindow::AddMenus() {
     frame_.AddCommand(help, PLAYER_HELP_ITEM, first);
     frame_.AddCommand(help, PLAYER_LANGUAGE_ITEM, first);
     help->insertSeparator(first);
+}
+
+void CPlayerWindow::AddRunMenu(QMenu* view) {
+    view->addSeparator();
+    pause_action_ = view->addAction(QString());
+    pause_action_->setCheckable(true);
+    connect(pause_action_, &QAction::triggered, this, [this] { OnRunKey(RunKey::Pause); });
+    step_action_ = view->addAction(QString());
+    connect(step_action_, &QAction::triggered, this, [this] { OnRunKey(RunKey::Step); });
+    speed_menu_ = view->addMenu(QString());
+    auto* speeds = new QActionGroup(speed_menu_);
+    for (std::size_t i = 0; i < std::size(SPEED_ITEMS); ++i) {
+        QAction* action = speed_menu_->addAction(QString());
+        action->setCheckable(true);
+        speeds->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, key = SPEED_ITEMS[i].key] { OnRunKey(key); });
+        speed_actions_[i] = action;
+    }
+    connect(view, &QMenu::aboutToShow, this, [this] { UpdateRunMenu(); });
+    TranslateRunMenu();
+    UpdateRunMenu();
+}
+
+void CPlayerWindow::TranslateRunMenu() {
+    if (pause_action_ == nullptr) return;
+    pause_action_->setText(QCoreApplication::translate(NOTE_CONTEXT, PAUSE_ITEM));
+    step_action_->setText(QCoreApplication::translate(NOTE_CONTEXT, STEP_ITEM));
+    speed_menu_->setTitle(QCoreApplication::translate(NOTE_CONTEXT, SPEED_MENU));
+    for (std::size_t i = 0; i < std::size(SPEED_ITEMS); ++i) {
+        speed_actions_[i]->setText(QCoreApplication::translate(NOTE_CONTEXT, SPEED_ITEMS[i].item));
+    }
+}
+
+void CPlayerWindow::UpdateRunMenu() {
+    if (pause_action_ == nullptr) return;
+    const PlaySession& run = view_.session();
+    pause_action_->setEnabled(world_.run.flags.running);
+    pause_action_->setChecked(run.paused());
+    step_action_->setEnabled(run.paused());
+    for (std::size_t i = 0; i < std::size(SPEED_ITEMS); ++i) {
+        speed_actions_[i]->setChecked(SPEED_ITEMS[i].slowdown == run.slowdown());
+    }
+}
+
+void CPlayerWindow::OnRunKey(RunKey key) {
+    PlaySession& run = view_.session();
+    switch (key) {
+        case RunKey::Pause:
+            if (run.paused()) {
+                run.Resume(view_);
+            } else if (!run.Pause(world_, view_)) {
+                return;
+            }
+            break;
+        case RunKey::Step:
+            StepOneTick();
+            return;
+        case RunKey::FullSpeed:
+        case RunKey::HalfSpeed:
+        case RunKey::QuarterSpeed:
+            for (const SpeedItem& item : SPEED_ITEMS) {
+                if (item.key == key) SetSlowdown(item.slowdown);
+            }
+            break;
+    }
+    UpdateRunMenu();
+    RefreshStrip();
+}
+
+void CPlayerWindow::SetSlowdown(int n) { view_.session().SetSlowdown(n); }
+
+void CPlayerWindow::StepOneTick() {
+    PlaySession& run = view_.session();
+    if (!run.paused()) return;
+    ImageSurface& surface = view_.surface();
+    surface.ResetTextMode();
+    run.Step(world_, surface, view_);
+    if (run.run_assisted()) session_.MarkRunAssisted();
+    // What the tick drew, shown as the view shows a tick of its timer.
+    view_.update();
+    view_.ShowLayerChanges();
+    UpdateRunMenu();
+    RefreshStrip();
+}
+
+QString CPlayerWindow::RunNote() const {
+    QStringList parts;
+    if (session_.watching()) {
+        const char* which = session_.run_kind() == RunKind::Par    ? REPLAY_PAR_NOTE
+                            : session_.run_kind() == RunKind::Best ? REPLAY_BEST_NOTE
+                                                                   : REPLAY_FILE_NOTE;
+        parts << QCoreApplication::translate(NOTE_CONTEXT, which);
+    }
+    const PlaySession& run = view_.session();
+    if (run.paused()) parts << QCoreApplication::translate(NOTE_CONTEXT, PAUSED_NOTE);
+    for (const SpeedItem& item : SPEED_ITEMS) {
+        if (item.slowdown == run.slowdown() && item.note != nullptr) {
+            parts << QCoreApplication::translate(NOTE_CONTEXT, item.note);
+        }
+    }
+    return parts.join(QStringLiteral("  "));
+}
+
+void CPlayerWindow::ShowReplayKeys() {
+    layer_.SetReplayKeys(session_.watching() ? std::optional<Arrows>(world_.run.held)
+                                             : std::nullopt);
 }
 
 void CPlayerWindow::LevelAttached(const QString& path) {
@@ -310,6 +448,8 @@ void CPlayerWindow::RunStarted(bool replay) {
     layer_.SetTick(0);
     ShowTracks();
     UpdateCoast();
+    ShowReplayKeys();
+    RefreshStrip();
 }
 
 void CPlayerWindow::TickDrawn(const TickResult& /*result*/) {
@@ -317,6 +457,8 @@ void CPlayerWindow::TickDrawn(const TickResult& /*result*/) {
     session_.TickDone(p.x, p.y);
     layer_.SetTick(session_.ticks());
     UpdateCoast();
+    ShowReplayKeys();
+    if (view_.session().run_assisted()) session_.MarkRunAssisted();
 }
 
 void CPlayerWindow::RunRecorded(const FinishedRecording& /*finished*/) {
@@ -332,6 +474,8 @@ void CPlayerWindow::RunOver(bool /*stopped*/) {
     ShowTracks();
     ShowHint();
     UpdateCoast();  // from the start point again
+    ShowReplayKeys();
+    RefreshStrip();
     view_.ShowLayerChanges();
 }
 
@@ -343,6 +487,7 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
     if (end.kind == RunEnd::Clear) {
         const ClearReport report = session_.ReportClear(end.elapsed, end.outcome.touched_charge);
         ClearDialog dialog(report, &frame_);
+        PlaceEndDialog(dialog);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;
         next = dialog.choice() == ClearDialog::Choice::Next && report.has_next;
@@ -354,6 +499,7 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
         GameOverDialog dialog(
             end.outcome.touched_charge ? GameOverReason::TouchedCharge : GameOverReason::LeftField,
             &frame_);
+        PlaceEndDialog(dialog);
         dialog.exec();
         again = dialog.choice() == GameOverDialog::Choice::Again;
     }
@@ -365,6 +511,21 @@ void CPlayerWindow::ShowRunEndBox(const RunEnd& end) {
             if (const CourseCursor* cursor = session_.cursor()) Go(cursor->AdvanceAfterClear());
         });
     }
+}
+
+void CPlayerWindow::PlaceEndDialog(QDialog& dialog) const {
+    const QScreen* screen = frame_.screen();
+    if (screen == nullptr) return;
+    dialog.adjustSize();
+    const double scale = view_.Scale();
+    const QImage& image = view_.surface().Image();
+    const QRect field(
+        view_.mapToGlobal(QPoint(0, 0)),
+        QSize(static_cast<int>(image.width() * scale), static_cast<int>(image.height() * scale)));
+    const Particle& p = world_.scene.particle;
+    const QPointF particle = QPointF(field.topLeft()) + QPointF(p.x * scale, p.y * scale);
+    dialog.move(EndDialogPlace(field, particle, dialog.frameGeometry().size(),
+                               screen->availableGeometry()));
 }
 
 void CPlayerWindow::AfterClear() {
@@ -404,8 +565,11 @@ void CPlayerWindow::RefreshStrip() {
     content.par = progress.par;
     content.best = progress.best_time();
     content.medal = progress.medal;
-    if (strip_note_ != nullptr)
-        content.note = QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
+    content.note = RunNote();
+    if (strip_note_ != nullptr) {
+        if (!content.note.isEmpty()) content.note += QStringLiteral("  ");
+        content.note += QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
+    }
     strip_->SetContent(content);
 }
 
@@ -450,6 +614,7 @@ void CPlayerWindow::ShowHowTo() {
 }
 
 void CPlayerWindow::LanguageChanged() {
+    TranslateRunMenu();
     RefreshStrip();
     ForgetFieldPictures();  // the arrows' legend is in words
     if (!how_to_) return;

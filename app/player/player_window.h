@@ -13,6 +13,7 @@
 #include "app/classic/zeph_view.h"
 #include "app/player/field_pictures.h"
 #include "app/player/player_layer.h"
+#include "app/player/run_keys.h"
 #include "edit/edit_commands.h"
 #include "model/course.h"
 #include "model/world.h"
@@ -24,6 +25,10 @@
 #include "render/field_views.h"
 #include "run/game_run.h"
 #include "run/play_session.h"
+
+class QAction;
+class QDialog;
+class QMenu;
 
 namespace zeph {
 
@@ -106,6 +111,10 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // The hint shown (nullptr: none), and whether one is being searched for.
     const Track* hint() const { return session_.hint(); }
     bool searching_hint() const { return searching_hint_; }
+    // The run keys (P, '.', 1, 2, 4) and the arrows held across the application.
+    RunKeys& run_keys() { return *run_keys_; }
+    // Pause, step and the speed of the run (1, 2 or 4: ticks n times as far apart).
+    void OnRunKey(RunKey key);
     // Waits for the hint's search and hands its plan over (for tests).
     void FinishHintSearch();
     // The budget of a hint's search, in wall seconds.
@@ -113,6 +122,14 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
 
   private:
     void AddMenus();
+    void AddRunMenu(QMenu* view);
+    void TranslateRunMenu();
+    void UpdateRunMenu();
+    void SetSlowdown(int n);
+    void StepOneTick();
+    // The strip's words on the run: 再生中 and which, 一時停止, the speed; empty for none.
+    QString RunNote() const;
+    void ShowReplayKeys();
     void RefreshStrip();
     void ShowTracks();
     void SaveSettings() const;
@@ -120,6 +137,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // Opens the level a step of the course leads to, from the event loop; the levels passed over
     // are told on stderr.
     void Go(const CourseCursor::Step& step);
+    // Beside the field, or over its edge away from the particle: the end stays in view.
+    void PlaceEndDialog(QDialog& dialog) const;
     void AfterClear();
     void Watch(RunKind kind, const std::string& key_file);
     void ShowHowTo();
@@ -157,6 +176,12 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     const char* strip_note_ = nullptr;  // the strip's note, untranslated
     double hint_budget_ = 5;
     HintSearch hint_search_;
+
+    std::unique_ptr<RunKeys> run_keys_;
+    QMenu* speed_menu_ = nullptr;
+    QAction* pause_action_ = nullptr;
+    QAction* step_action_ = nullptr;
+    std::array<QAction*, 3> speed_actions_{};
 };
 
 }  // namespace zeph

@@ -23,7 +23,7 @@ bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) 
 
 bool SameNotes(const KeyScriptNotes& a, const KeyScriptNotes& b) {
     return a.level_id == b.level_id && a.results == b.results && a.stopped == b.stopped &&
-           a.ticks == b.ticks && a.hint == b.hint && a.time == b.time;
+           a.ticks == b.ticks && a.hint == b.hint && a.time == b.time && a.assisted == b.assisted;
 }
 
 struct NotesCase {
@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
             {{{4, Arrow::Up, true}}, {kId, {"Clear! おめでとう  ﾀｲﾑ : 2.5秒"}, false, 50, true}},
             "# level " + kId + "\n# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n" +
                 "# ticks 50\n# hint\n4 up down\n"},
+        NotesCase{"AssistedAndHinted",
+                  {{{1, Arrow::Left, true}}, {kId, {"Game Over"}, false, 12, true, 0.6, true}},
+                  "# level " + kId + "\n# result Game Over\n# time 0.6\n# ticks 12\n# hint\n" +
+                      "# assisted\n1 left down\n"},
+        NotesCase{"Assisted",
+                  {{}, {std::nullopt, {}, true, 3, false, std::nullopt, true}},
+                  "# stopped\n# ticks 3\n# assisted\n"},
         NotesCase{"NoNotes", {{{3, Arrow::Up, false}}, {}}, "3 up up\n"},
         NotesCase{"NoEvents", {{}, {std::nullopt, {}, false, 0}}, "# ticks 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -101,13 +108,15 @@ TEST(ReadKeyScript, IgnoresOtherCommentsAndMalformedNotes) {
     const auto read = ReadKeyScript(
         "# made by hand\n# level abc\n#level def\n# levels def\n# level \n\t# ticks 12\n"
         "# ticks many\n"
-        "# stopped now\n  # result \n# hints\n# hint given\n1 left down\n",
+        "# stopped now\n  # result \n# hints\n# hint given\n# assisted by\n# assist\n"
+        "1 left down\n",
         error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->notes.level_id, "abc");
     EXPECT_TRUE(read->notes.results.empty());
     EXPECT_FALSE(read->notes.stopped);
     EXPECT_FALSE(read->notes.hint);
+    EXPECT_FALSE(read->notes.assisted);
     EXPECT_EQ(read->notes.ticks, 12);
     EXPECT_TRUE(SameEvents(read->events, {{1, Arrow::Left, true}}));
 }
@@ -158,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         NoteLineCase{"HintWithEscape", "# hint\x1b\n", "line 1: a note holds a control character"},
         NoteLineCase{"TimeWithEscape", "# time 1.5\x1b[2J\n",
                      "line 1: a note holds a control character"},
+        NoteLineCase{"AssistedWithEscape", "# assisted\x1b\n",
+                     "line 1: a note holds a control character"},
         NoteLineCase{"Hint", "# hint\r\n1 up down\n", ""},
+        NoteLineCase{"Assisted", "# assisted\r\n# hint\n", ""},
         NoteLineCase{"Tab", "# result Game\tOver\t\n# level a\tb\n", ""},
         // Comments that are no notes are dropped by a rewrite; what they hold does not matter.
         NoteLineCase{"OtherComment", "# made \x07 by hand\r\r\n#result \x01\n1 up down\n", ""}),

@@ -243,5 +243,35 @@ TEST_F(PlayerSessionTest, AClearIsReportedAgainstTheBestBeforeItsRun) {
     EXPECT_EQ(session_.last_attempt().points.size(), 4u);
 }
 
+// A stepped or slowed run of the player's is capped as a hinted one, this run only; a watched run
+// is never the player's to cap.
+TEST_F(PlayerSessionTest, AnAssistedRunIsCappedAsAHintedOne) {
+    WritePar(1, 2.0);
+    Attach(1, 0);
+    Run(false, 3);
+    session_.MarkRunAssisted();
+    ClearReport report = session_.ReportClear(2.0, false);
+    EXPECT_TRUE(report.assisted);
+    EXPECT_FALSE(report.hinted);
+    EXPECT_EQ(report.run_medal, Medal::Bronze);
+    session_.RunOver();
+    EXPECT_FALSE(session_.run_assisted());
+
+    Run(false, 3);
+    report = session_.ReportClear(2.0, false);
+    EXPECT_FALSE(report.assisted);
+    EXPECT_EQ(report.run_medal, Medal::Gold);
+    session_.MarkRunAssisted();
+    Run(false, 3);  // a restart is a run of its own
+    EXPECT_FALSE(session_.ReportClear(2.0, false).assisted);
+    session_.RunOver();
+
+    session_.WatchNext(RunKind::Par);
+    Run(true, 3);
+    session_.MarkRunAssisted();
+    EXPECT_FALSE(session_.run_assisted());
+    EXPECT_FALSE(session_.ReportClear(2.0, false).assisted);
+}
+
 }  // namespace
 }  // namespace zeph

@@ -35,8 +35,8 @@ struct KeptRuns : PlayObserver {
         told.push_back(stopped ? "stopped" : "over");
         if (world != nullptr) {
             const Particle& p = world->scene.particle;
-            over_at_start = !world->run.flags.running && p.x == p.launch.start_x &&
-                            p.y == p.launch.start_y;
+            over_at_start =
+                !world->run.flags.running && p.x == p.launch.start_x && p.y == p.launch.start_y;
         }
     }
     const World* world = nullptr;
@@ -447,6 +447,181 @@ TEST_F(PlaySessionTest, TheRunAfterAHintIsMarkedHinted) {
     session.MarkNextRunHinted();
     session.Reset();
     EXPECT_FALSE(hinted());
+}
+
+// The arrows held across the application at F5 are pressed at the first tick and recorded so: the
+// run is the one where they were pressed right after F5, and its key file replays it.
+struct HeldCase {
+    const char* name;
+    Arrows held;
+    std::vector<std::uint32_t> pressed_after_f5;  // the same run, the keys pressed after F5
+    const char* events;                           // the key file's event lines
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+const HeldCase HELD_CASES[] = {
+    {"none", {}, {}, ""},
+    {"right", Arrow::Right, {VK_RIGHT}, "1 right down\n"},
+    {"up_and_left", Arrow::Up | Arrow::Left, {VK_LEFT, VK_UP}, "1 left down\n1 up down\n"},
+};
+
+class HeldAtStart : public testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldAtStart, PressesAtTheFirstTickAndRecordsIt) {
+    const HeldCase& c = GetParam();
+    auto world = TestLevel(60);
+    const Scene level = world->scene;
+    std::vector<Action> after_f5{kF5};
+    for (const std::uint32_t key : c.pressed_after_f5) after_f5.push_back(Key(key, true));
+    after_f5.push_back(Ticks(400));
+    const Played pressed = PlayInWindow(*world, after_f5);
+
+    world = TestLevel(60);
+    RecordingSurface surface;
+    PlaySession session;
+    KeptRuns kept;
+    session.AddObserver(&kept);
+    WindowHost host(*world);
+    session.SetHeldAtStart([&c] { return c.held; });
+    session.Start(*world, surface, host);
+    for (int i = 0; i < 400 && host.timer; ++i) session.Tick(*world, surface, host);
+    const auto finished = kept.Take();
+    ASSERT_TRUE(finished);
+    std::string error;
+    const auto script = ReadKeyScript(finished->run.key_file_text, error);
+    ASSERT_TRUE(script) << error;
+    std::string events;
+    for (const KeyEvent& e : script->events) {
+        events += std::to_string(e.tick) + ' ' + std::string(KeyName(e.arrow)) +
+                  (e.down ? " down\n" : " up\n");
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(host.boxes, pressed.boxes);
+    EXPECT_TRUE(StateBytes(*world) == pressed.final_state);
+
+    const Played replayed = Replay(level, *script);
+    EXPECT_EQ(replayed.boxes, host.boxes);
+    EXPECT_TRUE(replayed.final_state == StateBytes(*world));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrows, HeldAtStart, testing::ValuesIn(HELD_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A replay plays its own keys: the arrows held at its F5 do nothing.
+TEST_F(PlaySessionTest, AReplayIgnoresTheArrowsHeldAtItsStart) {
+    session.SetHeldAtStart([] { return Arrows(Arrow::Down); });
+    session.SetReplay(KeyScript{}, true);
+    session.Start(*world, surface, host);
+    EXPECT_TRUE(world->run.held.empty());
+    EXPECT_EQ(world->scene.particle.thrust_y, 0);
+}
+
+// Pause, step and slow motion change when ticks run, never what a tick does: the run ends as at
+// full speed, at the same time. A stepped or slowed run is assisted; a pause alone is not.
+struct ControlCase {
+    const char* name;
+    std::function<void(PlaySession&, World&, Surface&, RunHost&)> during;  // after 3 ticks
+    bool assisted;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+const ControlCase CONTROL_CASES[] = {
+    {"paused_then_resumed",
+     [](PlaySession& s, World& w, Surface& surface, RunHost& h) {
+         ASSERT_TRUE(s.Pause(w, h));
+         for (int i = 0; i < 20; ++i) s.Tick(w, surface, h);  // late timer events
+         s.Resume(h);
+     },
+     false},
+    {"stepped",
+     [](PlaySession& s, World& w, Surface& surface, RunHost& h) {
+         ASSERT_TRUE(s.Pause(w, h));
+         for (int i = 0; i < 7; ++i) s.Step(w, surface, h);
+         s.Resume(h);
+     },
+     true},
+    {"slowed_by_four",
+     [](PlaySession& s, World& w, Surface& surface, RunHost& h) {
+         s.SetSlowdown(4);
+         for (int i = 0; i < 40; ++i) s.Tick(w, surface, h);
+         s.SetSlowdown(1);
+     },
+     true},
+    {"slowed_while_paused_only",
+     [](PlaySession& s, World& w, Surface&, RunHost& h) {
+         ASSERT_TRUE(s.Pause(w, h));
+         s.SetSlowdown(2);
+         s.SetSlowdown(1);
+         s.Resume(h);
+     },
+     false},
+};
+
+class RunControl : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(RunControl, ChangesWhenTicksRunNotWhatTheyDo) {
+    auto world = TestLevel(60);
+    const Played plain = PlayInWindow(*world, {kF5, Key(VK_UP, true), Ticks(1000)});
+    ASSERT_EQ(plain.recordings.size(), 1u);
+
+    world = TestLevel(60);
+    RecordingSurface surface;
+    PlaySession session;
+    KeptRuns kept;
+    session.AddObserver(&kept);
+    WindowHost host(*world);
+    session.Start(*world, surface, host);
+    session.Key(*world, VK_UP, true);
+    for (int i = 0; i < 3; ++i) session.Tick(*world, surface, host);
+    GetParam().during(session, *world, surface, host);
+    EXPECT_FALSE(session.paused());
+    EXPECT_TRUE(host.timer);
+    for (int i = 0; i < 1000 && host.timer; ++i) session.Tick(*world, surface, host);
+    const auto finished = kept.Take();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(host.boxes, plain.boxes);
+    EXPECT_EQ(finished->run.simulated_time, plain.recordings[0].run.simulated_time);
+    EXPECT_TRUE(StateBytes(*world) == plain.final_state);
+    EXPECT_EQ(session.run_assisted(), GetParam().assisted);
+    std::string error;
+    const auto script = ReadKeyScript(finished->run.key_file_text, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->notes.assisted, GetParam().assisted);
+    EXPECT_EQ(script->notes.ticks,
+              ReadKeyScript(plain.recordings[0].run.key_file_text, error)->notes.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, RunControl, testing::ValuesIn(CONTROL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While paused no timer runs and nothing moves; one step is one tick; a slowdown of n runs a tick
+// on every n-th timer event; F5 and Esc end a pause, and there is none without a run.
+TEST_F(PlaySessionTest, PauseHoldsStepTicksOnceSlowdownSpacesTheTicks) {
+    EXPECT_FALSE(session.Pause(*world, host));
+    session.Start(*world, surface, host);
+    session.Tick(*world, surface, host);
+    ASSERT_TRUE(session.Pause(*world, host));
+    EXPECT_FALSE(host.timer);
+    const std::string held = StateBytes(*world);
+    for (int i = 0; i < 5; ++i) session.Tick(*world, surface, host);
+    EXPECT_TRUE(StateBytes(*world) == held);
+    session.Step(*world, surface, host);
+    EXPECT_NEAR(world->run.clock.elapsed, 2 * 0.05, 1e-9);
+    EXPECT_FALSE(host.timer);
+    session.Start(*world, surface, host);  // F5 while paused: a new run, ticking
+    EXPECT_FALSE(session.paused());
+    EXPECT_TRUE(host.timer);
+    session.Step(*world, surface, host);  // not paused: no step
+    EXPECT_EQ(world->run.clock.elapsed, 0);
+
+    session.SetSlowdown(2);
+    for (int i = 0; i < 7; ++i) session.Tick(*world, surface, host);
+    EXPECT_NEAR(world->run.clock.elapsed, 3 * 0.05, 1e-9);
+    ASSERT_TRUE(session.Pause(*world, host));
+    session.Stop(*world, surface, host);
+    EXPECT_FALSE(session.paused());
 }
 
 // The recording itself: ticks counted from the last F5, events before the next tick.

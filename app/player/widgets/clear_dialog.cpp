@@ -64,6 +64,9 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     if (report.hinted && !report.watched) {
         centred(TextLabel(tr("ヒントを見た走りです（メダルは銅まで）"), this));
     }
+    if (report.assisted && !report.watched) {
+        centred(TextLabel(tr("コマ送りかスローを使った走りです（メダルは銅まで）"), this));
+    }
     layout->addSpacing(QFontMetrics(font()).height() / 2);
 
     QBoxLayout* buttons = AddButtonRow(layout);
@@ -73,14 +76,23 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     connect(next, &QPushButton::clicked, this, [this] { Finish(Choice::Next); });
     connect(again, &QPushButton::clicked, this, [this] { Finish(Choice::Again); });
     connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
-    // The default button also holds the focus: a focused button is the one Enter presses.
-    QPushButton* preferred = report.has_next ? next : again;
+    const Choice preferred = DefaultChoice(report);
+    QPushButton* shown_default = preferred == Choice::Next    ? next
+                                 : preferred == Choice::Close ? close
+                                                              : again;
     next->setVisible(report.has_next);
-    preferred->setDefault(true);
-    preferred->setFocus();
+    shown_default->setDefault(true);
+    shown_default->setFocus();
+    SetEndDialogKeys(
+        this, [this, preferred] { Finish(preferred); }, [this] { Finish(Choice::Again); });
     // Wide enough that the heading does not crowd the buttons.
     layout->addStrut(QFontMetrics(font()).height() * 18);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ClearDialog::Choice ClearDialog::DefaultChoice(const ClearReport& report) {
+    if (report.has_next) return Choice::Next;
+    return report.watched ? Choice::Close : Choice::Again;
 }
 
 void ClearDialog::reject() { Finish(Choice::Close); }

@@ -11,8 +11,9 @@ class QPushButton;
 namespace zeph {
 
 // "Clear!": the time, the par, the best before this run ("新記録!" when this run beats it), the
-// medal. 次へ is the default button (Enter); without a next level it is hidden and もう一度
-// takes its place as the default. Esc and the close box choose 閉じる.
+// medal. Enter chooses the default (DefaultChoice) whatever holds the focus; without a next level
+// 次へ is hidden. Esc and the close box choose 閉じる, F5 もう一度; the arrow keys never move the
+// focus.
 class ClearDialog final : public QDialog {
     Q_OBJECT
 
@@ -22,6 +23,9 @@ class ClearDialog final : public QDialog {
     ClearDialog(const ClearReport& report, QWidget* parent);
 
     Choice choice() const { return choice_; }
+    // 次へ after the player's own clear of a course level, 閉じる after a watched run, もう一度
+    // otherwise.
+    static Choice DefaultChoice(const ClearReport& report);
 
     void reject() override;
 

@@ -34,6 +34,8 @@ GameOverDialog::GameOverDialog(GameOverReason reason, QWidget* parent) : QDialog
     connect(close, &QPushButton::clicked, this, [this] { Finish(Choice::Close); });
     again->setDefault(true);
     again->setFocus();
+    SetEndDialogKeys(
+        this, [this] { Finish(Choice::Again); }, [this] { Finish(Choice::Again); });
     // Wide enough that the heading does not crowd the buttons.
     layout->addStrut(QFontMetrics(font()).height() * 18);
     layout->setSizeConstraint(QLayout::SetFixedSize);

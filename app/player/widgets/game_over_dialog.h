@@ -12,8 +12,8 @@ enum class GameOverReason { TouchedCharge, LeftField };
 // "赤い電荷に触れました" / "フィールドの外に出ました".
 QString GameOverReasonText(GameOverReason reason);
 
-// "Game Over" and its reason; もう一度 is the default button (Enter), 閉じる answers Esc and the
-// close box.
+// "Game Over" and its reason; もう一度 answers Enter (whatever holds the focus) and F5, 閉じる
+// Esc and the close box; the arrow keys never move the focus.
 class GameOverDialog final : public QDialog {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/player/widgets/clear_dialog.h"
+#include "app/player/widgets/dialog_parts.h"
 #include "app/player/widgets/game_over_dialog.h"
 #include "tests/app/player/player_test_support.h"
 
@@ -91,7 +92,14 @@ struct ClearChoiceCase {
     bool has_next;
     std::function<void(ClearDialog*)> answer;
     ClearDialog::Choice choice;
+    bool watched = false;
 };
+
+// The arrow keys as the game holds them: pressed and repeated at whatever has the focus.
+void PressArrows(QWidget* dialog) {
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
+        PressKey(dialog, key);
+}
 
 void PrintTo(const ClearChoiceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -105,6 +113,32 @@ const ClearChoiceCase CLEAR_CHOICE_CASES[] = {
     {"close_button", true, [](ClearDialog* d) { Click(d, u"閉じる"); }, ClearDialog::Choice::Close},
     {"enter_on_the_last_level_plays_again", false,
      [](ClearDialog* d) { PressKey(d, Qt::Key_Return); }, ClearDialog::Choice::Again},
+    {"arrows_then_enter_goes_next", true,
+     [](ClearDialog* d) {
+         PressArrows(d);
+         PressKey(d, Qt::Key_Return);
+     },
+     ClearDialog::Choice::Next},
+    {"arrows_leave_the_focus_on_the_default", true,
+     [](ClearDialog* d) {
+         PressArrows(d);
+         PressKey(d, Qt::Key_Space);
+     },
+     ClearDialog::Choice::Next},
+    {"enter_after_tab_still_goes_next", true,
+     [](ClearDialog* d) {
+         PressKey(d, Qt::Key_Tab);
+         PressKey(d, Qt::Key_Enter);
+     },
+     ClearDialog::Choice::Next},
+    {"f5_plays_again", true, [](ClearDialog* d) { PressKey(d, Qt::Key_F5); },
+     ClearDialog::Choice::Again},
+    {"enter_after_a_watched_run_closes", false,
+     [](ClearDialog* d) {
+         PressArrows(d);
+         PressKey(d, Qt::Key_Return);
+     },
+     ClearDialog::Choice::Close, true},
 };
 
 class ClearDialogChoice : public ::testing::TestWithParam<ClearChoiceCase> {};
@@ -113,6 +147,7 @@ TEST_P(ClearDialogChoice, ReportsTheButtonChosen) {
     const ClearChoiceCase& c = GetParam();
     ClearReport report{6.5942, 6.6, 7.25, Medal::Gold};
     report.has_next = c.has_next;
+    report.watched = c.watched;
     ClearDialog dialog(report, nullptr);
     const int result = ExecWith<ClearDialog>(dialog, c.answer);
     EXPECT_EQ(dialog.choice(), c.choice);
@@ -161,6 +196,77 @@ TEST_P(GameOverDialogText, SaysWhyAndEnterPlaysAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, GameOverDialogText, ::testing::ValuesIn(GAME_OVER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GameOverKeysCase {
+    const char* name;
+    std::function<void(GameOverDialog*)> answer;
+    GameOverDialog::Choice choice;
+};
+
+void PrintTo(const GameOverKeysCase& c, std::ostream* os) { *os << c.name; }
+
+const GameOverKeysCase GAME_OVER_KEYS_CASES[] = {
+    {"arrows_then_enter_plays_again",
+     [](GameOverDialog* d) {
+         PressArrows(d);
+         PressKey(d, Qt::Key_Return);
+     },
+     GameOverDialog::Choice::Again},
+    {"enter_after_tab_plays_again",
+     [](GameOverDialog* d) {
+         PressKey(d, Qt::Key_Tab);
+         PressKey(d, Qt::Key_Return);
+     },
+     GameOverDialog::Choice::Again},
+    {"f5_plays_again", [](GameOverDialog* d) { PressKey(d, Qt::Key_F5); },
+     GameOverDialog::Choice::Again},
+    {"arrows_then_escape_closes",
+     [](GameOverDialog* d) {
+         PressArrows(d);
+         PressKey(d, Qt::Key_Escape);
+     },
+     GameOverDialog::Choice::Close},
+};
+
+class GameOverDialogKeys : public ::testing::TestWithParam<GameOverKeysCase> {};
+
+TEST_P(GameOverDialogKeys, AnswerWhateverHoldsTheFocus) {
+    GameOverDialog dialog(GameOverReason::TouchedCharge, nullptr);
+    ExecWith<GameOverDialog>(dialog, GetParam().answer);
+    EXPECT_EQ(dialog.choice(), GetParam().choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GameOverDialogKeys, ::testing::ValuesIn(GAME_OVER_KEYS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlaceCase {
+    const char* name;
+    QRect field;
+    QPointF particle;
+    QPoint place;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+// A 300 x 200 dialog on a 1280 x 1024 screen.
+const PlaceCase PLACE_CASES[] = {
+    {"right_of_the_field", {100, 100, 640, 480}, {600, 300}, {740, 240}},
+    {"left_of_a_field_at_the_right", {700, 100, 560, 480}, {800, 300}, {400, 240}},
+    {"particle_left_dialog_at_the_right_edge", {20, 100, 1200, 800}, {300, 500}, {920, 400}},
+    {"particle_right_dialog_at_the_left_edge", {20, 100, 1200, 800}, {900, 500}, {20, 400}},
+    {"kept_on_the_screen", {-50, 900, 1400, 300}, {1000, 1000}, {0, 824}},
+};
+
+class EndDialogPlacing : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(EndDialogPlacing, KeepsTheEndInView) {
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(EndDialogPlace(c.field, c.particle, QSize(300, 200), QRect(0, 0, 1280, 1024)),
+              c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, EndDialogPlacing, ::testing::ValuesIn(PLACE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameOverDialog, EscapeCloses) {
