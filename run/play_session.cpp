@@ -29,7 +29,6 @@ void PlaySession::Start(World& world, Surface& surface, RunHost& host) {
     const bool was_paused = std::exchange(paused_, false);
     OnGameStart(world, surface, host);
     if (was_paused) host.SetRunTimer();
-    timer_events_ = 0;
     if (replay_) {
         replay_ticks_ = 0;
         replay_started_ = true;
@@ -85,7 +84,6 @@ bool PlaySession::Pause(const World& world, RunHost& host) {
 
 void PlaySession::Resume(RunHost& host) {
     if (!std::exchange(paused_, false)) return;
-    timer_events_ = 0;
     host.SetRunTimer();
 }
 
@@ -96,10 +94,14 @@ void PlaySession::Step(World& world, Surface& surface, RunHost& host) {
     stepping_ = false;
 }
 
+void PlaySession::SetSlowdown(int n, const World& world, RunHost& host) {
+    const int slowdown = n < 1 ? 1 : n;
+    if (std::exchange(slowdown_, slowdown) == slowdown) return;
+    if (!paused_ && world.run.flags.running && world.run.flags.timer_active) host.SetRunTimer();
+}
+
 void PlaySession::Tick(World& world, Surface& surface, RunHost& host) {
     if (paused_) return;
-    if (++timer_events_ < slowdown_) return;
-    timer_events_ = 0;
     RunTimerTick(world, surface, host);
 }
 

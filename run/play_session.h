@@ -62,15 +62,17 @@ class PlaySession {
 
     // Pause, step and slow motion. Pause holds a run: the run timer is killed and no tick runs
     // until Resume, F5 (which restarts) or Esc; a level attached meanwhile keeps it. Step runs one
-    // tick as the timer would, while paused. With a slowdown of n only every n-th timer event
-    // runs a tick; a tick is the same tick at every speed. A recorded run that was stepped or
+    // tick as the timer would, while paused. With a slowdown of n the run timer's period is n
+    // times RUN_TIMER_PERIOD_MS (the host asks slowdown() when it sets the timer); a tick is the
+    // same tick at every speed. A recorded run that was stepped or
     // that ran a tick slowed is assisted: kept with the "# assisted" note. A pause alone is not.
     bool paused() const { return paused_; }
     // False when no run is under way.
     bool Pause(const World& world, RunHost& host);
     void Resume(RunHost& host);
     void Step(World& world, Surface& surface, RunHost& host);
-    void SetSlowdown(int n) { slowdown_ = n < 1 ? 1 : n; }
+    // A run whose timer is ticking gets the new period at once.
+    void SetSlowdown(int n, const World& world, RunHost& host);
     int slowdown() const { return slowdown_; }
     // The run under way, or the last one recorded until the next F5, is assisted.
     bool run_assisted() const { return assisted_; }
@@ -113,7 +115,6 @@ class PlaySession {
     bool paused_ = false;
     bool stepping_ = false;
     int slowdown_ = 1;
-    int timer_events_ = 0;  // since the last tick run by the timer
     bool assisted_ = false;
 };
 

@@ -158,7 +158,7 @@ void CZephView::SceneChanged(bool changed) {
     if (on_scene_changed) on_scene_changed();
 }
 
-void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS, this); }
+void CZephView::SetRunTimer() { timer_.start(RUN_TIMER_PERIOD_MS * session_.slowdown(), this); }
 
 void CZephView::KillRunTimer() { timer_.stop(); }
 

@@ -287,7 +287,7 @@ void CPlayerWindow::OnRunKey(RunKey key) {
     RefreshStrip();
 }
 
-void CPlayerWindow::SetSlowdown(int n) { view_.session().SetSlowdown(n); }
+void CPlayerWindow::SetSlowdown(int n) { view_.session().SetSlowdown(n, world_, view_); }
 
 void CPlayerWindow::StepOneTick() {
     PlaySession& run = view_.session();

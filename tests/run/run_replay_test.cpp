@@ -87,7 +87,10 @@ std::string StateBytes(const World& w) {
 class WindowHost final : public RunHost {
   public:
     explicit WindowHost(const World& world) : world_(world) {}
-    void SetRunTimer() override { timer = true; }
+    void SetRunTimer() override {
+        timer = true;
+        ++timer_sets;
+    }
     void KillRunTimer() override { timer = false; }
     void ShowMessage(const std::string& text, MessageIcon) override {
         boxes.push_back(text);
@@ -96,6 +99,7 @@ class WindowHost final : public RunHost {
     }
     std::function<void()> on_box;
     bool timer = false;
+    int timer_sets = 0;  // each a new period from the session's slowdown
     std::vector<std::string> boxes;
     std::vector<std::string> box_states;
 
@@ -544,16 +548,16 @@ const ControlCase CONTROL_CASES[] = {
      true},
     {"slowed_by_four",
      [](PlaySession& s, World& w, Surface& surface, RunHost& h) {
-         s.SetSlowdown(4);
-         for (int i = 0; i < 40; ++i) s.Tick(w, surface, h);
-         s.SetSlowdown(1);
+         s.SetSlowdown(4, w, h);
+         for (int i = 0; i < 10; ++i) s.Tick(w, surface, h);
+         s.SetSlowdown(1, w, h);
      },
      true},
     {"slowed_while_paused_only",
      [](PlaySession& s, World& w, Surface&, RunHost& h) {
          ASSERT_TRUE(s.Pause(w, h));
-         s.SetSlowdown(2);
-         s.SetSlowdown(1);
+         s.SetSlowdown(2, w, h);
+         s.SetSlowdown(1, w, h);
          s.Resume(h);
      },
      false},
@@ -596,8 +600,9 @@ TEST_P(RunControl, ChangesWhenTicksRunNotWhatTheyDo) {
 INSTANTIATE_TEST_SUITE_P(Controls, RunControl, testing::ValuesIn(CONTROL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// While paused no timer runs and nothing moves; one step is one tick; a slowdown of n runs a tick
-// on every n-th timer event; F5 and Esc end a pause, and there is none without a run.
+// While paused no timer runs and nothing moves; one step is one tick; a slowdown sets the running
+// timer again (its period from slowdown()) and each of its events is one tick; F5 and Esc end a
+// pause, and there is none without a run.
 TEST_F(PlaySessionTest, PauseHoldsStepTicksOnceSlowdownSpacesTheTicks) {
     EXPECT_FALSE(session.Pause(*world, host));
     session.Start(*world, surface, host);
@@ -616,9 +621,14 @@ TEST_F(PlaySessionTest, PauseHoldsStepTicksOnceSlowdownSpacesTheTicks) {
     session.Step(*world, surface, host);  // not paused: no step
     EXPECT_EQ(world->run.clock.elapsed, 0);
 
-    session.SetSlowdown(2);
+    const int sets = host.timer_sets;
+    session.SetSlowdown(2, *world, host);
+    EXPECT_EQ(host.timer_sets, sets + 1);
+    EXPECT_EQ(session.slowdown(), 2);
+    session.SetSlowdown(2, *world, host);
+    EXPECT_EQ(host.timer_sets, sets + 1) << "the same speed again";
     for (int i = 0; i < 7; ++i) session.Tick(*world, surface, host);
-    EXPECT_NEAR(world->run.clock.elapsed, 3 * 0.05, 1e-9);
+    EXPECT_NEAR(world->run.clock.elapsed, 7 * 0.05, 1e-9);
     ASSERT_TRUE(session.Pause(*world, host));
     session.Stop(*world, surface, host);
     EXPECT_FALSE(session.paused());
