@@ -156,9 +156,9 @@ int Export(const Invocation& in) {
     const auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     const LoadedLevel& l = opened->level;
-    std::cout << LevelToJson(opened->world->scene,
-                             l.has_scene ? std::optional<std::int32_t>(l.version) : std::nullopt,
-                             l.embedded.count);
+    std::cout << LevelToJson(
+        opened->world->scene, l.has_scene ? std::optional<std::int32_t>(l.version) : std::nullopt,
+        l.embedded.count, in.parser.isSet("full") ? JsonForm::Full : JsonForm::Short);
     return 0;
 }
 
@@ -189,10 +189,14 @@ int Import(const Invocation& in) {
     const JsonParseResult parsed = ParseJson(*text);
     if (!parsed.value) return Fail(json + ": " + parsed.error);
     auto world = MakeWorld();
-    if (const auto error = LevelFromJson(*parsed.value, world->scene)) {
+    DerivedMembers derived;
+    if (const auto error = LevelFromJson(*parsed.value, world->scene, &derived)) {
         return Fail(json + ": " + *error);
     }
-    const ImportCheck check = CheckImport(world->scene);
+    ImportRules rules;
+    rules.allow_any = in.parser.isSet("allow-any");
+    rules.derived_charge_radius = derived.charge_radius;
+    const ImportCheck check = CheckImport(world->scene, rules);
     if (check.refusal) return Fail(json + ": " + *check.refusal);
     const SaveResult saved = WriteLevelFile(out, world->scene, {});
     if (!saved.ok) return Fail(out + ": " + saved.error);
@@ -493,8 +497,19 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"export", "Writes the level as JSON on stdout.", Export},
-    {"import", "Writes the level that a JSON document (as export writes it) describes.", Import},
+    {"export",
+     "Writes the level as JSON on stdout, in the short form import reads: without the free slots "
+     "after the last one used, the particle's values that a new level has, and the charge radii "
+     "and region colours that the editor would give.",
+     Export},
+    {"import",
+     "Writes the level that a JSON document describes, as export writes it or shorter: only "
+     "\"goal\" is needed; the slots left out are free, the particle's values left out a new "
+     "level's, a charge's radius and a region's colour left out what the editor gives them. "
+     "Refuses a start point or goal outside the field and a goal or region radius that is not "
+     "positive; warns of each value stored otherwise than given and each value outside what the "
+     "editor's dialog for it accepts.",
+     Import},
     {"run",
      "Plays the level as F5 does, tick by tick, and prints the end message as its box shows it, "
      "or \"no outcome after N ticks\".",
@@ -530,7 +545,7 @@ struct Argument {
 
 constexpr Argument ARGUMENTS[] = {
     {"export", "LEVEL", "The level file."},
-    {"import", "JSON", "The JSON document, with every member present."},
+    {"import", "JSON", "The JSON document."},
     {"import", "OUT", "The level file to write."},
     {"run", "LEVEL", "The level file."},
     {"render", "LEVEL", "The level file."},
@@ -549,6 +564,10 @@ struct Option {
 };
 
 constexpr Option OPTIONS[] = {
+    {"export", "full", nullptr, "Writes every member of every slot."},
+    {"import", "allow-any", nullptr,
+     "Refuses only what the level file cannot hold, and says nothing of values outside the "
+     "dialogs' ranges."},
     {"run", "keys", "FILE",
      "Key messages: lines TICK KEY down|up, KEY one of left, up, right, down; the message "
      "arrives before tick TICK."},
