@@ -531,9 +531,10 @@ constexpr Command COMMANDS[] = {
      Trace},
     {"solve",
      "Searches a key plan that takes the run into the goal, simplifies it, plays it as run does "
-     "and prints its end message, then the plan's length and the search's effort, and writes the "
-     "plan as a key file. A search of more than 10 s prints its progress on stderr every 10 s. "
-     "Exit status 1 when no plan is found within the budget.",
+     "and prints its end message, then the plan's length and the search's effort (ticks of "
+     "0.05 s, with their simulated seconds beside them), and writes the plan as a key file. A "
+     "search of more than 10 s prints its progress on stderr every 10 s. Exit status 1 when no "
+     "plan is found within the budget.",
      SolveLevelFile},
 };
 
@@ -599,16 +600,17 @@ constexpr Option OPTIONS[] = {
     {"solve", "out", "KEYFILE",
      "The key file to write (the level file's name and .plan.keys, in the current folder)."},
     {"solve", "grade", nullptr,
-     "Searches three quarters of the budget for the plan that clears soonest, then prints the "
-     "share of that plan's copies with every key message moved by up to 1, 2 and 4 ticks that "
-     "still clear (- for a share the budget cut short)."},
+     "Searches three quarters of the budget for the plan that clears soonest, then grades the "
+     "plan written and, when that is the simplified one, the fastest found: the share of 200 "
+     "copies of the plan with every key message moved at random by up to 1, 2 and 4 ticks that "
+     "still clear (cut short when the budget ends first)."},
     {"solve", "raw", nullptr,
      "Writes the plan as the search found it; else fewer and shorter key holds that still clear "
      "within 1.5 times its clear time."},
     {"solve", "forgiving", "K|max",
      "Searches a plan that still clears with any one of its key messages moved by up to K ticks "
-     "either way (none before tick K + 1), or the largest K found within the budget, and grades "
-     "it as --grade does."},
+     "either way, the others in place (none before tick K + 1), or the largest K found within "
+     "the budget, and grades it as --grade does (every message moved at once)."},
 };
 
 // Declares what `command` takes after its name, on a parser that has read the name.
