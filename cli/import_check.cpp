@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "cli/json.h"
-#include "edit/dialog_bindings.h"
+#include "edit/rules/dialog_ranges.h"
 #include "model/scene_file.h"
 
 namespace zeph {
@@ -33,30 +33,21 @@ struct Range {
     const char* dialog;
 };
 
-template <class Data, std::size_t N>
-std::optional<Range> DialogRange(const InputBinding<Data> (&bindings)[N], double Data::*member,
-                                 const char* dialog, double scale = 1) {
-    for (const InputBinding<Data>& b : bindings) {
-        if (b.member == member) return Range{b.minimum, b.maximum, scale, dialog};
-    }
-    return std::nullopt;
+constexpr Range Dialog(InputRange range, const char* dialog, double scale = 1) {
+    return {range.minimum, range.maximum, scale, dialog};
 }
 
-const std::optional<Range> START_VX =
-    DialogRange(START_BINDINGS, &StartDlgData::m_vx, "start point");
-const std::optional<Range> START_VY =
-    DialogRange(START_BINDINGS, &StartDlgData::m_vy, "start point");
-const std::optional<Range> START_CHARGE =
-    DialogRange(START_BINDINGS, &StartDlgData::m_charge, "start point");
-const std::optional<Range> START_DRAG =
-    DialogRange(START_BINDINGS, &StartDlgData::m_drag, "start point", 100);
-const std::optional<Range> GOAL_RADIUS = DialogRange(GOAL_BINDINGS, &GoalDlgData::m_radius, "goal");
-const std::optional<Range> CHARGE =
-    DialogRange(CHARGE_BINDINGS, &ChargeDlgData::m_charge, "charge");
-const std::optional<Range> REGION_STRENGTH =
-    DialogRange(REGION_BINDINGS, &RegionDlgData::m_strength, "region");
-const std::optional<Range> REGION_RADIUS =
-    DialogRange(REGION_BINDINGS, &RegionDlgData::m_radius, "region");
+constexpr Range START_VELOCITY = Dialog(LAUNCH_VELOCITY_RANGE, "start point");
+constexpr Range START_CHARGE = Dialog(PARTICLE_CHARGE_RANGE, "start point");
+constexpr Range START_DRAG = Dialog(DRAG_PERCENT_RANGE, "start point", 100);
+constexpr Range GOAL_RADIUS = Dialog(GOAL_RADIUS_RANGE, "goal");
+constexpr Range CHARGE = Dialog(CHARGE_RANGE, "charge");
+constexpr Range REGION_STRENGTH = Dialog(REGION_STRENGTH_RANGE, "region");
+constexpr Range REGION_RADIUS = Dialog(REGION_RADIUS_RANGE, "region");
+
+std::optional<Range> WhenUsed(bool used, const Range& range) {
+    return used ? std::optional<Range>(range) : std::nullopt;
+}
 
 struct Member {
     std::string name;
@@ -75,8 +66,8 @@ std::vector<Member> Members(const Scene& scene, const ImportRules& rules) {
     std::vector<Member> members = {
         {"particle.start_x", p.launch.start_x, Stored::Whole, Axis::X},
         {"particle.start_y", p.launch.start_y, Stored::Whole, Axis::Y},
-        {"particle.start_vx", p.launch.start_vx, Stored::Whole, Axis::None, false, START_VX},
-        {"particle.start_vy", p.launch.start_vy, Stored::Whole, Axis::None, false, START_VY},
+        {"particle.start_vx", p.launch.start_vx, Stored::Whole, Axis::None, false, START_VELOCITY},
+        {"particle.start_vy", p.launch.start_vy, Stored::Whole, Axis::None, false, START_VELOCITY},
         {"particle.thrust_x", p.thrust_x, Stored::Whole},
         {"particle.thrust_y", p.thrust_y, Stored::Whole},
         {"particle.radius", p.radius, Stored::Whole},
@@ -92,8 +83,8 @@ std::vector<Member> Members(const Scene& scene, const ImportRules& rules) {
         const bool used = !IsFree(c);
         members.push_back({at + "x", c.x, Stored::Whole});
         members.push_back({at + "y", c.y, Stored::Whole});
-        members.push_back({at + "charge", c.charge, Stored::Slot, Axis::None, false,
-                           used ? CHARGE : std::nullopt});
+        members.push_back(
+            {at + "charge", c.charge, Stored::Slot, Axis::None, false, WhenUsed(used, CHARGE)});
         members.push_back({at + "radius", c.radius, Stored::Whole, Axis::None, false, std::nullopt,
                            rules.derived_charge_radius[i]});
     }
@@ -104,9 +95,9 @@ std::vector<Member> Members(const Scene& scene, const ImportRules& rules) {
         members.push_back({at + "x", r.x, Stored::Whole});
         members.push_back({at + "y", r.y, Stored::Whole});
         members.push_back({at + "strength", r.strength, Stored::Slot, Axis::None, false,
-                           used ? REGION_STRENGTH : std::nullopt});
+                           WhenUsed(used, REGION_STRENGTH)});
         members.push_back({at + "radius", r.radius, Stored::Whole, Axis::None, used,
-                           used ? REGION_RADIUS : std::nullopt});
+                           WhenUsed(used, REGION_RADIUS)});
     }
     return members;
 }

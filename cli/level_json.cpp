@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "edit/scene_slots.h"
+#include "edit/rules/charge_radius.h"
 #include "model/convert.h"
 #include "model/overlap_pixels.h"
 #include "model/scene_file.h"
