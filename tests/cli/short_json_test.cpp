@@ -58,6 +58,10 @@ struct Derived {
     double strength;
 };
 
+void PrintTo(const Derived& d, std::ostream* os) {
+    *os << "charge " << d.charge << ", strength " << d.strength;
+}
+
 class DerivedLikeTheEditor : public testing::TestWithParam<Derived> {};
 
 // A charge and a region placed with the editor's dialogs, and the same two written in the short
