@@ -306,6 +306,24 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
     }
 }
 
+// The course's second level: the forgiving plan for 2 ticks that one job finds holds a message
+// after the tick of its clear, which the run never plays and the file does not hold. The plan
+// line counts what the file holds.
+TEST_F(SolveCli, ThePlanLineCountsTheMessagesOfTheFileWritten) {
+    const std::string level = dir_ / "02-one-key";
+    ASSERT_EQ(
+        Run({"import", std::string(ZEPH_LEVELS_SOURCE_DIR) + "/02-one-key.json", level}).status, 0);
+    const CliResult r =
+        Run({"solve", level, "--forgiving", "2", "--jobs", "1", "--budget", kFindBudget});
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    ASSERT_EQ(r.Lines().size(), 4u) << r.out;
+    std::string error;
+    const auto plan = ReadKeyScript(ReadText(PlanOf(level)), error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(ParsePlanLine(r.Lines()[1]).events, static_cast<long long>(plan->events.size()))
+        << r.out;
+}
+
 // Every charge and region slot used, in a maze: the search finds a plan of some 1400 ticks and
 // 50 key events within seconds, and simplifying it takes far longer than these budgets.
 const std::string kFullSlots = std::string(ZEPH_TEST_DATA_DIR) + "/level_full_slots.bin";
