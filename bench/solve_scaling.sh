@@ -37,13 +37,16 @@ for jobs in 1 2 4 8; do
     status=0
     out=$("$cli" solve "$work/$level.lvl" --jobs "$jobs" --budget "$budget" --seed 1 \
         --out "$work/plan.keys") || status=$?
-    # "no plan found in S s (N ticks simulated)", or the plan line's "searched N ticks in S s".
+    # "no plan found in S s (searched N ticks (X s) simulated)", or the plan line's "searched N
+    # ticks (X s) simulated in S s".
     if [ "$status" -eq 1 ]; then
-        ticks=$(sed -n 's/^no plan found in .* s (\([0-9]*\) ticks simulated)$/\1/p' <<<"$out")
+        ticks=$(sed -n 's/^no plan found in .* s (searched \([0-9]*\) ticks (.*) simulated)$/\1/p' \
+            <<<"$out")
         seconds=$budget
     elif [ "$status" -eq 0 ]; then
-        ticks=$(sed -n 's/^plan: .*; searched \([0-9]*\) ticks in .*/\1/p' <<<"$out")
-        seconds=$(sed -n 's/^plan: .*; searched [0-9]* ticks in \([0-9.]*\) s .*/\1/p' <<<"$out")
+        ticks=$(sed -n 's/^plan: .*; searched \([0-9]*\) ticks (.*) simulated in .*/\1/p' <<<"$out")
+        seconds=$(sed -n 's/^plan: .*; searched [0-9]* ticks (.*) simulated in \([0-9.]*\) s .*/\1/p' \
+            <<<"$out")
     else
         echo "$0: zeph-cli solve failed with status $status" >&2
         exit 1

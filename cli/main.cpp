@@ -157,9 +157,9 @@ int Export(const Invocation& in) {
     const auto opened = OpenLevel(in.args[0], error);
     if (!opened) return Fail(error);
     const LoadedLevel& l = opened->level;
-    std::cout << LevelToJson(opened->world->scene,
-                             l.has_scene ? std::optional<std::int32_t>(l.version) : std::nullopt,
-                             l.embedded.count);
+    std::cout << LevelToJson(
+        opened->world->scene, l.has_scene ? std::optional<std::int32_t>(l.version) : std::nullopt,
+        l.embedded.count, in.parser.isSet("full") ? JsonForm::Full : JsonForm::Short);
     return 0;
 }
 
@@ -190,10 +190,14 @@ int Import(const Invocation& in) {
     const JsonParseResult parsed = ParseJson(*text);
     if (!parsed.value) return Fail(json + ": " + parsed.error);
     auto world = MakeWorld();
-    if (const auto error = LevelFromJson(*parsed.value, world->scene)) {
+    DerivedMembers derived;
+    if (const auto error = LevelFromJson(*parsed.value, world->scene, &derived)) {
         return Fail(json + ": " + *error);
     }
-    const ImportCheck check = CheckImport(world->scene);
+    ImportRules rules;
+    rules.allow_any = in.parser.isSet("allow-any");
+    rules.derived_charge_radius = derived.charge_radius;
+    const ImportCheck check = CheckImport(world->scene, rules);
     if (check.refusal) return Fail(json + ": " + *check.refusal);
     const SaveResult saved = WriteLevelFile(out, world->scene, {});
     if (!saved.ok) return Fail(out + ": " + saved.error);
@@ -526,8 +530,19 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"export", "Writes the level as JSON on stdout.", Export},
-    {"import", "Writes the level that a JSON document (as export writes it) describes.", Import},
+    {"export",
+     "Writes the level as JSON on stdout, in the short form import reads: without the free slots "
+     "after the last one used, the particle's values that a new level has, and the charge radii "
+     "and region colours that the editor would give.",
+     Export},
+    {"import",
+     "Writes the level that a JSON document describes, as export writes it or shorter: only "
+     "\"goal\" is needed; the slots left out are free, the particle's values left out a new "
+     "level's, a charge's radius and a region's colour left out what the editor gives them. "
+     "Refuses a start point or goal outside the field and a goal or region radius that is not "
+     "positive; warns of each value stored otherwise than given and each value outside what the "
+     "editor's dialog for it accepts.",
+     Import},
     {"run",
      "Plays the level as F5 does, tick by tick, and prints the end message as its box shows it, "
      "or \"no outcome after N ticks\".",
@@ -549,9 +564,10 @@ constexpr Command COMMANDS[] = {
      Trace},
     {"solve",
      "Searches a key plan that takes the run into the goal, simplifies it, plays it as run does "
-     "and prints its end message, then the plan's length and the search's effort, and writes the "
-     "plan as a key file. A search of more than 10 s prints its progress on stderr every 10 s. "
-     "Exit status 1 when no plan is found within the budget.",
+     "and prints its end message, then the plan's length and the search's effort (ticks of "
+     "0.05 s, with their simulated seconds beside them), and writes the plan as a key file. A "
+     "search of more than 10 s prints its progress on stderr every 10 s. Exit status 1 when no "
+     "plan is found within the budget.",
      SolveLevelFile},
     {"course",
      "build: makes a folder of level files a course: writes course.txt (the levels in name order) "
@@ -571,7 +587,7 @@ struct Argument {
 
 constexpr Argument ARGUMENTS[] = {
     {"export", "LEVEL", "The level file."},
-    {"import", "JSON", "The JSON document, with every member present."},
+    {"import", "JSON", "The JSON document."},
     {"import", "OUT", "The level file to write."},
     {"run", "LEVEL", "The level file."},
     {"render", "LEVEL", "The level file."},
@@ -592,6 +608,10 @@ struct Option {
 };
 
 constexpr Option OPTIONS[] = {
+    {"export", "full", nullptr, "Writes every member of every slot."},
+    {"import", "allow-any", nullptr,
+     "Refuses only what the level file cannot hold, and says nothing of values outside the "
+     "dialogs' ranges."},
     {"run", "keys", "FILE",
      "Key messages: lines TICK KEY down|up, KEY one of left, up, right, down; the message "
      "arrives before tick TICK."},
@@ -623,16 +643,17 @@ constexpr Option OPTIONS[] = {
     {"solve", "out", "KEYFILE",
      "The key file to write (the level file's name and .plan.keys, in the current folder)."},
     {"solve", "grade", nullptr,
-     "Searches three quarters of the budget for the plan that clears soonest, then prints the "
-     "share of that plan's copies with every key message moved by up to 1, 2 and 4 ticks that "
-     "still clear (- for a share the budget cut short)."},
+     "Searches three quarters of the budget for the plan that clears soonest, then grades the "
+     "plan written and, when that is the simplified one, the fastest found: the share of 200 "
+     "copies of the plan with every key message moved at random by up to 1, 2 and 4 ticks that "
+     "still clear (cut short when the budget ends first)."},
     {"solve", "raw", nullptr,
      "Writes the plan as the search found it; else fewer and shorter key holds that still clear "
      "within 1.5 times its clear time."},
     {"solve", "forgiving", "K|max",
      "Searches a plan that still clears with any one of its key messages moved by up to K ticks "
-     "either way (none before tick K + 1), or the largest K found within the budget, and grades "
-     "it as --grade does."},
+     "either way, the others in place (none before tick K + 1), or the largest K found within "
+     "the budget, and grades it as --grade does (every message moved at once)."},
     {"course", "budget", "SECONDS", "build: the search of each level's par run (60)."},
     {"course", "forgiving-budget", "SECONDS",
      "build: the search of each level's forgiving plan (120)."},

@@ -1,5 +1,6 @@
 #include "cli/solve_command.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -34,6 +35,25 @@ std::string Short(double value) {
 
 std::string Count(long long n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
+
+// The simulated seconds of `ticks` ticks: exact to the hundredth up to 1000 s, whole beyond.
+std::string Seconds(long long ticks) {
+    const double seconds = static_cast<double>(ticks) / TICKS_PER_SECOND;
+    return (seconds < 1000 ? Fixed(seconds, 2) : std::to_string(std::llround(seconds))) + " s";
+}
+
+// "3 ticks (0.15 s)".
+std::string Ticks(long long ticks) {
+    return Count(ticks, "tick", "ticks") + " (" + Seconds(ticks) + ")";
+}
+
+std::string Messages(long long n) { return Count(n, "key message", "key messages"); }
+
+// The key messages of `plan` that reach its run: those before the tick that ends it.
+long long PlayedMessages(const FoundPlan& plan) {
+    return std::count_if(plan.events.begin(), plan.events.end(),
+                         [&](const KeyEvent& e) { return e.tick <= plan.ticks; });
 }
 
 // The plan to write, and what the search took for it.
@@ -84,25 +104,57 @@ Searched Search(const Scene& scene, const SolveCommandOptions& options) {
     return s;
 }
 
-void WriteGrade(const Scene& scene, const FoundPlan& plan, const SolveOptions& search, int jobs,
-                const char* time_name, std::ostream& out) {
+// "grade: the simplified plan (written), 10.9046 s: every key moved at random by up to 1 tick
+// (0.05 s): 48 % clear; 2 ticks (0.10 s): 30 %; 4 ticks (0.20 s): 10 %".
+void WriteGrade(const Scene& scene, const FoundPlan& plan, const std::string& name,
+                const SolveOptions& search, int jobs, std::ostream& out) {
     GradeOptions grade;
     grade.samples = GRADE_SAMPLES;
     grade.seed = search.seed;
     grade.jobs = jobs;
     grade.stop = search.stop;
-    out << "grade: ";
+    out << "grade: " << name << ", " << Short(plan.elapsed)
+        << " s: every key moved at random by up to ";
     for (const int spread : GRADE_SPREADS) {
-        if (spread != GRADE_SPREADS[0]) out << ", ";
+        if (spread != GRADE_SPREADS[0]) out << "; ";
         const std::optional<double> share =
             ClearShare(scene, plan.events, plan.ticks, spread, grade);
-        out << (share ? Fixed(*share, 2) : "-") << " within "
-            << (spread == 1 ? "1 tick" : std::to_string(spread));
+        out << Ticks(spread) << ": "
+            << (share ? std::to_string(std::llround(*share * 100)) + " %" : "cut short");
+        if (spread == GRADE_SPREADS[0]) out << " clear";
     }
-    out << "; " << time_name << ' ' << Short(plan.elapsed) << " s\n";
+    out << '\n';
 }
 
 }  // namespace
+
+std::string SolveProgressLine(const SearchProgress& progress) {
+    std::string closest = "-";
+    if (std::isfinite(progress.closest_px)) {
+        // Within the goal's edge the distance is below 0; the search stops there.
+        closest = Fixed(std::max(0.0, progress.closest_px), 1);
+    }
+    return "searched " + Ticks(progress.ticks) + " simulated, " + std::to_string(progress.cells) +
+           " cells archived, closest " + closest + " px from the goal";
+}
+
+void SolveProgressPrinter::Print(const SearchProgress& progress) {
+    const std::string text = SolveProgressLine(progress);
+    if (!terminal_) {
+        out_ << text << '\n' << std::flush;
+        return;
+    }
+    out_ << '\r' << text;
+    if (text.size() < shown_) out_ << std::string(shown_ - text.size(), ' ');
+    out_ << std::flush;
+    shown_ = text.size();
+}
+
+void SolveProgressPrinter::Finish() {
+    if (shown_ == 0) return;
+    out_ << '\n' << std::flush;
+    shown_ = 0;
+}
 
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out) {
     const Scene scene = world.scene;
@@ -110,7 +162,7 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
                                                          options.search.budget_seconds));
     SolveCommandOptions bounded = options;
     bounded.search.stop = budget.token();
-    std::optional<ProgressPrinter> printer;
+    std::optional<SolveProgressPrinter> printer;
     if (options.progress) {
         printer.emplace(*options.progress, options.progress_in_place);
         bounded.search.progress = [&printer](const SearchProgress& p) { printer->Print(p); };
@@ -122,13 +174,12 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
         out << "no ";
         if (options.forgiving) {
             out << "forgiving plan ";
-            if (*options.forgiving > 0)
-                out << "for " << Count(*options.forgiving, "tick", "ticks") << ' ';
+            if (*options.forgiving > 0) out << "for " << Ticks(*options.forgiving) << ' ';
         } else {
             out << "plan ";
         }
-        out << "found in " << Short(options.search.budget_seconds) << " s ("
-            << searched.ticks_simulated << " ticks simulated)\n";
+        out << "found in " << Short(options.search.budget_seconds) << " s (searched "
+            << Ticks(searched.ticks_simulated) << " simulated)\n";
         return outcome;
     }
     outcome.found = true;
@@ -145,30 +196,32 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
     outcome.key_file = WriteKeyScript(summary.recorded);
 
     const double rate = searched.seconds > 0 ? searched.ticks_simulated / searched.seconds : 0;
-    out << messages.str()
-        << "plan: " << Count(summary.recorded.notes.ticks.value_or(0), "tick", "ticks") << ", "
-        << Count(static_cast<long long>(plan.events.size()), "key event", "key events")
-        << "; searched " << searched.ticks_simulated << " ticks in " << Fixed(searched.seconds, 2)
-        << " s (" << std::llround(rate) << " ticks/s, " << Count(searched.jobs, "job", "jobs")
-        << ")\n";
+    out << messages.str() << "plan: " << Ticks(summary.recorded.notes.ticks.value_or(0)) << ", "
+        << Messages(static_cast<long long>(summary.recorded.events.size()))
+        << " in the file; searched " << Ticks(searched.ticks_simulated) << " simulated in "
+        << Fixed(searched.seconds, 2) << " s (" << std::llround(rate) << " ticks/s, "
+        << Count(searched.jobs, "job", "jobs") << ")\n";
     if (searched.found) {
-        out << "simplified: "
-            << Count(static_cast<long long>(searched.found->events.size()), "key event",
-                     "key events")
-            << " to " << plan.events.size() << "; clear " << Short(plan.elapsed) << " s, found "
+        out << "simplified: " << Messages(PlayedMessages(*searched.found)) << " to "
+            << summary.recorded.events.size() << "; clear " << Short(plan.elapsed) << " s, found "
             << Short(searched.found->elapsed) << " s";
         if (searched.simplify_stopped) out << "; the budget ran out";
         out << '\n';
     }
     if (searched.forgiving) {
-        out << "forgiving: every key message moved alone by up to "
-            << Count(searched.forgiving->ticks, "tick", "ticks") << " still clears ("
-            << Count(searched.forgiving->runs, "run", "runs") << ")";
+        out << "forgiving: any one key message moved by up to " << Ticks(searched.forgiving->ticks)
+            << " either way: clears (" << Count(searched.forgiving->runs, "run", "runs") << ")";
         if (*options.forgiving == 0) out << "; the most found";
         out << '\n';
-        WriteGrade(scene, plan, bounded.search, searched.jobs, "clear", out);
+        WriteGrade(scene, plan, "the forgiving plan (written)", bounded.search, searched.jobs, out);
     } else if (options.search.fastest) {
-        WriteGrade(scene, plan, bounded.search, searched.jobs, "fastest", out);
+        WriteGrade(scene, plan,
+                   searched.found ? "the simplified plan (written)" : "the fastest found (written)",
+                   bounded.search, searched.jobs, out);
+        if (searched.found) {
+            WriteGrade(scene, *searched.found, "the fastest found", bounded.search, searched.jobs,
+                       out);
+        }
     }
     return outcome;
 }

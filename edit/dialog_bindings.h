@@ -3,6 +3,7 @@
 #include <span>
 
 #include "edit/editor_host.h"
+#include "edit/rules/dialog_ranges.h"
 
 namespace zeph {
 
@@ -18,22 +19,26 @@ struct InputBinding {
 };
 
 inline constexpr InputBinding<ChargeDlgData> CHARGE_BINDINGS[] = {
-    {1000, &ChargeDlgData::m_charge, -100000, 100000},
+    {1000, &ChargeDlgData::m_charge, CHARGE_RANGE.minimum, CHARGE_RANGE.maximum},
 };
 
 inline constexpr InputBinding<StartDlgData> START_BINDINGS[] = {
-    {1000, &StartDlgData::m_vx, -100, 100},       {1002, &StartDlgData::m_vy, -100, 100},
-    {1003, &StartDlgData::m_charge, -1000, 1000}, {1004, &StartDlgData::m_ax, 1, 1000},
-    {1001, &StartDlgData::m_ay, 1, 1000},         {1005, &StartDlgData::m_drag, 0, 100},
+    {1000, &StartDlgData::m_vx, LAUNCH_VELOCITY_RANGE.minimum, LAUNCH_VELOCITY_RANGE.maximum},
+    {1002, &StartDlgData::m_vy, LAUNCH_VELOCITY_RANGE.minimum, LAUNCH_VELOCITY_RANGE.maximum},
+    {1003, &StartDlgData::m_charge, PARTICLE_CHARGE_RANGE.minimum, PARTICLE_CHARGE_RANGE.maximum},
+    {1004, &StartDlgData::m_ax, THRUST_RANGE.minimum, THRUST_RANGE.maximum},
+    {1001, &StartDlgData::m_ay, THRUST_RANGE.minimum, THRUST_RANGE.maximum},
+    {1005, &StartDlgData::m_drag, DRAG_PERCENT_RANGE.minimum, DRAG_PERCENT_RANGE.maximum},
 };
 
 inline constexpr InputBinding<GoalDlgData> GOAL_BINDINGS[] = {
-    {1003, &GoalDlgData::m_radius, 1, 100},
+    {1003, &GoalDlgData::m_radius, GOAL_RADIUS_RANGE.minimum, GOAL_RADIUS_RANGE.maximum},
 };
 
 inline constexpr InputBinding<RegionDlgData> REGION_BINDINGS[] = {
-    {1000, &RegionDlgData::m_strength, -100000, 100000},
-    {1003, &RegionDlgData::m_radius, 3, 500},
+    {1000, &RegionDlgData::m_strength, REGION_STRENGTH_RANGE.minimum,
+     REGION_STRENGTH_RANGE.maximum},
+    {1003, &RegionDlgData::m_radius, REGION_RADIUS_RANGE.minimum, REGION_RADIUS_RANGE.maximum},
 };
 
 }  // namespace zeph

@@ -1,19 +1,8 @@
 #include "edit/scene_slots.h"
 
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-
-#include "model/convert.h"
 
 namespace zeph {
-
-double ChargeRadius(double charge) {
-    const std::int64_t q = TruncToInt32(charge);
-    const std::int64_t n = std::llabs(q + 120) / 150;
-    return std::sqrt(static_cast<double>(n));
-}
 
 int FirstFreeCharge(const Scene& scene) {
     for (int i = 0; i < MAX_CHARGES; ++i) {

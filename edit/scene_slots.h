@@ -1,13 +1,10 @@
 #pragma once
 
+#include "edit/rules/charge_radius.h"
 #include "model/scene.h"
 #include "model/undo_record.h"
 
 namespace zeph {
-
-// Radius in pixels of a point charge: sqrt(|trunc(charge) + 120| div 150), so 0 for every
-// charge whose whole part lies between -269 and 29.
-double ChargeRadius(double charge);
 
 // Lowest free slot, or -1 when all are used.
 int FirstFreeCharge(const Scene& scene);

@@ -55,7 +55,7 @@ Scene BusyScene() {
 
 TEST_F(Cli, ExportThenImportThenExportIsTheIdentity) {
     const std::string level = Level("level", BusyScene());
-    const CliResult first = Run({"export", level});
+    const CliResult first = Run({"export", "--full", level});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("\"format_version\": 16"), std::string::npos);
     EXPECT_NE(first.out.find("\"drag\": 0.29}"), std::string::npos) << first.out;
@@ -70,7 +70,7 @@ TEST_F(Cli, ExportThenImportThenExportIsTheIdentity) {
     const CliResult imported = Run({"import", json, copy});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "");
-    const CliResult second = Run({"export", copy});
+    const CliResult second = Run({"export", "--full", copy});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, first.out);
 
@@ -91,7 +91,7 @@ TEST_F(Cli, ExportShowsTheLevelAsAFreshProgramHoldsIt) {
     ASSERT_TRUE(bytes);
     std::ofstream(empty, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<long>(bytes->size()));
-    const CliResult r = Run({"export", empty});
+    const CliResult r = Run({"export", "--full", empty});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"format_version\": null"), std::string::npos);
     EXPECT_NE(r.out.find("\"start_x\": 20, \"start_y\": 200"), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(Cli, ExportShowsTheLevelAsAFreshProgramHoldsIt) {
     const std::string v12 = dir_ / "v12";
     std::ofstream(v12, std::ios::binary)
         .write(reinterpret_cast<const char*>(contents.data()), static_cast<long>(contents.size()));
-    const CliResult old = Run({"export", v12});
+    const CliResult old = Run({"export", "--full", v12});
     ASSERT_EQ(old.status, 0) << old.err;
     EXPECT_NE(old.out.find("\"thrust_x\": 6,"), std::string::npos) << old.out;
 }
@@ -209,11 +209,13 @@ TEST_F(Cli, UsageAndInputErrorsExitWithStatus2) {
     const std::string level = Level("level", BusyScene());
     const std::string bad_json = dir_ / "bad.json";
     WriteText(bad_json, "{\"format_version\": 16,}");
-    const std::string short_json = dir_ / "short.json";
-    std::string exported = Run({"export", level}).out;
-    const auto cut = exported.find("    {\"x\": 50");
-    ASSERT_NE(cut, std::string::npos);
-    WriteText(short_json, exported.erase(cut, exported.find('\n', cut) + 1 - cut));
+    // 61 point charges.
+    const std::string long_json = dir_ / "long.json";
+    std::string exported = Run({"export", "--full", level}).out;
+    const auto line = exported.find("    {\"x\": 50");
+    ASSERT_NE(line, std::string::npos);
+    WriteText(long_json,
+              exported.insert(line, exported.substr(line, exported.find('\n', line) + 1 - line)));
     const std::string bad_keys = dir_ / "keys";
     WriteText(bad_keys, "1 left sideways\n");
     const std::vector<std::vector<std::string>> cases = {
@@ -224,7 +226,7 @@ TEST_F(Cli, UsageAndInputErrorsExitWithStatus2) {
         {"export", dir_ / "missing"},
         {"import", bad_json},
         {"import", bad_json, dir_ / "out"},
-        {"import", short_json, dir_ / "out"},
+        {"import", long_json, dir_ / "out"},
         {"import", dir_ / "missing.json", dir_ / "out"},
         {"run"},
         {"run", level, "--max-ticks"},
@@ -251,8 +253,8 @@ TEST_F(Cli, UsageAndInputErrorsExitWithStatus2) {
 // Every usage error as it reads: its message on the first line, then the synopsis.
 TEST_F(Cli, UsageErrorsGiveTheirMessageThenTheSynopsis) {
     const std::string synopsis =
-        "usage: zeph-cli export LEVEL\n"
-        "       zeph-cli import JSON OUT\n"
+        "usage: zeph-cli export LEVEL [--full]\n"
+        "       zeph-cli import JSON OUT [--allow-any]\n"
         "       zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] "
         "[--save] [--store DIR]\n"
         "       zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] "
@@ -333,14 +335,13 @@ TEST_F(Cli, HelpAndVersionGoToStdoutWithStatus0) {
     };
     const HelpCase cases[] = {
         {{"--help"},
-         {"[options] COMMAND [ARGUMENTS]\n", "  zeph-cli export LEVEL\n",
-          "  zeph-cli import JSON OUT\n",
+         {"[options] COMMAND [ARGUMENTS]\n", "  zeph-cli export LEVEL [--full]\n",
+          "  zeph-cli import JSON OUT [--allow-any]\n",
           "  zeph-cli run LEVEL [--keys FILE] [--max-ticks N] [--trace] [--record FILE] [--save] "
           "[--store DIR]\n",
           "  zeph-cli render LEVEL OUT.png [--mode 1-4] [--overlay 0|1] [--lock 0|1] [--keys FILE] "
           "[--max-ticks N] [--field VIEW]\n",
-          "  zeph-cli field LEVEL [--grid N]\n",
-          "  zeph-cli runs LEVEL [--store DIR]\n",
+          "  zeph-cli field LEVEL [--grid N]\n", "  zeph-cli runs LEVEL [--store DIR]\n",
           "  zeph-cli trace LEVEL [--keys FILE] [--every N] [--max-ticks N]\n",
           "  zeph-cli solve LEVEL [--budget SECONDS] [--jobs N] [--max-ticks N] [--seed S] "
           "[--out KEYFILE] [--grade] [--raw] [--forgiving K|max]\n"}},
@@ -387,7 +388,7 @@ TEST_F(Cli, PathsNeedNotBeUtf8) {
 
 // A JSON document the level cannot come from names what is wrong, on one line.
 TEST_F(Cli, ImportSaysWhyTheDocumentIsRefused) {
-    const std::string exported = Run({"export", Level("level", BusyScene())}).out;
+    const std::string exported = Run({"export", "--full", Level("level", BusyScene())}).out;
     const auto with = [&](const std::string& from, const std::string& to) {
         std::string text = exported;
         const auto at = text.find(from);

@@ -53,6 +53,7 @@ void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 
 double StartX(const Scene& s) { return s.particle.launch.start_x; }
 double Charge3(const Scene& s) { return s.charges[3].charge; }
+double Charge3X(const Scene& s) { return s.charges[3].x; }
 double Drag(const Scene& s) { return s.particle.launch.drag; }
 
 class Import : public testing::TestWithParam<ImportCase> {
@@ -96,22 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Scene& s) { return s.particle.launch.start_vx; },
                                0},
                     ImportCase{"NegativeFractionCutTowardZero",
-                               [](Scene& s) { s.goal.y = -7.9; },
+                               [](Scene& s) { s.charges[3].y = -7.9; },
                                false,
-                               {"goal.y -7.9 is stored as -7"},
-                               [](const Scene& s) { return s.goal.y; },
+                               {"charges[3].y -7.9 is stored as -7"},
+                               [](const Scene& s) { return s.charges[3].y; },
                                -7},
                     ImportCase{"TopOfTheRange",
-                               [](Scene& s) { s.particle.launch.start_x = 2147483647.5; },
+                               [](Scene& s) { s.charges[3].x = 2147483647.5; },
                                false,
-                               {"particle.start_x 2147483647.5 is stored as 2147483647"},
-                               StartX,
+                               {"charges[3].x 2147483647.5 is stored as 2147483647"},
+                               Charge3X,
                                2147483647},
                     ImportCase{"BottomOfTheRange",
-                               [](Scene& s) { s.particle.launch.start_x = -2147483648.75; },
+                               [](Scene& s) { s.charges[3].x = -2147483648.75; },
                                false,
-                               {"particle.start_x -2147483648.75 is stored as -2147483648"},
-                               StartX,
+                               {"charges[3].x -2147483648.75 is stored as -2147483648"},
+                               Charge3X,
                                -2147483648.0},
                     ImportCase{"AboveTheRange",
                                [](Scene& s) { s.particle.launch.start_x = 2147483648; },

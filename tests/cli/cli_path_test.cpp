@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "model/scene_file.h"
 #include "model/key_script.h"
+#include "model/scene_file.h"
 #include "tests/cli/cli_runner.h"
 
 namespace zeph {
@@ -146,6 +146,7 @@ class BadPath : public testing::TestWithParam<PathCase> {
         Scene scene;
         scene.particle.launch.start_x = 500;
         scene.particle.launch.start_y = 375;
+        scene.goal.radius = 20;
         ASSERT_TRUE(WriteLevelFile(level_, scene, {}).ok);
         const CliResult exported = test::RunCli({"export", level_});
         ASSERT_EQ(exported.status, 0) << exported.Describe();

@@ -29,14 +29,17 @@ const std::string kClearPrefix = "Clear! おめでとう  ﾀｲﾑ : ";
 const std::string kForgivingUsage =
     "--forgiving takes a whole number of ticks from 1 to 40, or max";
 
-// "plan: T ticks, E key events; searched N ticks in S s (R ticks/s, J jobs)"
+// "plan: T ticks (X s), E key messages in the file; searched N ticks (X s) simulated in S s (R
+// ticks/s, J jobs)"
 struct PlanLine {
     long long ticks = -1, events = -1, searched = -1, jobs = -1;
 };
 
 PlanLine ParsePlanLine(const std::string& line) {
     static const std::regex form(
-        R"(plan: (\d+) ticks?, (\d+) key events?; searched (\d+) ticks in \d+\.\d\d s \(\d+ ticks/s, (\d+) jobs?\))");
+        R"(plan: (\d+) ticks? \(\d+\.\d\d s\), (\d+) key messages? in the file; )"
+        R"(searched (\d+) ticks? \((?:\d+\.\d\d|\d{4,}) s\) simulated in \d+\.\d\d s )"
+        R"(\(\d+ ticks/s, (\d+) jobs?\))");
     std::smatch m;
     if (!std::regex_match(line, m, form)) {
         ADD_FAILURE() << "not a plan line: " << line;
@@ -45,7 +48,7 @@ PlanLine ParsePlanLine(const std::string& line) {
     return {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
 }
 
-// "simplified: A key events to B; clear C s, found F s"
+// "simplified: A key messages to B; clear C s, found F s"
 struct SimplifiedLine {
     long long before = -1, after = -1;
     double clear = -1, found = -1;
@@ -53,7 +56,7 @@ struct SimplifiedLine {
 
 SimplifiedLine ParseSimplifiedLine(const std::string& line) {
     static const std::regex form(
-        R"(simplified: (\d+) key events? to (\d+); clear (\S+) s, found (\S+) s)");
+        R"(simplified: (\d+) key messages? to (\d+); clear (\S+) s, found (\S+) s)");
     std::smatch m;
     if (!std::regex_match(line, m, form)) {
         ADD_FAILURE() << "not a simplified line: " << line;
@@ -115,7 +118,8 @@ TEST_P(SolveCliTable, PrintsTheEndOfAPlanThatRunPlaysTheSame) {
     if (!l.solvable) {
         EXPECT_EQ(r.status, 1) << r.Describe();
         EXPECT_TRUE(std::regex_match(
-            r.out, std::regex("no plan found in 1\\.5 s \\([1-9][0-9]* ticks simulated\\)\n")))
+            r.out, std::regex("no plan found in 1\\.5 s \\(searched [1-9][0-9]* ticks "
+                              "\\((\\d+\\.\\d\\d|\\d{4,}) s\\) simulated\\)\n")))
             << r.out;
         EXPECT_FALSE(fs::exists(plan));
         return;
@@ -163,9 +167,12 @@ TEST_F(SolveCli, ALaunchIntoTheGoalIsTheEmptyPlan) {
     const auto lines = r.Lines();
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], kClearPrefix + "9.5004秒");
-    EXPECT_EQ(lines[1].rfind("plan: 191 ticks, 0 key events; searched 191 ticks in ", 0), 0u)
+    EXPECT_EQ(lines[1].rfind("plan: 191 ticks (9.55 s), 0 key messages in the file; searched 191 "
+                             "ticks (9.55 s) simulated in ",
+                             0),
+              0u)
         << lines[1];
-    EXPECT_EQ(lines[2], "simplified: 0 key events to 0; clear 9.5004 s, found 9.5004 s");
+    EXPECT_EQ(lines[2], "simplified: 0 key messages to 0; clear 9.5004 s, found 9.5004 s");
     EXPECT_EQ(ReadText(out), "# level " + IdOf(level) + "\n# result " + lines[0] +
                                  "\n# time 9.500400000004536\n# ticks 191\n");
     EXPECT_FALSE(fs::exists(level + ".plan.keys"));
@@ -204,19 +211,22 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
     const CliResult r = Run({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
-    ASSERT_EQ(lines.size(), 4u) << r.out;
+    ASSERT_EQ(lines.size(), 5u) << r.out;
     ParsePlanLine(lines[1]);
-    ParseSimplifiedLine(lines[2]);
-    std::smatch m;
+    const SimplifiedLine simplified = ParseSimplifiedLine(lines[2]);
+    // Both plans, each named with its clear time: the written one, then the fastest found.
+    const std::string shares =
+        R"( s: every key moved at random by up to 1 tick \(0\.05 s\): 100 % clear; 2 ticks )"
+        R"(\(0\.10 s\): 100 %; 4 ticks \(0\.20 s\): 100 %)";
+    std::smatch written, fastest;
     ASSERT_TRUE(std::regex_match(
-        lines[3], m,
-        std::regex(
-            R"(grade: 1\.00 within 1 tick, 1\.00 within 2, 1\.00 within 4; fastest (\S+) s)")))
+        lines[3], written, std::regex(R"(grade: the simplified plan \(written\), (\S+))" + shares)))
         << lines[3];
-    // The fastest time is the written plan's.
-    ASSERT_EQ(lines[0].rfind(kClearPrefix, 0), 0u);
-    const double clear = std::stod(lines[0].substr(kClearPrefix.size()));
-    EXPECT_NEAR(std::stod(m[1]), clear, 1e-4);
+    ASSERT_TRUE(std::regex_match(lines[4], fastest,
+                                 std::regex(R"(grade: the fastest found, (\S+))" + shares)))
+        << lines[4];
+    EXPECT_NEAR(std::stod(written[1]), ClearTime(lines[0]), 1e-4);
+    EXPECT_NEAR(std::stod(fastest[1]), simplified.found, 1e-4);
     EXPECT_EQ(test::RunCli({"run", level, "--keys", PlanOf(level)}).out, lines[0] + "\n");
 }
 
@@ -272,8 +282,8 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(
             lines[2], m,
-            std::regex(R"(forgiving: every key message moved alone by up to (\d+) ticks? still )"
-                       R"(clears \((\d+) runs?\)(.*))")))
+            std::regex(R"(forgiving: any one key message moved by up to (\d+) ticks? )"
+                       R"(\(\d+\.\d\d s\) either way: clears \((\d+) runs?\)(.*))")))
             << lines[2];
         const int k = std::stoi(m[1]);
         if (c.tail.empty()) {
@@ -283,8 +293,9 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
         EXPECT_EQ(std::stoll(m[2]), 1 + 2 * k * figures.events);
         EXPECT_EQ(m[3], c.tail);
         EXPECT_TRUE(std::regex_match(
-            lines[3], std::regex(R"(grade: \d\.\d\d within 1 tick, \d\.\d\d within 2, )"
-                                 R"(\d\.\d\d within 4; clear \S+ s)")))
+            lines[3], std::regex(R"(grade: the forgiving plan \(written\), \S+ s: every key )"
+                                 R"(moved at random by up to 1 tick \(0\.05 s\): \d+ % clear; )"
+                                 R"(2 ticks \(0\.10 s\): \d+ %; 4 ticks \(0\.20 s\): \d+ %)")))
             << lines[3];
         std::string error;
         const auto plan = ReadKeyScript(ReadText(PlanOf(level)), error);
@@ -293,6 +304,24 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
         for (const KeyEvent& e : plan->events) EXPECT_GT(e.tick, k);
         EXPECT_EQ(test::RunCli({"run", level, "--keys", PlanOf(level)}).out, lines[0] + "\n");
     }
+}
+
+// The course's second level: the forgiving plan for 2 ticks that one job finds holds a message
+// after the tick of its clear, which the run never plays and the file does not hold. The plan
+// line counts what the file holds.
+TEST_F(SolveCli, ThePlanLineCountsTheMessagesOfTheFileWritten) {
+    const std::string level = dir_ / "02-one-key";
+    ASSERT_EQ(
+        Run({"import", std::string(ZEPH_LEVELS_SOURCE_DIR) + "/02-one-key.json", level}).status, 0);
+    const CliResult r =
+        Run({"solve", level, "--forgiving", "2", "--jobs", "1", "--budget", kFindBudget});
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    ASSERT_EQ(r.Lines().size(), 4u) << r.out;
+    std::string error;
+    const auto plan = ReadKeyScript(ReadText(PlanOf(level)), error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(ParsePlanLine(r.Lines()[1]).events, static_cast<long long>(plan->events.size()))
+        << r.out;
 }
 
 // Every charge and region slot used, in a maze: the search finds a plan of some 1400 ticks and
@@ -321,7 +350,7 @@ TEST_F(SolveCli, TheBudgetEndsTheSimplificationAndTheGradeWithAPlanThatClears) {
         std::size_t lines;
     };
     const BudgetCase cases[] = {{{"--budget", kFullSlotsBudget}, 3u},
-                                {{"--budget", kFullSlotsGradeBudget, "--grade"}, 4u}};
+                                {{"--budget", kFullSlotsGradeBudget, "--grade"}, 5u}};
     for (const BudgetCase& c : cases) {
         const std::string out = dir_ / "full.keys";
         std::vector<std::string> args = {"solve", kFullSlots, "--jobs", "1", "--out", out};
@@ -342,12 +371,18 @@ TEST_F(SolveCli, TheBudgetEndsTheSimplificationAndTheGradeWithAPlanThatClears) {
         EXPECT_EQ(simplified.after, figures.events);
         EXPECT_LE(simplified.after, simplified.before);
         EXPECT_LE(simplified.clear, 1.5 * simplified.found + 1e-4);
-        if (c.lines == 4) {
-            const std::string share = R"((-|[01]\.\d\d))";
+        if (c.lines == 5) {
+            const std::string share = R"((\d+ %|cut short))";
+            const std::string shares = R"( s: every key moved at random by up to 1 tick )"
+                                       R"(\(0\.05 s\): )" +
+                                       share + R"(( clear)?; 2 ticks \(0\.10 s\): )" + share +
+                                       R"(; 4 ticks \(0\.20 s\): )" + share;
             EXPECT_TRUE(std::regex_match(
-                lines[3], std::regex("grade: " + share + " within 1 tick, " + share +
-                                     " within 2, " + share + R"( within 4; fastest \S+ s)")))
+                lines[3], std::regex(R"(grade: the simplified plan \(written\), \S+)" + shares)))
                 << lines[3];
+            EXPECT_TRUE(
+                std::regex_match(lines[4], std::regex(R"(grade: the fastest found, \S+)" + shares)))
+                << lines[4];
         }
         std::string error;
         const auto script = ReadKeyScript(ReadText(out), error);
@@ -414,7 +449,8 @@ TEST_F(SolveCli, ErrorsExitWithStatus2BeforeAnySearch) {
         const std::string first = r.err.substr(0, r.err.find('\n') + 1);
         EXPECT_EQ(first, "zeph-cli: " + c.first_line + "\n") << shown;
         if (c.usage) {
-            EXPECT_NE(r.err.find("usage: zeph-cli export LEVEL\n"), std::string::npos) << shown;
+            EXPECT_NE(r.err.find("usage: zeph-cli export LEVEL [--full]\n"), std::string::npos)
+                << shown;
         } else {
             EXPECT_EQ(r.err, first) << shown;
         }

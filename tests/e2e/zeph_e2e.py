@@ -317,11 +317,11 @@ class Harness:
         with open(source, "w") as f:
             json.dump(document, f, indent=1)
         target = self.path(name)
-        run(self.cli, "import", source, target, env=self.env)
+        run(self.cli, "import", "--allow-any", source, target, env=self.env)
         return target
 
     def export_level(self, path):
-        return json.loads(run(self.cli, "export", path, env=self.env).stdout)
+        return json.loads(run(self.cli, "export", "--full", path, env=self.env).stdout)
 
     def cli_run_command(self, *args):
         return run(self.cli, *args, env=self.env).stdout

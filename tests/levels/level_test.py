@@ -2,8 +2,8 @@
 """One level of the course, as built: its par solution through zeph-cli run prints exactly the
 solution's "# result" lines (the par message); its forgiving plan clears as its notes say, and
 still clears with every key message moved on its own by up to K ticks either way; and
-zeph-cli solve finds a plan of its own within its budget (simplified, as it writes them), which
-zeph-cli run plays to the same end.
+zeph-cli solve finds a plan of its own within its budget (simplified, as it writes them), whose
+key messages it counts as the file holds them, and which zeph-cli run plays to the same end.
 
 usage: level_test.py --cli ZEPH_CLI --level BUILT_LEVEL --keys PAR.keys --easy EASY.keys
                      --tolerance K --solve-budget SECONDS"""
@@ -101,7 +101,13 @@ def main():
                 not lines[1].startswith("plan: ") or not lines[2].startswith("simplified: "):
             fail("zeph-cli solve printed %r" % r.stdout)
         with open(plan) as f:
-            replayed = run(args.cli, args.level, f.read())
+            plan_text = f.read()
+        # "plan: T ticks (X s), E key messages in the file; searched ...": E is the file's.
+        m = re.match(r"plan: \d+ ticks? \(\d+\.\d\d s\), (\d+) key messages? in the file; ", lines[1])
+        if not m or int(m.group(1)) != len(events(plan_text)):
+            fail("zeph-cli solve printed %r for a plan of %d key messages" %
+                 (lines[1], len(events(plan_text))))
+        replayed = run(args.cli, args.level, plan_text)
         if replayed != lines[0] + "\n":
             fail("the solver's plan plays to %r, solve printed %r" % (replayed, lines[0]))
     print("ok")
