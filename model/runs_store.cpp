@@ -71,8 +71,8 @@ bool IsRealDate(std::string_view text) {
     return date.ok() && *hour < 24 && *minute < 60 && *second < 60;
 }
 
-// A dated clear's name (YYYYMMDD-HHMMSS_<seconds>.keys with a real date and a time above 0), or
-// nullopt for any other name.
+// A dated clear's name (YYYYMMDD-HHMMSS_<seconds>.keys or YYYYMMDD-HHMMSS_<seconds>_N.keys with a
+// real date, a time above 0 and N from 2 without a leading zero), or nullopt for any other name.
 std::optional<StoredRun> ParseRunName(const std::string& name) {
     if (name.size() <= DATE_LENGTH + 1 + KEYS_SUFFIX.size() || !name.ends_with(KEYS_SUFFIX) ||
         name[DATE_LENGTH] != '_' || !IsRealDate(std::string_view(name).substr(0, DATE_LENGTH))) {
@@ -81,6 +81,13 @@ std::optional<StoredRun> ParseRunName(const std::string& name) {
     StoredRun run;
     run.time_text =
         name.substr(DATE_LENGTH + 1, name.size() - DATE_LENGTH - 1 - KEYS_SUFFIX.size());
+    if (const std::size_t mark = run.time_text.find('_'); mark != std::string::npos) {
+        const std::string_view counter = std::string_view(run.time_text).substr(mark + 1);
+        const std::optional<unsigned> n = Digits(counter);
+        if (!n || *n < 2 || counter.front() == '0') return std::nullopt;
+        run.counter = *n;
+        run.time_text.resize(mark);
+    }
     const char* end = run.time_text.data() + run.time_text.size();
     const auto r = std::from_chars(run.time_text.data(), end, run.simulated_time);
     if (r.ec != std::errc() || r.ptr != end || !std::isfinite(run.simulated_time) ||
@@ -112,7 +119,47 @@ struct Clear {
 
 bool Faster(const StoredRun& a, const StoredRun& b) {
     if (a.simulated_time != b.simulated_time) return a.simulated_time < b.simulated_time;
+    if (a.date != b.date) return a.date < b.date;
+    if (a.counter != b.counter) return a.counter < b.counter;
     return a.path < b.path;
+}
+
+// The dated name of a clear, the `counter`-th of its second and time.
+std::string RunName(const FinishedRun& run, unsigned counter) {
+    std::string name = DateText(run.end) + '_' + TimeText(run.simulated_time);
+    if (counter > 1) name += '_' + std::to_string(counter);
+    return name + std::string(KEYS_SUFFIX);
+}
+
+// mkostemp's six characters.
+bool IsTempSuffix(std::string_view text) {
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+// Whether `name` is that of a file ReplaceFile writes before renaming it to one of the store's:
+// ".NAME.XXXXXX".
+bool IsStoreTempName(const std::string& name) {
+    if (name.size() < 2 + 6 || name[0] != '.' || name[name.size() - 7] != '.' ||
+        !IsTempSuffix(std::string_view(name).substr(name.size() - 6))) {
+        return false;
+    }
+    const std::string target = name.substr(1, name.size() - 8);
+    return target == BEST_NAME || target == LAST_NAME || ParseRunName(target).has_value();
+}
+
+// Removes the regular files in `folder` that IsStoreTempName names and that were last written
+// ABANDONED_WRITE_AGE or more before `now`.
+void RemoveAbandonedWrites(const fs::path& folder, std::chrono::system_clock::time_point now) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsStoreTempName(it->path().filename().string())) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        if (now - written >= ABANDONED_WRITE_AGE) ::unlink(it->path().c_str());
+    }
 }
 
 // The clears in a level's folder, fastest first; with `first_only` at most one, whichever the
@@ -148,15 +195,25 @@ std::vector<Clear> ReadClears(const fs::path& folder, const std::string& level_i
     return clears;
 }
 
-// Why `path` cannot hold the store's folders: it exists and is not a folder (a link to one is
-// one), or cannot be looked at.
+// Why `path` cannot hold the store's folders: it or a folder above it exists and is not a folder
+// (a link to one is one), or cannot be looked at. A path that does not exist yet can.
 std::optional<std::string> NotAFolder(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return std::nullopt;
-    if (ec) return path.string() + ": cannot be read: " + FileErrorReason(ec);
-    if (status.type() != fs::file_type::directory) return path.string() + ": not a folder";
-    return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::nullopt;
+        return path.string() + ": is not a folder";
+    }
+    const int error = errno;
+    if (error == ENOENT) return std::nullopt;
+    if (error == ENOTDIR) {
+        for (fs::path above = path.parent_path(); above.has_relative_path();
+             above = above.parent_path()) {
+            if (::stat(above.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+                return above.string() + ": is not a folder";
+            }
+        }
+    }
+    return path.string() + ": cannot be read: " + FileErrorReason(error);
 }
 
 std::optional<std::string> Replace(const fs::path& path, const std::string& text) {
@@ -224,30 +281,37 @@ std::optional<std::string> RecordFinishedRun(const std::string& store, const std
     if (store.empty()) return "the runs store has no path";
     const fs::path folder = fs::path(store) / level_id;
     if (const auto problem = NotAFolder(store)) return problem;
+    if (const auto problem = NotAFolder(folder)) return problem;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return folder.string() + ": cannot be created: " + FileErrorReason(ec);
-    if (const auto problem = NotAFolder(folder)) return problem;
+    if (ec) {
+        if (const auto problem = NotAFolder(folder)) return problem;
+        return folder.string() + ": cannot be created: " + FileErrorReason(ec);
+    }
     FolderLock lock;
     if (const auto failed = lock.Acquire(folder)) return failed;
+    RemoveAbandonedWrites(folder, std::chrono::system_clock::now());
 
     // The clear this save added, taken back when best.keys cannot follow it, so that best.keys and
-    // the clears agree. A file of the same name before it (a clear of the same second and time)
-    // is not this save's to take back.
+    // the clears agree.
     std::optional<fs::path> added;
     if (run.cleared) {
-        const std::string name =
-            DateText(run.end) + '_' + TimeText(run.simulated_time) + std::string(KEYS_SUFFIX);
         std::string error;
         const std::optional<KeyScript> script = ReadKeyScript(run.key_file_text, error);
-        if (!ParseRunName(name) || !script || !IsClearOf(script->notes, level_id) ||
+        if (!ParseRunName(RunName(run, 1)) || !script || !IsClearOf(script->notes, level_id) ||
             (script->notes.time && !(*script->notes.time > 0))) {
             return folder.string() + ": not kept: the run is no clear of this level";
         }
-        const fs::path dated = folder / name;
-        const bool existed = fs::exists(fs::symlink_status(dated, ec));
+        // Whatever holds a name, a clear or not, keeps it.
+        fs::path dated;
+        for (unsigned counter = 1;; ++counter) {
+            dated = folder / RunName(run, counter);
+            // A name that cannot be looked at is left to Replace to fail on.
+            const fs::file_type type = fs::symlink_status(dated, ec).type();
+            if (type == fs::file_type::not_found || type == fs::file_type::none) break;
+        }
         if (auto failed = Replace(dated, run.key_file_text)) return failed;
-        if (!existed) added = dated;
+        added = dated;
     }
     const auto take_back = [&] {
         if (added) ::unlink(added->c_str());

@@ -1,5 +1,7 @@
 #include "app/shell/extra_options.h"
 
+#include <algorithm>
+
 #include "model/key_file.h"
 
 namespace zeph {
@@ -9,8 +11,31 @@ namespace {
 constexpr const char* REPLAY_OPTION = "--replay";
 constexpr const char* COURSE_OPTION = "--course";
 constexpr const char* LANGUAGE_OPTION = "--lang";
+constexpr const char* HELP_OPTION = "--help";
+constexpr const char* VERSION_OPTION = "--version";
 // Ends the options of this program, as in zeph-cli; it and what follows are the shell's.
 constexpr const char* END_OF_OPTIONS = "--";
+
+constexpr const char* USAGE_LINES[] = {
+    "zeph [--lang en|ja] [LEVEL]",
+    "zeph --course [LEVEL [--replay KEYFILE]]",
+    "zeph --replay KEYFILE LEVEL",
+};
+
+struct OptionHelp {
+    const char* option;
+    const char* what;
+};
+
+constexpr OptionHelp OPTION_HELP[] = {
+    {"LEVEL", "open this level file (without it, an empty level)"},
+    {"--course [LEVEL]", "play the course from its first level not cleared, or LEVEL"},
+    {"--replay KEYFILE", "LEVEL replays the key file once"},
+    {"--lang en|ja", "the interface's language for this start"},
+    {"--help", "print this help and exit"},
+    {"--version", "print the version and exit"},
+    {"--", "ends these options: the rest is the classic command line"},
+};
 
 }  // namespace
 
@@ -23,7 +48,11 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
                                 args.end());
             break;
         }
-        if (args[i] == COURSE_OPTION) {
+        if (args[i] == HELP_OPTION) {
+            options.help = true;
+        } else if (args[i] == VERSION_OPTION) {
+            options.version = true;
+        } else if (args[i] == COURSE_OPTION) {
             if (options.course) {
                 error = "--course given twice";
                 return std::nullopt;
@@ -55,6 +84,30 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
     }
     return options;
 }
+
+std::string HelpText() {
+    std::string text;
+    const char* before = "Usage: ";
+    for (const char* line : USAGE_LINES) {
+        text += before;
+        text += line;
+        text += '\n';
+        before = "       ";
+    }
+    text += "\nA game and level editor of electric and magnetic forces.\n\nOptions:\n";
+    std::size_t width = 0;
+    for (const OptionHelp& o : OPTION_HELP) width = std::max(width, std::string(o.option).size());
+    for (const OptionHelp& o : OPTION_HELP) {
+        const std::string option = o.option;
+        text += "  " + option + std::string(width - option.size() + 2, ' ') + o.what + '\n';
+    }
+    text +=
+        "\nAny other argument beginning with \"-\" is a switch of the classic command line;\n"
+        "an unknown one is ignored. See zeph(6).\n";
+    return text;
+}
+
+std::string VersionText() { return std::string("zeph ") + ZEPH_VERSION + '\n'; }
 
 std::optional<KeyScript> ReadReplayFile(const std::string& path, std::string& error) {
     std::optional<KeyFile> file = ReadKeyFile(path, SymbolicLinks::Follow, error);

@@ -11,8 +11,9 @@ namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
 // level replays the key file), "--course" (the player's window, on the course of levels from the
-// first not cleared, or on the level named) and "--lang en|ja" (the interface's language for this
-// start, whatever the profile holds).
+// first not cleared, or on the level named), "--lang en|ja" (the interface's language for this
+// start, whatever the profile holds), "--help" and "--version" (HelpText or VersionText is
+// printed and the program ends, before any window or display; they may come more than once).
 // They are taken out of the arguments wherever they stand before "--", which ends them as in
 // zeph-cli: "--" and everything after it go to `rest` as they are, even "--course". `rest` is
 // the ordinary command line, in which any other argument beginning with "-" (the "--" too) stays
@@ -21,6 +22,8 @@ struct ExtraOptions {
     std::optional<std::string> replay_key_file;
     bool course = false;
     std::optional<Language> language;
+    bool help = false;
+    bool version = false;
     std::vector<std::string> rest;
 };
 
@@ -29,6 +32,12 @@ struct ExtraOptions {
 // player's window.
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);
+
+// The usage and every option above, one line each, for standard output; ends with a newline.
+std::string HelpText();
+
+// "zeph VERSION" and a newline.
+std::string VersionText();
 
 // The key file of a replay, read by ReadKeyFile following a symbolic link: only a regular file is
 // read, so a folder, a pipe or a device never blocks or feeds the start-up. nullopt with `error`

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,30 @@ namespace {
 // MIT-SHM, each of them waits for the X server's completion event, which doubles the wake-ups of
 // a run; sent over the connection they cost less, and the rare whole-window repaint a few
 // milliseconds more. The classic window keeps Qt's default, and a user's own setting stands.
-void PreferSocketImagesForThePlayerWindow(int argc, char** argv) {
+void PreferSocketImagesForThePlayerWindow(const zeph::ExtraOptions& options) {
     if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const std::optional<zeph::ExtraOptions> options = zeph::TakeExtraOptions(args, error);
-    if (options && options->course) qputenv("QT_XCB_NO_MITSHM", "1");
+    if (options.course) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+int Print(const std::string& text) {
+    std::cout << text << std::flush;
+    return std::cout ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    PreferSocketImagesForThePlayerWindow(argc, argv);
+    // Answered before the application object exists, which needs a display.
+    std::string error;
+    const std::optional<zeph::ExtraOptions> options =
+        zeph::TakeExtraOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "zeph: " << error << '\n';
+        return 2;
+    }
+    if (options->help) return Print(zeph::HelpText());
+    if (options->version) return Print(zeph::VersionText());
+    PreferSocketImagesForThePlayerWindow(*options);
     zeph::FontConfigPreload fonts;
     QApplication qt(argc, argv);
     fonts.Wait();

@@ -321,6 +321,50 @@ TEST_F(RunsCli, RacingSavesKeepTheFasterClearAsBest) {
     }
 }
 
+// Three saves of one key file that end in the same second are three clears, each listed by runs.
+// Started together at a gate; a round whose saves straddle a second is tried again.
+TEST_F(RunsCli, ThreeSavesOfOneKeyFileInOneSecondAreThreeClears) {
+    constexpr int kSaves = 3;
+    bool one_second = false;
+    for (int round = 0; round < 5 && !one_second; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string store = dir_ / ("same-second-" + std::to_string(round));
+        int gate[2];
+        ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+        test::CliOptions options;
+        options.start_gate = gate[0];
+        std::vector<CliResult> results(kSaves);
+        std::vector<std::thread> saves;
+        for (CliResult& result : results) {
+            saves.emplace_back([&] {
+                result = Run({"run", level_, "--keys", clear_keys_, "--save", "--store", store},
+                             options);
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string opening(kSaves, 'x');
+        EXPECT_EQ(::write(gate[1], opening.data(), opening.size()),
+                  static_cast<ssize_t>(opening.size()));
+        for (std::thread& t : saves) t.join();
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (const CliResult& r : results) ASSERT_EQ(r.status, 0) << r.Describe();
+
+        const CliResult listed = Run({"runs", level_, "--store", store});
+        ASSERT_EQ(listed.status, 0) << listed.Describe();
+        const std::vector<std::string> lines = listed.Lines();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSaves)) << listed.out;
+        std::vector<std::string> seconds;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.substr(0, line.find('\t')), "18.826") << line;
+            seconds.push_back(fs::path(line.substr(line.rfind('\t') + 1)).filename().string());
+            seconds.back().resize(15);  // YYYYMMDD-HHMMSS
+        }
+        one_second = std::count(seconds.begin(), seconds.end(), seconds[0]) == kSaves;
+    }
+    EXPECT_TRUE(one_second) << "no round had its three saves end in one second";
+}
+
 // The window and zeph-cli lock the same file: a save waits while another program holds it.
 TEST_F(RunsCli, ASaveWaitsWhileAnotherProgramHoldsTheLock) {
     const fs::path folder = fs::path(store_) / id_;
@@ -415,12 +459,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"runs", "--store", "{dir}/file"},
                   {},
                   2,
-                  "zeph-cli: {dir}/file: not a folder\n"},
+                  "zeph-cli: {dir}/file: is not a folder\n"},
         StoreCase{"SaveToAFile",
                   SaveClearIn("{dir}/file"),
                   {},
                   2,
-                  "zeph-cli: {dir}/file: not a folder\n"},
+                  "zeph-cli: {dir}/file: is not a folder\n"},
         StoreCase{"ListTheDefaultStoreBeforeItExists",
                   {"runs"},
                   {"XDG_DATA_HOME={dir}/missing/data"},
@@ -435,7 +479,7 @@ TEST_F(RunsCli, ADefaultStoreThatIsAFileIsAnError) {
     options.environment = {"XDG_DATA_HOME=" + dir_ / "data"};
     const CliResult r = Run({"runs", level_}, options);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "zeph-cli: " + dir_ / "data/zeph/runs" + ": not a folder\n");
+    EXPECT_EQ(r.err, "zeph-cli: " + dir_ / "data/zeph/runs" + ": is not a folder\n");
 }
 
 // What a store that cannot take the run says, and what it keeps.

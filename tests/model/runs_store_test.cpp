@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -229,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         NotAClear{"InfiniteTime", "20261220-063512_inf.keys", Kind::File, KeyText("a")},
         NotAClear{"NanTime", "20261220-063512_nan.keys", Kind::File, KeyText("a")},
         NotAClear{"TimeOutOfRange", "20261220-063512_1e999.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterOne", "20261220-063512_1_1.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterZero", "20261220-063512_1_0.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterLeadingZero", "20261220-063512_1_02.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterEmpty", "20261220-063512_1_.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterSigned", "20261220-063512_1_+2.keys", Kind::File, KeyText("a")},
+        NotAClear{"TwoCounters", "20261220-063512_1_2_3.keys", Kind::File, KeyText("a")},
+        NotAClear{"CounterWithoutTime", "20261220-063512__2.keys", Kind::File, KeyText("a")},
         NotAClear{"SymlinkToPasswd", kGoodName, Kind::Symlink, "/etc/passwd"},
         NotAClear{"SymlinkToAClear", kGoodName, Kind::Symlink, ""},
         NotAClear{"Folder", kGoodName, Kind::Folder, ""},
@@ -490,19 +500,196 @@ INSTANTIATE_TEST_SUITE_P(
                      "", false},
         StoreProblem{"StoreIsAFile",
                      [](const fs::path& store, const fs::path&) { WriteAll(store, "x"); },
-                     ": not a folder", false},
+                     ": is not a folder", false},
         StoreProblem{"LevelFolderIsAFile",
                      [](const fs::path& store, const fs::path& folder) {
                          fs::create_directory(store);
                          WriteAll(folder, "x");
                      },
-                     ": not a folder", true}),
+                     ": is not a folder", true}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
-TEST_F(RunsStore, AStoreThatIsAFileIsNoStoreToWriteTo) {
-    WriteAll(store_, "x");
-    EXPECT_EQ(RecordClear("a", 5, 0), store_ + ": not a folder");
-    EXPECT_EQ(ReadAll(store_), "x");
+// A save into a store, level folder or folder above them that is a file names that file and
+// leaves it as it was.
+struct FileInTheWay {
+    const char* case_name;
+    const char* file;   // under the scratch folder
+    const char* store;  // under the scratch folder
+};
+
+void PrintTo(const FileInTheWay& c, std::ostream* os) { *os << c.case_name; }
+
+class SavingThroughAFile : public RunsStore, public testing::WithParamInterface<FileInTheWay> {};
+
+TEST_P(SavingThroughAFile, SaysItIsNotAFolder) {
+    const FileInTheWay& c = GetParam();
+    const fs::path file = root_ / c.file;
+    fs::create_directories(file.parent_path());
+    WriteAll(file, "x");
+    const std::string store = (root_ / c.store).string();
+    EXPECT_EQ(RecordFinishedRun(store, kLevel, {KeyText("a"), true, 5, kNoon}),
+              file.string() + ": is not a folder");
+    EXPECT_EQ(ReadAll(file), "x");
+    std::string error;
+    EXPECT_TRUE(ListRuns(store, kLevel, &error).empty());
+    EXPECT_EQ(error, file.string() + ": is not a folder");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavingThroughAFile,
+                         testing::Values(FileInTheWay{"TheStore", "store", "store"},
+                                         FileInTheWay{"TheLevelFolder", "other/0123abcd", "other"},
+                                         FileInTheWay{"AFolderAboveTheStore", "data",
+                                                      "data/zeph/runs"}),
+                         [](const auto& info) { return std::string(info.param.case_name); });
+
+// Clears of the same second and time are each kept, under the name with the next counter, and
+// listed in the order they came; whatever holds a name, clear or not, keeps it.
+TEST_F(RunsStore, ClearsOfTheSameSecondAndTimeAreEachKept) {
+    fs::create_directories(folder_ / "20261220-063512_5_3.keys");
+    std::vector<std::string> tags;
+    for (int i = 0; i < 11; ++i) {
+        tags.push_back("clear " + std::to_string(i));
+        ASSERT_EQ(RecordClear(tags.back(), 5, 0), std::nullopt);
+    }
+    const std::vector<StoredRun> runs = ListRuns(store_, kLevel);
+    ASSERT_EQ(runs.size(), tags.size());
+    const std::vector<std::string> names = {"",   "_2", "_4",  "_5",  "_6", "_7",
+                                            "_8", "_9", "_10", "_11", "_12"};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(tags[i]);
+        EXPECT_EQ(runs[i].path, (folder_ / ("20261220-063512_5" + names[i] + ".keys")).string());
+        EXPECT_EQ(ReadAll(runs[i].path), KeyText(tags[i]));
+        EXPECT_EQ(runs[i].time_text, "5");
+        EXPECT_EQ(runs[i].simulated_time, 5);
+    }
+    EXPECT_EQ(Best(), KeyText("clear 0"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "20261220-063512_5_3.keys"));
+    // A later second comes after all of them, whatever its counter.
+    ASSERT_EQ(RecordClear("a second later", 5, 1), std::nullopt);
+    EXPECT_EQ(ListRuns(store_, kLevel).back().path, (folder_ / "20261220-063513_5.keys").string());
+}
+
+// Sets the time `path` (not a link it is) was last written to `age` before now.
+void Age(const fs::path& path, std::chrono::seconds age) {
+    const std::time_t then = std::time(nullptr) - age.count();
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The files being written that an interrupted save left: each of ours (".NAME.XXXXXX" of a name
+// of the store) that is a regular file written ABANDONED_WRITE_AGE ago or more goes with the next
+// save; anything else stays.
+TEST_F(RunsStore, ASaveRemovesTheWritesAnInterruptedSaveLeft) {
+    enum class Made { File, Folder, Link };
+    struct Leftover {
+        const char* name;
+        Made made;
+        bool old;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".best.keys.AbC123", Made::File, true, true},
+        {".last.keys.xyzXYZ", Made::File, true, true},
+        {".20261220-063512_5.keys.q1w2e3", Made::File, true, true},
+        {".20261220-063512_5_2.keys.Q1W2E3", Made::File, true, true},
+        {".last.keys.young1", Made::File, false, false},
+        {".notes.txt.AbC123", Made::File, true, false},
+        {".20261399-063512_5.keys.q1w2e3", Made::File, true, false},
+        {".best.keys.AbC12", Made::File, true, false},
+        {".best.keys.AbC12-", Made::File, true, false},
+        {".best.keys.AbC1234", Made::File, true, false},
+        {"best.keys.AbC123", Made::File, true, false},
+        {".best.keysXAbC123", Made::File, true, false},
+        {".best.keys.LINK00", Made::Link, true, false},
+        {".last.keys.FOLDER", Made::Folder, true, false},
+    };
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(ABANDONED_WRITE_AGE);
+    fs::create_directories(folder_);
+    const fs::path outside = root_ / "outside.keys";
+    WriteAll(outside, "not the store's\n");
+    for (const Leftover& l : leftovers) {
+        const fs::path path = folder_ / l.name;
+        if (l.made == Made::File) WriteAll(path, "part of a run\n");
+        if (l.made == Made::Folder) fs::create_directory(path);
+        if (l.made == Made::Link) fs::create_symlink(outside, path);
+        Age(path, l.old ? limit + std::chrono::seconds(60) : limit - std::chrono::seconds(60));
+    }
+    Age(outside, limit * 2);
+    ASSERT_EQ(Record("over\n", false, 1, 0), std::nullopt);
+    for (const Leftover& l : leftovers) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder_ / l.name)), !l.removed) << l.name;
+    }
+    EXPECT_EQ(ReadAll(outside), "not the store's\n");
+    EXPECT_EQ(Last(), "over\n");
+}
+
+// The names in `folder` that start with a dot, but the lock file's.
+std::vector<std::string> DotNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with('.') && name != ".lock") names.push_back(name);
+    }
+    return names;
+}
+
+// A save killed at a random moment, 500 times: after the next save no file being written is left
+// that had been left long enough, and best.keys is the fastest clear's copy after every save.
+TEST_F(RunsStore, ASaveKilledAtAnyMomentIsMendedByTheNext) {
+    constexpr int kKills = 500;
+    std::mt19937 random(20261220);
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(ABANDONED_WRITE_AGE);
+    // Clears of a few times in a few seconds, so that names and counters recur.
+    const auto run_of = [&](int i, bool cleared) {
+        const double time = 3 + static_cast<int>(random() % 4);
+        return FinishedRun{cleared ? KeyText("clear " + std::to_string(i)) : "over\n", cleared,
+                           time, kNoon + seconds(random() % 3)};
+    };
+    ASSERT_EQ(RecordFinishedRun(store_, kLevel, run_of(-1, true)), std::nullopt);
+    // How long a save takes here: the kill falls anywhere in one, or just after it.
+    std::chrono::nanoseconds save_takes{0};
+    int killed_while_saving = 0, left_a_write = 0;
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        const FinishedRun killed_run = run_of(i, random() % 2 == 0);
+        const auto delay = std::chrono::nanoseconds(
+            std::uniform_int_distribution<long long>(0, save_takes.count() * 5 / 4)(random));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const bool saved = !RecordFinishedRun(store_, kLevel, killed_run);
+            ::_exit(saved ? 0 : 1);
+        }
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            ++killed_while_saving;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(Best(), ReadAll(ListRuns(store_, kLevel).front().path));
+        }
+        // Time passes for what the killed save left.
+        const std::vector<std::string> left = DotNames(folder_);
+        if (!left.empty()) ++left_a_write;
+        for (const std::string& name : left) Age(folder_ / name, limit);
+
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(RecordFinishedRun(store_, kLevel, run_of(i, random() % 4 == 0)), std::nullopt);
+        save_takes = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(DotNames(folder_), std::vector<std::string>{});
+        const std::vector<StoredRun> runs = ListRuns(store_, kLevel);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(Best(), ReadAll(runs.front().path));
+        if (HasFailure()) break;
+    }
+    // Else the kills missed what this test is about.
+    EXPECT_GT(killed_while_saving, 0);
+    EXPECT_GT(left_a_write, 0);
+    std::printf("%d of %d saves killed while saving, %d left a file being written\n",
+                killed_while_saving, kKills, left_a_write);
 }
 
 // Runs `body` in a child process with a file system of its own at `mount`: a tmpfs of 16 pages

@@ -1,20 +1,23 @@
 #!/usr/bin/python3
 """The Debian package as a user gets it: the two desktop entries (the game, `zeph --course`,
-and the editor, `zeph %f`, neither with a MIME type) and the AppStream file validate, its
-launchable being the game's entry, the manual pages render without warnings in the C locale and
-in a UTF-8 one, each Japanese menu name in them with its romanisation beside it, cpack makes the
-.deb with the files it should hold, the dependencies dpkg-shlibdeps found and the Japanese font,
-the license is MIT in the metadata and in the machine-readable copyright file, and the package
-unpacked into a scratch folder passes the same checks of its desktop entries and launchable,
-holds every course level's par solution and forgiving plan as in the source, plays a level of
-its course to "Clear!" with zeph-cli and the installed solution, and its zeph starts on its own
-course (the levels found beside its bin folder as installed). The build's levels folder has the
-same key files beside its levels.
+and the editor, `zeph %f`, neither with a MIME type, each with keywords) and the AppStream file
+validate, its launchable being the game's entry, the manual pages render without warnings in the
+C locale and in a UTF-8 one, each Japanese menu name in them with its romanisation beside it,
+cpack makes the .deb with the files it should hold, the dependencies dpkg-shlibdeps found and
+the Japanese font, lintian (pedantic, with its informational tags; its output is printed) finds
+no error, no warning and no tag of hardening in it, the license is MIT in the metadata and in
+the machine-readable copyright file, the changelog's latest version is the package's, and the
+package unpacked into a scratch folder passes the same checks of its desktop entries and
+launchable, holds every course level's par solution and forgiving plan as in the source, plays
+a level of its course to "Clear!" with zeph-cli and the installed solution, and its zeph starts
+on its own course (the levels found beside its games folder as installed). The build's levels
+folder has the same key files beside its levels.
 
 usage: package_test.py --build BUILD --source SOURCE"""
 
 import argparse
 import glob
+import gzip
 import os
 import re
 import subprocess
@@ -25,6 +28,8 @@ import xml.etree.ElementTree as ElementTree
 
 # How long the packaged window must keep running to count as started.
 START_SECONDS = 3
+# Where a game's programs are installed.
+PROGRAMS = "usr/games"
 
 
 def fail(message):
@@ -113,6 +118,11 @@ def check_desktop_entries(folder):
             fail("%s starts %r, not %r" % (path, fields.get("Exec"), command))
         if "MimeType" in fields:
             fail("%s claims the MIME types %r" % (path, fields["MimeType"]))
+        # Keywords for a desktop's search, in the entry's language and translated.
+        keywords = {key: value for key, value in fields.items() if key.startswith("Keywords")}
+        if len(keywords) != 2 or "Keywords" not in keywords or \
+                not all(value.rstrip(";") for value in keywords.values()):
+            fail("%s has not one Keywords and one translated: %r" % (path, keywords))
 
 
 def check_metainfo_launchable(path):
@@ -216,10 +226,11 @@ def check_copyright(path, license_file):
 def expected_files(source):
     with open(os.path.join(source, "levels", "course.txt")) as f:
         course = [line.strip() for line in f if line.strip() and not line.startswith("#")]
-    files = {"usr/bin/zeph", "usr/bin/zeph-cli",
+    files = {PROGRAMS + "/zeph", PROGRAMS + "/zeph-cli",
              "usr/share/metainfo/io.github.zeph_game.Zeph.metainfo.xml",
              "usr/share/man/man6/zeph.6.gz", "usr/share/man/man1/zeph-cli.1.gz",
-             "usr/share/doc/zeph/copyright",
+             "usr/share/doc/zeph/copyright", "usr/share/doc/zeph/changelog.gz",
+             "usr/share/lintian/overrides/zeph",
              "usr/share/zeph/levels/course.txt"}
     files |= {"usr/share/icons/hicolor/%dx%d/apps/zeph.png" % (s, s)
               for s in (16, 24, 32, 48, 64, 128, 256)}
@@ -227,6 +238,38 @@ def expected_files(source):
     files |= {"usr/share/zeph/levels/" + stem for stem in course}
     files |= {"usr/share/zeph/levels/" + name for name in key_files(course)}
     return files, course
+
+
+def lintian_tags(output):
+    """The tags of lintian's output lines "X: package: tag [context]" as (X, tag)."""
+    tags = []
+    for line in output.splitlines():
+        m = re.match(r"([A-Z]): [^:\s]+: (\S+)", line)
+        if m:
+            tags.append((m.group(1), m.group(2)))
+    return tags
+
+
+def check_lintian(deb):
+    """No error, no warning and no hardening tag; what lintian says is printed."""
+    # Its exit status tells only that it ran: the tags are judged here.
+    r = subprocess.run(["lintian", "-I", "--pedantic", "--fail-on", "none", deb],
+                       capture_output=True, text=True)
+    print("lintian -I --pedantic %s:\n%s" % (os.path.basename(deb), r.stdout), end="")
+    wrong = [line for line in r.stdout.splitlines()
+             if any(kind in ("E", "W") or tag.startswith("hardening-")
+                    for kind, tag in lintian_tags(line))]
+    if wrong:
+        fail("lintian finds:\n" + "\n".join(wrong))
+    if r.returncode != 0:
+        fail("lintian exited with %d:\n%s" % (r.returncode, r.stderr))
+
+
+def changelog_version(path):
+    """The version of the first entry of a Debian changelog compressed with gzip."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        m = re.match(r"zeph \(([^)]+)\) ", f.readline())
+    return m.group(1) if m else None
 
 
 def main():
@@ -267,11 +310,17 @@ def main():
             if library not in depends:
                 fail("Depends has no %s: %s" % (library, depends))
         check_font_dependency(deb)
+        check_lintian(deb)
 
         root = os.path.join(tmp, "root")
         run("dpkg-deb", "-x", deb, root)
         check_copyright(os.path.join(root, "usr", "share", "doc", "zeph", "copyright"),
                         os.path.join(source, "LICENSE"))
+        version = run("dpkg-deb", "-f", deb, "Version").stdout.strip()
+        logged = changelog_version(os.path.join(root, "usr", "share", "doc", "zeph",
+                                                "changelog.gz"))
+        if logged != version:
+            fail("the changelog's latest version is %r, the package's %r" % (logged, version))
         check_metainfo_license(os.path.join(root, "usr", "share", "metainfo", METAINFO))
         check_metainfo_launchable(os.path.join(root, "usr", "share", "metainfo", METAINFO))
         applications = os.path.join(root, "usr", "share", "applications")
@@ -282,7 +331,7 @@ def main():
         keys = os.path.join(levels, stem + ".keys")
         with open(keys) as f:
             par = [line[len("# result "):].rstrip("\n") for line in f if line.startswith("# result ")]
-        out = run(os.path.join(root, "usr", "bin", "zeph-cli"), "run",
+        out = run(os.path.join(root, PROGRAMS, "zeph-cli"), "run",
                   os.path.join(levels, stem), "--keys", keys).stdout
         if out != "".join(p + "\n" for p in par) or not out.startswith("Clear! "):
             fail("the packaged zeph-cli plays %s to %r, expected %r" % (stem, out, par))
@@ -297,7 +346,7 @@ def start_course(root, tmp):
     os.makedirs(home)
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen")
-    with subprocess.Popen([os.path.join(root, "usr", "bin", "zeph"), "--course"], cwd=home,
+    with subprocess.Popen([os.path.join(root, PROGRAMS, "zeph"), "--course"], cwd=home,
                           env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           text=True) as window:
         try:
