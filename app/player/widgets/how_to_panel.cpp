@@ -38,7 +38,8 @@ struct MedalEntry {
 };
 
 constexpr MedalEntry MEDALS[] = {
-    {Medal::Gold, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パー以内")},
+    {Medal::Par, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パー以内")},
+    {Medal::Gold, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パーの1.05倍以内")},
     {Medal::Silver, QT_TRANSLATE_NOOP("zeph::HowToPanel", "パーの1.25倍以内")},
     {Medal::Bronze, QT_TRANSLATE_NOOP("zeph::HowToPanel", "クリア")},
 };
