@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "model/scene.h"
+
+class QPainter;
 
 namespace zeph {
 
@@ -31,6 +34,13 @@ inline constexpr double ARROW_CHARGE_MARGIN = 3;
 // on a unit positive charge instead. A legend in the lower left corner says which (none when
 // no arrow is drawn).
 QImage FieldArrowsImage(const Scene& scene);
+// The arrows' scale: the median magnitude of the grid FieldArrowsImage draws (px/s^2; 0 when no
+// arrow has a force), and the length in pixels it draws for a magnitude against it (0: none).
+double FieldArrowTypical(const Scene& scene);
+double FieldArrowLength(double magnitude, double typical);
+// An arrow as the grid's are drawn, with the painter's pen and brush: a line from `from` and a
+// filled head of length `head` ending at `to`.
+void DrawFieldArrow(QPainter& painter, QPointF from, QPointF to, double head);
 // The potential per unit positive charge as a diverging colour map (blue for positive, red for
 // negative, as the charges are coloured; white at zero), each side clipped at a percentile of
 // the grid's values, with equipotential lines. Points where the potential is not finite are left

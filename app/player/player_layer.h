@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRect>
 #include <QRegion>
 #include <optional>
@@ -46,6 +47,19 @@ class PlayerLayer final : public ViewLayer {
     void SetHint(const Track* track, std::vector<HintMark> marks);
     // Where the particle would coast (empty: shown nowhere), and how that ends.
     void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
+    // The force on the particle as an arrow on its marker (ForceOnParticle where it stands, at
+    // its velocity, or its launch velocity between runs), on the field arrows' scale: `typical`
+    // is the level's FieldArrowTypical.
+    void SetForceArrow(bool on, double typical);
+    // The arrow in field pixels: from the marker's rim along the force, as long as a field arrow
+    // of that magnitude, with its head; nullopt while off or where a field arrow would not show.
+    struct ForceArrowShape {
+        QPointF from;
+        QPointF to;
+        double head = 0;
+        bool operator==(const ForceArrowShape&) const = default;
+    };
+    std::optional<ForceArrowShape> ForceArrow() const;
 
     // Test access.
     const std::vector<QImage>& field_views() const { return field_views_; }
@@ -64,6 +78,7 @@ class PlayerLayer final : public ViewLayer {
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
     QRegion CoastRegion() const;
+    QRect ForceRect() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
 
     const World& world_;
@@ -83,6 +98,10 @@ class PlayerLayer final : public ViewLayer {
     std::vector<TrackPoint> coast_;
     CoastEnd coast_end_ = CoastEnd::Going;
     QRegion painted_coast_;
+    bool force_on_ = false;
+    double force_typical_ = 0;
+    std::optional<ForceArrowShape> painted_force_;
+    QRect painted_force_rect_;
 
     // The pictures of the forces with the paths over them (the last attempt's only between runs),
     // a picture of the field's size in device pixels, transparent elsewhere.

@@ -38,6 +38,7 @@ const QString SECTION = QStringLiteral("Player");
 const QString GHOSTS_KEY = QStringLiteral("Ghosts");
 const QString HOW_TO_SHOWN_KEY = QStringLiteral("HowToShown");
 const QString COAST_KEY = QStringLiteral("Coast");
+const QString FORCE_KEY = QStringLiteral("ParticleForce");
 
 // The pictures of the forces, indexed by FieldView: their commands, profile keys and whether they
 // are on at a first start.
@@ -147,7 +148,8 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
         const FieldViewItem& item = FIELD_VIEW_ITEMS[i];
         views_[i] = FlagOf(profile, QString::fromLatin1(item.key), item.on_at_first);
     }
-    coast_on_ = FlagOf(profile, COAST_KEY, false);
+    coast_on_ = FlagOf(profile, COAST_KEY, true);
+    force_on_ = FlagOf(profile, FORCE_KEY, false);
     layer_.SetGhosts(ghosts_);
     pictures_.made = [this] { UpdateFieldViews(); };
 
@@ -202,8 +204,13 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     ShowHint();
     ForgetFieldPictures();
     UpdateCoast();
+    UpdateForceArrow();
     RefreshStrip();
     view_.ShowLayerChanges();
+}
+
+void CPlayerWindow::UpdateForceArrow() {
+    layer_.SetForceArrow(force_on_, force_on_ ? FieldArrowTypical(world_.scene) : 0);
 }
 
 void CPlayerWindow::ShowTracks() {
@@ -215,6 +222,7 @@ void CPlayerWindow::ShowTracks() {
 
 bool CPlayerWindow::view_on(int command) const {
     if (const std::optional<std::size_t> i = FieldViewIndexOf(command)) return views_[*i];
+    if (command == ID_VIEW_PARTICLE_FORCE) return force_on_;
     return command == ID_VIEW_COAST && coast_on_;
 }
 
@@ -417,6 +425,7 @@ void CPlayerWindow::SaveSettings() const {
         entries.emplace_back(QString::fromLatin1(FIELD_VIEW_ITEMS[i].key), Flag(views_[i]));
     }
     entries.emplace_back(COAST_KEY, Flag(coast_on_));
+    entries.emplace_back(FORCE_KEY, Flag(force_on_));
     profile.SetSection(SECTION, entries);
     profile.Write(paths_.profile);
 }
@@ -486,6 +495,7 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
         case ID_VIEW_POTENTIAL_MAP:
         case ID_VIEW_REGION_TURNS:
         case ID_VIEW_COAST:
+        case ID_VIEW_PARTICLE_FORCE:
             return CommandState{true, view_on(id) ? 1 : 0};
         default:
             break;
@@ -541,6 +551,12 @@ bool CPlayerWindow::OnCommand(int id) {
         case ID_VIEW_COAST:
             coast_on_ = !coast_on_;
             UpdateCoast();
+            view_.ShowLayerChanges();
+            SaveSettings();
+            return true;
+        case ID_VIEW_PARTICLE_FORCE:
+            force_on_ = !force_on_;
+            UpdateForceArrow();
             view_.ShowLayerChanges();
             SaveSettings();
             return true;

@@ -128,6 +128,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void UpdateFieldViews();
     void ForgetFieldPictures();
     void UpdateCoast();
+    void UpdateForceArrow();
     void OnHint();
     void HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events);
     void ShowHint();
@@ -149,6 +150,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
     std::array<bool, 3> views_{};
     bool coast_on_ = false;
+    bool force_on_ = false;  // 粒子にかかる力
     CoastPreview coast_;
     FieldPictures pictures_;
     std::vector<FieldView> shown_;

@@ -118,8 +118,9 @@ TEST_F(PlayerHintTest, ALevelOutsideTheCourseIsSearched) {
     EXPECT_TRUE(player().strip()->Text().contains(QString::fromUtf8("ヒントを探しています")))
         << player().strip()->Text().toStdString();
     // The keys still work while the search runs.
+    ASSERT_TRUE(player().view_on(ID_VIEW_COAST));
     Key(Qt::Key_F7);
-    EXPECT_TRUE(player().view_on(ID_VIEW_COAST));
+    EXPECT_FALSE(player().view_on(ID_VIEW_COAST));
     EXPECT_TRUE(player().searching_hint());
     player().FinishHintSearch();
     EXPECT_FALSE(player().searching_hint());
