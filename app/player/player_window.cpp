@@ -415,6 +415,12 @@ void CPlayerWindow::RefreshStrip() {
     if (strip_note_ != nullptr)
         content.note = QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
     strip_->SetContent(content);
+    ShowParticle();
+}
+
+void CPlayerWindow::ShowParticle() {
+    const LaunchSettings& launch = world_.scene.particle.launch;
+    strip_->SetParticle(launch.charge, launch.drag);
 }
 
 void CPlayerWindow::SaveSettings() const {

@@ -114,6 +114,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
   private:
     void AddMenus();
     void RefreshStrip();
+    // The level's particle in the strip: its charge and drag.
+    void ShowParticle();
     void ShowTracks();
     void SaveSettings() const;
     void OnCourseList();
