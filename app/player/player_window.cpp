@@ -452,16 +452,33 @@ void CPlayerWindow::ShowHowTo() {
             how_to_->SetPicture(PictureOf(level, ParSolutionPath(level)));
         }
         // Placed once: where the player moves it, it stays.
-        how_to_->adjustSize();
-        if (const QScreen* screen = frame_.screen()) {
-            how_to_->move(HowToPlace(frame_.frameGeometry(), view_.mapToGlobal(QPoint(0, 0)).y(),
-                                     how_to_->frameGeometry().size(), screen->availableGeometry()));
-        }
+        PlaceHowTo();
     }
     // Shown without taking the keys from the field.
     how_to_->setAttribute(Qt::WA_ShowWithoutActivating);
     how_to_->show();
     how_to_->raise();
+}
+
+void CPlayerWindow::PlaceHowTo() {
+    how_to_->adjustSize();
+    const QScreen* screen = frame_.screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    // A screen lower or narrower than the page gets a panel that scrolls, its frame included.
+    const QSize frame_extra = how_to_->frameGeometry().size() - how_to_->size();
+    how_to_->resize(how_to_->size().boundedTo(available.size() - frame_extra));
+    const double scale = view_.Scale();
+    const QPoint origin = view_.mapToGlobal(QPoint(0, 0));
+    const QRect field(origin, QSize(static_cast<int>(FIELD_WIDTH * scale),
+                                    static_cast<int>(FIELD_HEIGHT * scale)));
+    const GoalZone& goal = world_.scene.goal;
+    const QPointF centre = QPointF(origin) + QPointF(goal.x, goal.y) * scale;
+    const double radius = std::abs(goal.radius) * scale + 2;
+    const QRect goal_box =
+        QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
+    how_to_->move(HowToPlace(frame_.frameGeometry(), field, goal_box,
+                             how_to_->frameGeometry().size(), available));
 }
 
 void CPlayerWindow::LanguageChanged() {

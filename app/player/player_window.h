@@ -125,6 +125,9 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void AfterClear();
     void Watch(RunKind kind, const std::string& key_file);
     void ShowHowTo();
+    // Sizes the how-to page to the screen and places it beside the field, or over the field's
+    // side away from the goal.
+    void PlaceHowTo();
     // The pictures of the views that are on, made for the open level on the worker thread when
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
