@@ -461,7 +461,8 @@ void CPlayerWindow::ShowHowTo() {
 }
 
 void CPlayerWindow::PlaceHowTo() {
-    how_to_->adjustSize();
+    // Not adjustSize(): it keeps a window within two thirds of the screen.
+    how_to_->resize(how_to_->sizeHint());
     const QScreen* screen = frame_.screen();
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
