@@ -132,7 +132,7 @@ class QuietHost final : public RunHost {
 
 // A clear as the window records it keeps the end's time exactly: when its key file is the par
 // solution and the run is stored, the par, the best and the run's time are the same number, and
-// the clear is at par, a gold, whatever six digits would round it to.
+// the clear earns the par medal, whatever six digits would round it to.
 TEST_F(CourseProgressTest, AClearAsFastAsTheParIsAtPar) {
     const std::string level = WriteLevel("01-shot", StraightShot(150));
     const OpenResult opened = ReadLevelFile(level);
