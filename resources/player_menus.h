@@ -43,8 +43,10 @@ inline constexpr MenuEntry PLAYER_VIEW_ITEMS[] = {
 
 // The player's window's keys, looked up after the classic table (which holds none of them).
 inline constexpr Accelerator PLAYER_ACCELERATORS[] = {
-    {VK_F1 + 1, 0, ID_VIEW_FIELD_ARROWS}, {VK_F1 + 2, 0, ID_VIEW_POTENTIAL_MAP},
-    {VK_F1 + 3, 0, ID_VIEW_REGION_TURNS}, {VK_F1 + 5, 0, ID_VIEW_PARTICLE_FORCE},
+    {VK_F1 + 1, 0, ID_VIEW_FIELD_ARROWS},
+    {VK_F1 + 2, 0, ID_VIEW_POTENTIAL_MAP},
+    {VK_F1 + 3, 0, ID_VIEW_REGION_TURNS},
+    {VK_F1 + 5, 0, ID_VIEW_PARTICLE_FORCE},
     {VK_F1 + 6, 0, ID_VIEW_COAST},
 };
 
