@@ -313,23 +313,28 @@ std::optional<FieldView> FieldViewNamed(std::string_view name) {
     return std::nullopt;
 }
 
-QImage FieldArrowsImage(const Scene& scene) {
-    QImage image = TransparentField();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool neutral = scene.particle.launch.charge == 0.0;
+namespace {
+
+struct GridArrow {
+    QPointF centre;
+    FieldVector a;
+    double magnitude;
+};
+
+// The arrows' grid and the median of its finite nonzero magnitudes (0 when there is none).
+struct ArrowGrid {
+    std::vector<GridArrow> arrows;
+    double typical = 0;
+};
+
+ArrowGrid GridOfArrows(const Scene& scene) {
     SubstepTables tables;
-    if (neutral) {
+    if (scene.particle.launch.charge == 0.0) {
         BuildUnitChargeTables(scene, tables);
     } else {
         BuildSubstepTables(scene, tables);
     }
-    struct GridArrow {
-        QPointF centre;
-        FieldVector a;
-        double magnitude;
-    };
-    std::vector<GridArrow> arrows;
+    ArrowGrid grid;
     std::vector<double> magnitudes;
     for (int gy = 0; gy < FIELD_HEIGHT / ARROW_GRID; ++gy) {
         for (int gx = 0; gx < FIELD_WIDTH / ARROW_GRID; ++gx) {
@@ -338,16 +343,38 @@ QImage FieldArrowsImage(const Scene& scene) {
             if (NearACharge(scene, x, y)) continue;
             const FieldVector a = FieldAt(tables, x, y);
             const double magnitude = std::hypot(a.ax, a.ay);
-            arrows.push_back({QPointF(x, y), a, magnitude});
+            grid.arrows.push_back({QPointF(x, y), a, magnitude});
             if (std::isfinite(magnitude) && magnitude > 0) magnitudes.push_back(magnitude);
         }
     }
-    double typical = 0;
     if (!magnitudes.empty()) {
         const auto middle = magnitudes.begin() + static_cast<std::ptrdiff_t>(magnitudes.size() / 2);
         std::nth_element(magnitudes.begin(), middle, magnitudes.end());
-        typical = *middle;
+        grid.typical = *middle;
     }
+    return grid;
+}
+
+}  // namespace
+
+double FieldArrowTypical(const Scene& scene) { return GridOfArrows(scene).typical; }
+
+double FieldArrowLength(double magnitude, double typical) {
+    return ArrowLength(magnitude, typical);
+}
+
+void DrawFieldArrow(QPainter& painter, QPointF from, QPointF to, double head) {
+    DrawArrow(painter, from, to, head);
+}
+
+QImage FieldArrowsImage(const Scene& scene) {
+    QImage image = TransparentField();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool neutral = scene.particle.launch.charge == 0.0;
+    const ArrowGrid grid = GridOfArrows(scene);
+    const std::vector<GridArrow>& arrows = grid.arrows;
+    const double typical = grid.typical;
     painter.setPen(QPen(INK, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(INK);
     int drawn = 0;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,8 @@
 
 #include "model/scene.h"
 #include "sim/field.h"
+
+class QPainter;
 
 namespace zeph {
 
@@ -36,6 +39,13 @@ inline constexpr double ARROW_CHARGE_MARGIN = 3;
 // on a unit positive charge instead. A legend in the lower left corner says which (none when
 // no arrow is drawn).
 QImage FieldArrowsImage(const Scene& scene);
+// The arrows' scale: the median magnitude of the grid FieldArrowsImage draws (px/s^2; 0 when no
+// arrow has a force), and the length in pixels it draws for a magnitude against it (0: none).
+double FieldArrowTypical(const Scene& scene);
+double FieldArrowLength(double magnitude, double typical);
+// An arrow as the grid's are drawn, with the painter's pen and brush: a line from `from` and a
+// filled head of length `head` ending at `to`.
+void DrawFieldArrow(QPainter& painter, QPointF from, QPointF to, double head);
 // The potential per unit positive charge as a diverging colour map (blue for positive, red for
 // negative, as the charges are coloured; white at zero), each side clipped at a percentile of
 // the grid's values, paler over the goal and the regions so that their colours still read, with

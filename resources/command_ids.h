@@ -44,6 +44,7 @@ enum CommandId : int {
     ID_VIEW_POTENTIAL_MAP = 33021,
     ID_VIEW_REGION_TURNS = 33022,
     ID_VIEW_COAST = 33023,
+    ID_VIEW_PARTICLE_FORCE = 33024,
 };
 
 // The popups of the menu bar, named in the menu data so that code finds a popup by its id and

@@ -34,6 +34,8 @@ inline constexpr MenuEntry PLAYER_VIEW_ITEMS[] = {
      ID_VIEW_POTENTIAL_MAP, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "磁界の向き(&M)\tF4"),
      ID_VIEW_REGION_TURNS, 0},
+    {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "粒子にかかる力(&F)\tF6"),
+     ID_VIEW_PARTICLE_FORCE, 0},
     {MenuEntryKind::Separator, "", 0, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "ゆくえを表示(&C)\tF7"),
      ID_VIEW_COAST, 0},
@@ -44,6 +46,7 @@ inline constexpr Accelerator PLAYER_ACCELERATORS[] = {
     {VK_F1 + 1, 0, ID_VIEW_FIELD_ARROWS},
     {VK_F1 + 2, 0, ID_VIEW_POTENTIAL_MAP},
     {VK_F1 + 3, 0, ID_VIEW_REGION_TURNS},
+    {VK_F1 + 5, 0, ID_VIEW_PARTICLE_FORCE},
     {VK_F1 + 6, 0, ID_VIEW_COAST},
 };
 

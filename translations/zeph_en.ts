@@ -74,10 +74,6 @@
 <context>
     <name>zeph::ClearDialog</name>
     <message>
-        <source>%1メダル</source>
-        <translation>%1 medal</translation>
-    </message>
-    <message>
         <source>Clear!</source>
         <translation>Clear!</translation>
     </message>
@@ -129,6 +125,14 @@
         <source>コマ送りかスローを使った走りです（メダルは銅まで）</source>
         <translation>A run stepped or slowed down (bronze at most)</translation>
     </message>
+    <message>
+        <source>今回: %1</source>
+        <translation>This run: %1</translation>
+    </message>
+    <message>
+        <source>ベスト: %1</source>
+        <translation>Best: %1</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CourseCompleteDialog</name>
@@ -162,6 +166,18 @@
     <message>
         <source>ベスト %1</source>
         <translation>Best %1</translation>
+    </message>
+    <message>
+        <source>電荷 0 中性</source>
+        <translation>Charge 0 neutral</translation>
+    </message>
+    <message>
+        <source>電荷 %1</source>
+        <translation>Charge %1</translation>
+    </message>
+    <message>
+        <source>空気抵抗 %1</source>
+        <translation>Drag %1</translation>
     </message>
 </context>
 <context>
@@ -388,6 +404,74 @@
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>F7</source>
+        <translation>F7</translation>
+    </message>
+    <message>
+        <source>ゆくえ: キーを押さないと粒子がどこへ行くかを点で示します</source>
+        <translation>Coast: dots show where the particle goes if no key is pressed</translation>
+    </message>
+    <message>
+        <source>コース &gt; ヒント</source>
+        <translation>Course &gt; Hint</translation>
+    </message>
+    <message>
+        <source>クリアできる走りを点線とキーの印で示します</source>
+        <translation>Shows a run that clears as a dashed line with marks for its keys</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>電界の矢印: 止まった粒子にかかる力</source>
+        <translation>Field arrows: the force on the particle at rest</translation>
+    </message>
+    <message>
+        <source>F3</source>
+        <translation>F3</translation>
+    </message>
+    <message>
+        <source>電位マップ: 青は正の電位、赤は負の電位</source>
+        <translation>Potential map: blue for positive potential, red for negative</translation>
+    </message>
+    <message>
+        <source>F4</source>
+        <translation>F4</translation>
+    </message>
+    <message>
+        <source>磁界の向き: 磁場が粒子を曲げる向き</source>
+        <translation>Magnetic turns: which way the regions bend the particle</translation>
+    </message>
+    <message>
+        <source>F6</source>
+        <translation>F6</translation>
+    </message>
+    <message>
+        <source>粒子にかかる力: いま粒子にかかる電気と磁気の力</source>
+        <translation>Force on the particle: the electric and magnetic force on it now</translation>
+    </message>
+    <message>
+        <source>パーの1.05倍以内</source>
+        <translation>Within 1.05 times par</translation>
+    </message>
+    <message>
+        <source>助け</source>
+        <translation>Aids</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Views</translation>
+    </message>
+    <message>
+        <source>緑の磁場は正の粒子を右回りに、青の磁場は左回りに曲げます（負の粒子は逆、中性の粒子は曲がりません）。</source>
+        <translation>Green regions turn a positive particle clockwise, blue ones counterclockwise (a negative particle the other way; a neutral one goes straight).</translation>
+    </message>
+    <message>
+        <source>ヒントを見た走りと、コマ送りやスローを使った走りは銅メダルまでです。</source>
+        <translation>A run after a hint, or one stepped or slowed down, earns bronze at most.</translation>
+    </message>
 </context>
 <context>
     <name>zeph::LevelListDialog</name>
@@ -444,6 +528,10 @@
     <message>
         <source>銅</source>
         <translation>Bronze</translation>
+    </message>
+    <message>
+        <source>パー</source>
+        <translation>Par</translation>
     </message>
 </context>
 <context>
@@ -619,6 +707,10 @@
     <message>
         <source>ゆくえを表示(&amp;C)	F7</source>
         <translation>Show the &amp;Coast	F7</translation>
+    </message>
+    <message>
+        <source>粒子にかかる力(&amp;F)	F6</source>
+        <translation>&amp;Force on Particle	F6</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "model/convert.h"
 #include "model/scene.h"
 #include "play/marker.h"
+#include "play/particle_force.h"
 #include "render/field_views.h"
 
 namespace zeph {
@@ -29,6 +30,8 @@ const QColor HINT_PATH(0x1E, 0x8C, 0x7E, 110);  // faint teal
 const QColor HINT_MARK(0x1E, 0x8C, 0x7E, 190);
 constexpr double HINT_MARK_SIZE = 6;   // from the mark's centre to its tip
 const QColor COAST(0x8E, 0x24, 0xAA);  // purple: no charge's, path's or marker's colour
+const QColor FORCE(0xB3, 0x47, 0x00);  // the marker's orange, darkened
+constexpr double FORCE_WIDTH = 1.5;
 constexpr double MARKER_OUTLINE = 1.5;
 constexpr double PATH_WIDTH = 1.5;
 // The coast is a dot per tick, so that the dots' spacing shows the speed.
@@ -235,6 +238,32 @@ void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const
     }
 }
 
+void PlayerLayer::SetForceArrow(bool on, double typical) {
+    force_on_ = on;
+    force_typical_ = typical;
+}
+
+std::optional<PlayerLayer::ForceArrowShape> PlayerLayer::ForceArrow() const {
+    if (!force_on_) return std::nullopt;
+    const Particle& p = world_.scene.particle;
+    const bool running = world_.run.flags.running;
+    const FieldVector force =
+        ForceOnParticle(world_.scene, p.x, p.y, running ? p.vx : p.launch.start_vx,
+                        running ? p.vy : p.launch.start_vy);
+    const double magnitude = std::hypot(force.ax, force.ay);
+    const double length = FieldArrowLength(magnitude, force_typical_);
+    if (length == 0 || !NearTheField(p.x, p.y)) return std::nullopt;
+    const QPointF u(force.ax / magnitude, force.ay / magnitude);
+    const QPointF from = QPointF(p.x, p.y) + u * MARKER_RADIUS;
+    return ForceArrowShape{from, from + u * length, std::min(5.0, length * 0.45)};
+}
+
+QRect PlayerLayer::ForceRect() const {
+    if (!force_on_) return {};
+    const Particle& p = world_.scene.particle;
+    return BoxAround(p.x, p.y, MARKER_RADIUS + ARROW_MAX_LENGTH + FORCE_WIDTH);
+}
+
 void PlayerLayer::SetGhosts(bool on) {
     if (ghosts_ == on) return;
     ghosts_ = on;
@@ -338,6 +367,13 @@ void PlayerLayer::Paint(QPainter& painter) {
     const bool running = world_.run.flags.running;
     const MarkerShape marker =
         MarkerOf(p.x, p.y, running ? p.vx : p.launch.start_vx, running ? p.vy : p.launch.start_vy);
+    if (const std::optional<ForceArrowShape> force = ForceArrow()) {
+        const double field = scale / ratio;
+        painter.setPen(
+            QPen(FORCE, FORCE_WIDTH * field, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(FORCE);
+        DrawFieldArrow(painter, force->from * field, force->to * field, force->head * field);
+    }
     if (NearTheField(marker.x, marker.y)) {
         const double field = scale / ratio;  // the view's pixels per field pixel
         painter.setPen(QPen(MARKER_LINE, MARKER_OUTLINE * field, Qt::SolidLine, Qt::RoundCap));
@@ -415,6 +451,13 @@ QRegion PlayerLayer::TakeChanged() {
     }
     const QRegion coast = CoastRegion();
     if (coast != painted_coast_) changed += coast + painted_coast_;
+    const std::optional<ForceArrowShape> force = ForceArrow();
+    const QRect force_rect = ForceRect();
+    if (force != painted_force_ || force_rect != painted_force_rect_) {
+        changed += QRegion(force_rect) + QRegion(painted_force_rect_);
+    }
+    painted_force_ = force;
+    painted_force_rect_ = force_rect;
     painted_marker_ = marker;
     painted_ghost_ = ghost;
     painted_coast_ = coast;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRect>
 #include <QRegion>
 #include <optional>
@@ -46,6 +47,19 @@ class PlayerLayer final : public ViewLayer {
     void SetHint(const Track* track, std::vector<HintMark> marks);
     // Where the particle would coast (empty: shown nowhere), and how that ends.
     void SetCoast(std::span<const TrackPoint> points, CoastEnd end);
+    // The force on the particle as an arrow on its marker (ForceOnParticle where it stands, at
+    // its velocity, or its launch velocity between runs), on the field arrows' scale: `typical`
+    // is the level's FieldArrowTypical.
+    void SetForceArrow(bool on, double typical);
+    // The arrow in field pixels: from the marker's rim along the force, as long as a field arrow
+    // of that magnitude, with its head; nullopt while off or where a field arrow would not show.
+    struct ForceArrowShape {
+        QPointF from;
+        QPointF to;
+        double head = 0;
+        bool operator==(const ForceArrowShape&) const = default;
+    };
+    std::optional<ForceArrowShape> ForceArrow() const;
 
     // The arrows a replay holds, as four key caps in the field's bottom left corner, lit while
     // held (nullopt: none shown).
@@ -72,6 +86,7 @@ class PlayerLayer final : public ViewLayer {
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
     QRegion CoastRegion() const;
+    QRect ForceRect() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
     // In field pixels.
     void PaintKeyCaps(QPainter& painter) const;
@@ -95,6 +110,10 @@ class PlayerLayer final : public ViewLayer {
     QRegion painted_coast_;
     std::optional<Arrows> replay_keys_;
     std::optional<Arrows> painted_keys_;
+    bool force_on_ = false;
+    double force_typical_ = 0;
+    std::optional<ForceArrowShape> painted_force_;
+    QRect painted_force_rect_;
 
     // The pictures of the forces with the paths over them (the last attempt's only between runs),
     // a picture of the field's size in device pixels, transparent elsewhere.

@@ -41,6 +41,7 @@ const QString SECTION = QStringLiteral("Player");
 const QString GHOSTS_KEY = QStringLiteral("Ghosts");
 const QString HOW_TO_SHOWN_KEY = QStringLiteral("HowToShown");
 const QString COAST_KEY = QStringLiteral("Coast");
+const QString FORCE_KEY = QStringLiteral("ParticleForce");
 
 // The pictures of the forces, indexed by FieldView: their commands, profile keys and whether they
 // are on at a first start.
@@ -174,7 +175,8 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
         const FieldViewItem& item = FIELD_VIEW_ITEMS[i];
         views_[i] = FlagOf(profile, QString::fromLatin1(item.key), item.on_at_first);
     }
-    coast_on_ = FlagOf(profile, COAST_KEY, false);
+    coast_on_ = FlagOf(profile, COAST_KEY, true);
+    force_on_ = FlagOf(profile, FORCE_KEY, false);
     layer_.SetGhosts(ghosts_);
     pictures_.made = [this] { UpdateFieldViews(); };
 
@@ -340,8 +342,13 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     ShowHint();
     ForgetFieldPictures();
     UpdateCoast();
+    UpdateForceArrow();
     RefreshStrip();
     view_.ShowLayerChanges();
+}
+
+void CPlayerWindow::UpdateForceArrow() {
+    layer_.SetForceArrow(force_on_, force_on_ ? FieldArrowTypical(world_.scene) : 0);
 }
 
 void CPlayerWindow::ShowTracks() {
@@ -353,6 +360,7 @@ void CPlayerWindow::ShowTracks() {
 
 bool CPlayerWindow::view_on(int command) const {
     if (const std::optional<std::size_t> i = FieldViewIndexOf(command)) return views_[*i];
+    if (command == ID_VIEW_PARTICLE_FORCE) return force_on_;
     return command == ID_VIEW_COAST && coast_on_;
 }
 
@@ -571,6 +579,12 @@ void CPlayerWindow::RefreshStrip() {
         content.note += QCoreApplication::translate(NOTE_CONTEXT, strip_note_);
     }
     strip_->SetContent(content);
+    ShowParticle();
+}
+
+void CPlayerWindow::ShowParticle() {
+    const LaunchSettings& launch = world_.scene.particle.launch;
+    strip_->SetParticle(launch.charge, launch.drag);
 }
 
 void CPlayerWindow::SaveSettings() const {
@@ -581,6 +595,7 @@ void CPlayerWindow::SaveSettings() const {
         entries.emplace_back(QString::fromLatin1(FIELD_VIEW_ITEMS[i].key), Flag(views_[i]));
     }
     entries.emplace_back(COAST_KEY, Flag(coast_on_));
+    entries.emplace_back(FORCE_KEY, Flag(force_on_));
     profile.SetSection(SECTION, entries);
     profile.Write(paths_.profile);
 }
@@ -601,16 +616,34 @@ void CPlayerWindow::ShowHowTo() {
             how_to_->SetPicture(PictureOf(level, ParSolutionPath(level)));
         }
         // Placed once: where the player moves it, it stays.
-        how_to_->adjustSize();
-        if (const QScreen* screen = frame_.screen()) {
-            how_to_->move(HowToPlace(frame_.frameGeometry(), view_.mapToGlobal(QPoint(0, 0)).y(),
-                                     how_to_->frameGeometry().size(), screen->availableGeometry()));
-        }
+        PlaceHowTo();
     }
     // Shown without taking the keys from the field.
     how_to_->setAttribute(Qt::WA_ShowWithoutActivating);
     how_to_->show();
     how_to_->raise();
+}
+
+void CPlayerWindow::PlaceHowTo() {
+    // Not adjustSize(): it keeps a window within two thirds of the screen.
+    how_to_->resize(how_to_->sizeHint());
+    const QScreen* screen = frame_.screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    // A screen lower or narrower than the page gets a panel that scrolls, its frame included.
+    const QSize frame_extra = how_to_->frameGeometry().size() - how_to_->size();
+    how_to_->resize(how_to_->size().boundedTo(available.size() - frame_extra));
+    const double scale = view_.Scale();
+    const QPoint origin = view_.mapToGlobal(QPoint(0, 0));
+    const QRect field(origin, QSize(static_cast<int>(FIELD_WIDTH * scale),
+                                    static_cast<int>(FIELD_HEIGHT * scale)));
+    const GoalZone& goal = world_.scene.goal;
+    const QPointF centre = QPointF(origin) + QPointF(goal.x, goal.y) * scale;
+    const double radius = std::abs(goal.radius) * scale + 2;
+    const QRect goal_box =
+        QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
+    how_to_->move(HowToPlace(frame_.frameGeometry(), field, goal_box,
+                             how_to_->frameGeometry().size(), available));
 }
 
 void CPlayerWindow::LanguageChanged() {
@@ -651,6 +684,7 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
         case ID_VIEW_POTENTIAL_MAP:
         case ID_VIEW_REGION_TURNS:
         case ID_VIEW_COAST:
+        case ID_VIEW_PARTICLE_FORCE:
             return CommandState{true, view_on(id) ? 1 : 0};
         default:
             break;
@@ -706,6 +740,12 @@ bool CPlayerWindow::OnCommand(int id) {
         case ID_VIEW_COAST:
             coast_on_ = !coast_on_;
             UpdateCoast();
+            view_.ShowLayerChanges();
+            SaveSettings();
+            return true;
+        case ID_VIEW_PARTICLE_FORCE:
+            force_on_ = !force_on_;
+            UpdateForceArrow();
             view_.ShowLayerChanges();
             SaveSettings();
             return true;

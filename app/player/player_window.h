@@ -131,6 +131,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     QString RunNote() const;
     void ShowReplayKeys();
     void RefreshStrip();
+    // The level's particle in the strip: its charge and drag.
+    void ShowParticle();
     void ShowTracks();
     void SaveSettings() const;
     void OnCourseList();
@@ -142,11 +144,15 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void AfterClear();
     void Watch(RunKind kind, const std::string& key_file);
     void ShowHowTo();
+    // Sizes the how-to page to the screen and places it beside the field, or over the field's
+    // side away from the goal.
+    void PlaceHowTo();
     // The pictures of the views that are on, made for the open level on the worker thread when
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
     void ForgetFieldPictures();
     void UpdateCoast();
+    void UpdateForceArrow();
     void OnHint();
     void HintSearched(unsigned level, std::optional<std::vector<KeyEvent>> events);
     void ShowHint();
@@ -168,6 +174,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
     std::array<bool, 3> views_{};
     bool coast_on_ = false;
+    bool force_on_ = false;  // 粒子にかかる力
     CoastPreview coast_;
     FieldPictures pictures_;
     std::vector<FieldView> shown_;

@@ -55,7 +55,8 @@ class PlayerHintTest : public PlayerFixture {
 };
 
 // A course level's hint is its forgiving plan: its path as the run plays it, a mark where each
-// key message arrives. The run after it is kept with the note and earns bronze; the next is gold.
+// key message arrives. The run after it is kept with the note and earns bronze; the next earns the
+// par medal.
 TEST_F(PlayerHintTest, ACourseLevelsHintIsItsForgivingPlan) {
     WriteCourse();
     Start(1, {"--course"});
@@ -77,7 +78,7 @@ TEST_F(PlayerHintTest, ACourseLevelsHintIsItsForgivingPlan) {
 
     const QString hinted = ClearAndClose();
     EXPECT_TRUE(hinted.contains(HINTED_LINE)) << hinted.toStdString();
-    EXPECT_TRUE(hinted.contains(QString::fromUtf8("銅メダル"))) << hinted.toStdString();
+    EXPECT_TRUE(hinted.contains(QString::fromUtf8("今回: 銅"))) << hinted.toStdString();
     EXPECT_EQ(player().hint(), nullptr) << "the hint was for that run";
     EXPECT_EQ(player().progress().medal, Medal::Bronze);
     ASSERT_TRUE(player().progress().best);
@@ -85,8 +86,9 @@ TEST_F(PlayerHintTest, ACourseLevelsHintIsItsForgivingPlan) {
 
     const QString own = ClearAndClose();
     EXPECT_FALSE(own.contains(HINTED_LINE)) << own.toStdString();
-    EXPECT_TRUE(own.contains(QString::fromUtf8("金メダル"))) << own.toStdString();
-    EXPECT_EQ(player().progress().medal, Medal::Gold);
+    EXPECT_TRUE(own.contains(QString::fromUtf8("今回: パー"))) << own.toStdString();
+    EXPECT_TRUE(own.contains(QString::fromUtf8("ベスト: パー"))) << own.toStdString();
+    EXPECT_EQ(player().progress().medal, Medal::Par);
 }
 
 // A level outside the course is searched on a worker: the window answers meanwhile, the strip
@@ -116,8 +118,9 @@ TEST_F(PlayerHintTest, ALevelOutsideTheCourseIsSearched) {
     EXPECT_TRUE(player().strip()->Text().contains(QString::fromUtf8("ヒントを探しています")))
         << player().strip()->Text().toStdString();
     // The keys still work while the search runs.
+    ASSERT_TRUE(player().view_on(ID_VIEW_COAST));
     Key(Qt::Key_F7);
-    EXPECT_TRUE(player().view_on(ID_VIEW_COAST));
+    EXPECT_FALSE(player().view_on(ID_VIEW_COAST));
     EXPECT_TRUE(player().searching_hint());
     player().FinishHintSearch();
     EXPECT_FALSE(player().searching_hint());

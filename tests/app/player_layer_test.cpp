@@ -18,7 +18,10 @@
 
 #include "model/world.h"
 #include "play/ghost.h"
+#include "play/marker.h"
 #include "render/field_views.h"
+#include "sim/dynamics.h"
+#include "sim/field.h"
 
 namespace zeph {
 namespace {
@@ -316,6 +319,75 @@ INSTANTIATE_TEST_SUITE_P(Ends, PlayerLayerCoastEnd,
                                            CoastEndCase{"LeftField", CoastEnd::LeftField, true,
                                                         false},
                                            CoastEndCase{"Goal", CoastEnd::Goal, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ForceCase {
+    const char* name;
+    bool in_region;  // a region holds the particle, which moves down through it at 300 px/s
+};
+
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerLayerForce : public PlayerLayerTest, public ::testing::WithParamInterface<ForceCase> {};
+
+// The arrow on the particle: FieldAt where it stands, plus q v x B of the region that holds it,
+// added as the sub-step adds it; from the marker's rim, as long as a field arrow of that
+// magnitude. The charge below the particle pushes it up; the region turns it to the left.
+TEST_P(PlayerLayerForce, ShowsFieldAtAndTheRegionsTermOnTheParticle) {
+    const ForceCase& c = GetParam();
+    Scene& scene = world_->scene;
+    scene.charges[0] = PointCharge{300, 300, 20000, 8};
+    const double vy = 300;
+    if (c.in_region) {
+        scene.regions[0] = MagneticRegion{300, 200, 10, 50, 0};
+        RunWithParticleAt(300, 200);
+        scene.particle.vx = 0;
+        scene.particle.vy = vy;
+    }
+    const double typical = FieldArrowTypical(scene);
+    layer_.SetForceArrow(true, typical);
+    const FieldVector field = FieldAt(scene, 300, 200);
+    FieldVector expected = field;
+    if (c.in_region) {
+        const double q = scene.particle.launch.charge;
+        expected.ax = expected.ax - ((vy * 10) * q) * MAGNETIC_FACTOR;
+        expected.ay = expected.ay + ((0 * 10) * q) * MAGNETIC_FACTOR;
+    }
+    const double magnitude = std::hypot(expected.ax, expected.ay);
+    const double length = FieldArrowLength(magnitude, typical);
+    ASSERT_GT(length, 8);
+    const QPointF u(expected.ax / magnitude, expected.ay / magnitude);
+
+    const std::optional<PlayerLayer::ForceArrowShape> arrow = layer_.ForceArrow();
+    ASSERT_TRUE(arrow);
+    EXPECT_NEAR(arrow->from.x(), 300 + u.x() * MARKER_RADIUS, 1e-9);
+    EXPECT_NEAR(arrow->from.y(), 200 + u.y() * MARKER_RADIUS, 1e-9);
+    EXPECT_NEAR(arrow->to.x() - arrow->from.x(), u.x() * length, 1e-9);
+    EXPECT_NEAR(arrow->to.y() - arrow->from.y(), u.y() * length, 1e-9);
+
+    const auto is_force = [](QRgb p) { return qRed(p) > qGreen(p) + 40 && qGreen(p) > qBlue(p); };
+    const QImage image = Paint(1, 1);
+    const double along = MARKER_RADIUS + 0.5 * length;
+    EXPECT_TRUE(is_force(At(image, 300 + u.x() * along, 200 + u.y() * along))) << "on the arrow";
+    EXPECT_TRUE(IsWhite(At(image, 300 - u.x() * along, 200 - u.y() * along))) << "behind it";
+    const double field_length = std::hypot(field.ax, field.ay);
+    const QPointF electric(field.ax / field_length, field.ay / field_length);
+    const bool on_electric =
+        is_force(At(image, 300 + electric.x() * along, 200 + electric.y() * along));
+    EXPECT_EQ(on_electric, !c.in_region) << "the region's term turns it from FieldAt's way";
+
+    layer_.TakeChanged();
+    layer_.SetForceArrow(false, typical);
+    EXPECT_FALSE(layer_.ForceArrow());
+    const QRegion changed = layer_.TakeChanged();
+    EXPECT_TRUE(changed.contains(QRect(275, 175, 50, 50))) << "the arrow's box";
+    EXPECT_FALSE(changed.contains(QRect(800, 600, 5, 5))) << "not the whole field";
+    EXPECT_TRUE(IsWhite(At(Paint(1, 1), 300 + u.x() * along, 200 + u.y() * along)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, PlayerLayerForce,
+                         ::testing::Values(ForceCase{"no_region", false},
+                                           ForceCase{"in_a_region", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

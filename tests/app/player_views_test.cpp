@@ -23,11 +23,12 @@ struct ViewItem {
     bool on_at_first_start;
 };
 
-const std::array<ViewItem, 4> VIEW_ITEMS = {{
+const std::array<ViewItem, 5> VIEW_ITEMS = {{
     {ID_VIEW_FIELD_ARROWS, Qt::Key_F2, "FieldArrows", false},
     {ID_VIEW_POTENTIAL_MAP, Qt::Key_F3, "PotentialMap", false},
     {ID_VIEW_REGION_TURNS, Qt::Key_F4, "RegionTurns", true},
-    {ID_VIEW_COAST, Qt::Key_F7, "Coast", false},
+    {ID_VIEW_PARTICLE_FORCE, Qt::Key_F6, "ParticleForce", false},
+    {ID_VIEW_COAST, Qt::Key_F7, "Coast", true},
 }};
 
 bool SameImage(const QImage& a, const QImage& b) {
@@ -71,8 +72,8 @@ class PlayerViewsTest : public PlayerFixture {
     }
 };
 
-// The four items follow the status bar's in 表示(&V); on a first start only 磁界の向き is on. Their
-// keys switch them, and the next start finds them as they were left.
+// The five items follow the status bar's in 表示(&V); on a first start 磁界の向き and ゆくえを表示
+// are on. Their keys switch them, and the next start finds them as they were left.
 TEST_F(PlayerViewsTest, TheViewsAreSwitchedByTheirKeysAndRemembered) {
     const QString level = WriteForcesLevel("forces", 600);
     Start(1, {"--course", LocalPath(level)});
@@ -149,8 +150,7 @@ TEST_F(PlayerViewsTest, TheLayerShowsTheOpenLevelsPictures) {
 TEST_F(PlayerViewsTest, TheCoastFollowsTheRun) {
     const QString level = WriteForcesLevel("forces", 600);
     Start(1, {"--course", LocalPath(level)});
-    EXPECT_TRUE(player().layer().coast().empty());
-    Key(Qt::Key_F7);
+    EXPECT_TRUE(player().view_on(ID_VIEW_COAST)) << "on at a first start";
     const auto expect_coast = [&](CoastEnd end) -> std::vector<TrackPoint> {
         CoastPreview fresh;
         fresh.Follow(world().scene, world().run);

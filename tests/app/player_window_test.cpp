@@ -110,10 +110,10 @@ TEST_F(PlayerWindowTest, AClearSaysParAndMedalAndIsTheBestAfterwards) {
     EXPECT_EQ(player().progress().par, 10.0);
     const QString labels = ClearAndClose();
     EXPECT_TRUE(labels.contains(QString::fromUtf8("パー 10秒"))) << labels.toStdString();
-    EXPECT_TRUE(labels.contains(QString::fromUtf8("金メダル"))) << labels.toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("今回: パー"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QString::fromUtf8("初めてのクリア"))) << labels.toStdString();
     ASSERT_TRUE(player().progress().cleared());
-    EXPECT_EQ(player().progress().medal, Medal::Gold);
+    EXPECT_EQ(player().progress().medal, Medal::Par);
     EXPECT_EQ(doc().PathName(), Level(1));  // 閉じる stays
 
     // The ghost of that best: a point per tick, from the start point.

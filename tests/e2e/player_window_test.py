@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The player's window (`zeph --course`) in the real program, one flow per run (--flow NAME):
 
-start      with an empty data folder: the how-to page comes up beside the window, the view holds
+start      with an empty data folder: the how-to page comes up off the goal, the view holds
            the field's 750 rows and 1000 columns, and a replayed run along row 742 shows its trail
            and the particle's marker on that row.
 marker     the orange marker stands on the start point before a run and follows the particle
@@ -19,9 +19,10 @@ kept       the program ended (SIGTERM) while the Clear dialog of level 01 is up:
            the runs store all the same.
 watched    level 20, the course's last, replaying its par run: its Clear dialog leads to no
            course-complete page (the player cleared nothing).
-views      F3 lays the potential map over the field and takes it off again, F7 shows the coast's
-           purple dots ahead of the start point, and the profile keeps the switches; in the
-           classic window the same keys change nothing on the screen.
+views      F3 lays the potential map over the field and takes it off again, the coast's purple
+           dots show ahead of the start point from the first start and F7 takes them off, and
+           the profile keeps the switches; in the classic window the same keys change nothing on
+           the screen.
 
 Field positions are in field pixels from the view's top left corner (the field is not scaled
 on this screen)."""
@@ -48,6 +49,7 @@ LEFT_LEVEL = e2e.level(start=(100, 300), start_v=(-100, 0))
 # Level 01 of the course: launched to the right along row 380 from x 120, into the goal at 820.
 FIRST_ROW = 380
 FIRST_START = 120
+FIRST_GOAL = (820, 380, 45)
 
 
 def course_level(h, name):
@@ -129,21 +131,24 @@ def flow_start(h):
     shot = app.wait_screen("start", lambda s: marker_centre(app, s) is not None)
     px, py, pw, ph = e2e.geometry(panel)
     mx, my, mw, mh = e2e.geometry(app.main)
-    # Beside the window, level with the field: the menu bar and the start point stay in view.
-    if py < app.origin[1] or px < mx + FIRST_START + 20:
-        e2e.fail("the how-to page (%d, %d %dx%d) covers the menu bar or the start point of the "
-                 "window (%d, %d %dx%d), %s" % (px, py, pw, ph, mx, my, mw, mh, shot.path))
+    # Level with the field, and with no room beside the window over the side of the field away
+    # from the goal: the menu bar and the goal stay in view.
+    gx, gy = app.screen(FIRST_GOAL[0] - FIRST_GOAL[2], FIRST_GOAL[1] - FIRST_GOAL[2])
+    size = 2 * FIRST_GOAL[2]
+    if py < app.origin[1] or (px < gx + size and gx < px + pw and py < gy + size and gy < py + ph):
+        e2e.fail("the how-to page (%d, %d %dx%d) covers the menu bar or the goal of the window "
+                 "(%d, %d %dx%d), %s" % (px, py, pw, ph, mx, my, mw, mh, shot.path))
     shot.save(os.path.join(h.artifacts, "how_to.png"), (px, py, pw, ph))
     right, bottom = max(px + pw, mx + mw), max(py + ph, my + mh)
     shot.save(os.path.join(h.artifacts, "start.png"), (mx, my, right - mx, bottom - my))
     # Esc closes the page; then the whole field, unscaled: the view is as wide as the window,
-    # 1000 columns, and its 750 rows end on the status bar. Row 600 and column 300 of level 01
+    # 1000 columns, and its 750 rows end on the status bar. Row 600 and column 500 of level 01
     # are empty.
     e2e.close_how_to(app)
     shot = app.wait_screen("how_to_closed", lambda s: True)
     if mw != FIELD[0]:
         e2e.fail("the window is %d wide, the field %d (%s)" % (mw, FIELD[0], shot.path))
-    width, height = view_size(app, shot, 600, 300)
+    width, height = view_size(app, shot, 600, 500)
     if (width, height) != FIELD:
         e2e.fail("the view shows %dx%d field pixels, expected %dx%d (%s)" %
                  ((width, height) + FIELD + (shot.path,)))
@@ -461,15 +466,19 @@ def flow_views(h):
     app.key("F3")
     app.wait_screen("views_off", lambda s: not matching(s, sky, lambda p: p != WHITE),
                     "the potential map gone", 20)
-    app.key("F7")
+    # ゆくえを表示 is on from the first start: the coast's dots right of the start; F7 takes
+    # them off.
     ahead = field_box(app, 210, 290, 600, 311)
     shot = app.wait_screen("views_coast", lambda s: len(matching(s, ahead, lambda p: p == COAST)) >= 10,
                            "the coast's dots right of the start", 20)
     shot.save(os.path.join(h.artifacts, "coast.png"), e2e.geometry(app.main))
+    app.key("F7")
+    app.wait_screen("views_coast_off", lambda s: not matching(s, ahead, lambda p: p == COAST),
+                    "the coast's dots gone", 20)
     app.quit()
     with open(os.path.join(h.config, "zeph.ini")) as f:
         profile = f.read()
-    if "PotentialMap=0" not in profile or "Coast=1" not in profile:
+    if "PotentialMap=0" not in profile or "Coast=0" not in profile:
         e2e.fail("the profile does not keep the views as left:\n" + profile)
 
     classic = h.start(path)

@@ -104,7 +104,7 @@ TEST_F(CourseProgressTest, FollowsTheClearsOfEachLevelAndSumsTheBestsOnceAllAreC
     const CourseProgress one = ReadCourseProgress(*course, store_);
     ASSERT_TRUE(one.levels[0].best);
     EXPECT_EQ(one.levels[0].best_time(), ClearTimeOfResult(cleared_a));
-    EXPECT_EQ(one.levels[0].medal, Medal::Gold);
+    EXPECT_EQ(one.levels[0].medal, Medal::Par);
     EXPECT_FALSE(one.levels[1].cleared());
     EXPECT_EQ(one.CountCleared(), 1u);
     EXPECT_EQ(one.SumOfBests(), std::nullopt);
@@ -132,7 +132,7 @@ class QuietHost final : public RunHost {
 
 // A clear as the window records it keeps the end's time exactly: when its key file is the par
 // solution and the run is stored, the par, the best and the run's time are the same number, and
-// the clear is at par, a gold, whatever six digits would round it to.
+// the clear earns the par medal, whatever six digits would round it to.
 TEST_F(CourseProgressTest, AClearAsFastAsTheParIsAtPar) {
     const std::string level = WriteLevel("01-shot", StraightShot(150));
     const OpenResult opened = ReadLevelFile(level);
@@ -162,7 +162,7 @@ TEST_F(CourseProgressTest, AClearAsFastAsTheParIsAtPar) {
     const LevelProgress progress = ReadLevelProgress(level, store_, true);
     EXPECT_EQ(progress.par, time);
     EXPECT_EQ(progress.best_time(), time);
-    EXPECT_EQ(progress.medal, Medal::Gold);
+    EXPECT_EQ(progress.medal, Medal::Par);
 }
 
 // A clear that followed a hint earns bronze at most, also when it is the fastest: the medal is the
@@ -187,11 +187,11 @@ TEST_F(CourseProgressTest, AHintedClearEarnsBronzeAtMost) {
     ASSERT_GT(ClearTimeOfResult(own), ClearTimeOfResult(hinted));
     progress = ReadCourseProgress(*course, store_);
     EXPECT_EQ(progress.levels[0].best_time(), ClearTimeOfResult(hinted));
-    EXPECT_EQ(progress.levels[0].medal, Medal::Silver);
+    EXPECT_EQ(progress.levels[0].medal, Medal::Gold) << "within 1.05 x the par";
 
     const std::string own_fast = RecordPlayedClear(shot, pushed, 20);
     progress = ReadCourseProgress(*course, store_);
-    EXPECT_EQ(progress.levels[0].medal, Medal::Gold);
+    EXPECT_EQ(progress.levels[0].medal, Medal::Par);
 }
 
 // A level outside the course has no par, so its clear is bronze; an edited level is a level of
@@ -206,7 +206,7 @@ TEST_F(CourseProgressTest, OutsideTheCourseEditedOrUnreadableLevels) {
     EXPECT_EQ(outside.par, std::nullopt);
     EXPECT_TRUE(outside.cleared());
     EXPECT_EQ(outside.medal, Medal::Bronze);
-    EXPECT_EQ(ReadLevelProgress(path, store_, true).medal, Medal::Gold);
+    EXPECT_EQ(ReadLevelProgress(path, store_, true).medal, Medal::Par);
     EXPECT_FALSE(ReadLevelProgress(path, std::nullopt, true).cleared());
 
     Scene edited = shot;
@@ -215,7 +215,7 @@ TEST_F(CourseProgressTest, OutsideTheCourseEditedOrUnreadableLevels) {
     EXPECT_EQ(other.level_id, LevelId(edited));
     EXPECT_FALSE(other.cleared());
     EXPECT_EQ(other.par, 100.0);
-    EXPECT_EQ(LevelProgressOf(path, LevelId(shot), store_, true).medal, Medal::Gold);
+    EXPECT_EQ(LevelProgressOf(path, LevelId(shot), store_, true).medal, Medal::Par);
 
     const std::string junk = folder_ / "02-junk";
     test::WriteText(junk, "not a level\n");

@@ -208,8 +208,8 @@ TEST_F(PlayerSessionTest, AHintArrivingDuringARunWaitsUntilItIsOver) {
 }
 
 // The report of a clear, against the best before the run even once the store holds the run: a
-// time equal to the par is gold, a record only below the best, this run's medal and the best
-// medal after it apart.
+// time equal to the par earns the par medal, a record only below the best, this run's medal and the
+// best medal after it apart.
 TEST_F(PlayerSessionTest, AClearIsReportedAgainstTheBestBeforeItsRun) {
     WritePar(1, 2.0);
     Attach(1, 0);
@@ -231,7 +231,10 @@ TEST_F(PlayerSessionTest, AClearIsReportedAgainstTheBestBeforeItsRun) {
 
     Run(false, 3);
     report = session_.ReportClear(2.0, false);
-    EXPECT_EQ(report.run_medal, Medal::Gold) << "at the par to the digit";
+    EXPECT_EQ(report.run_medal, Medal::Par) << "at the par to the digit";
+    EXPECT_EQ(report.medal, Medal::Par);
+    report = session_.ReportClear(2.06, false);
+    EXPECT_EQ(report.run_medal, Medal::Gold) << "within 1.05 x the par";
     Run(false, 3);  // a restart: reported against the same best
     StoreClear(1.5);
     session_.RunKept();
@@ -260,7 +263,7 @@ TEST_F(PlayerSessionTest, AnAssistedRunIsCappedAsAHintedOne) {
     Run(false, 3);
     report = session_.ReportClear(2.0, false);
     EXPECT_FALSE(report.assisted);
-    EXPECT_EQ(report.run_medal, Medal::Gold);
+    EXPECT_EQ(report.run_medal, Medal::Par);
     session_.MarkRunAssisted();
     Run(false, 3);  // a restart is a run of its own
     EXPECT_FALSE(session_.ReportClear(2.0, false).assisted);

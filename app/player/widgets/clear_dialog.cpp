@@ -20,9 +20,21 @@ const QColor RECORD_COLOUR(0xC0, 0x50, 0x00);
 
 }  // namespace
 
-QString MedalName(Medal medal) {
-    if (medal == Medal::None) return {};
-    return QCoreApplication::translate("zeph::ClearDialog", "%1メダル").arg(MedalText(medal));
+void ClearDialog::AddMedalRow(const ClearReport& report, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const int diameter = QFontMetrics(font()).height() * 3 / 2;
+    const auto medal = [&](Medal shown, const QString& text) {
+        row->addWidget(new MedalDisc(shown, diameter, this));
+        row->addWidget(TextLabel(text.arg(MedalText(shown)), this));
+    };
+    if (report.run_medal != Medal::None) medal(report.run_medal, tr("今回: %1"));
+    if (report.medal != Medal::None) {
+        if (row->count() > 1) row->addSpacing(diameter);
+        medal(report.medal, tr("ベスト: %1"));
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
 }
 
 ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(parent) {
@@ -49,15 +61,7 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
         record->setPalette(palette);
         centred(record);
     }
-    if (!report.watched && report.medal != Medal::None) {
-        auto* medal = new QHBoxLayout;
-        medal->addStretch(1);
-        const int diameter = QFontMetrics(font()).height() * 3 / 2;
-        medal->addWidget(new MedalDisc(report.medal, diameter, this));
-        medal->addWidget(TextLabel(MedalName(report.medal), this));
-        medal->addStretch(1);
-        layout->addLayout(medal);
-    }
+    if (!report.watched) AddMedalRow(report, layout);
     if (report.touched_red) {
         centred(TextLabel(tr("同時に赤い電荷にも触れました（クリアです）"), this));
     }

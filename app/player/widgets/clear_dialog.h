@@ -6,14 +6,15 @@
 #include "play/medal.h"
 #include "play/player_session.h"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace zeph {
 
 // "Clear!": the time, the par, the best before this run ("新記録!" when this run beats it), the
-// medal. Enter chooses the default (DefaultChoice) whatever holds the focus; without a next level
-// 次へ is hidden. Esc and the close box choose 閉じる, F5 もう一度; the arrow keys never move the
-// focus.
+// medal this run earned beside the best medal on the level ("今回: 金  ベスト: パー"). Enter
+// chooses the default (DefaultChoice) whatever holds the focus; without a next level 次へ is
+// hidden. Esc and the close box choose 閉じる, F5 もう一度; the arrow keys never move the focus.
 class ClearDialog final : public QDialog {
     Q_OBJECT
 
@@ -30,12 +31,10 @@ class ClearDialog final : public QDialog {
     void reject() override;
 
   private:
+    void AddMedalRow(const ClearReport& report, QBoxLayout* layout);
     void Finish(Choice choice);
 
     Choice choice_ = Choice::Close;
 };
-
-// "金メダル", "銀メダル", "銅メダル"; empty for Medal::None.
-QString MedalName(Medal medal);
 
 }  // namespace zeph

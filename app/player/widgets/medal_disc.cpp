@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace zeph {
 
@@ -11,11 +14,26 @@ namespace {
 
 const QColor OUTLINE(0x40, 0x40, 0x40);
 constexpr double OUTLINE_WIDTH = 1.0;
+const QColor STAR(Qt::white);
+
+// A five-pointed star, point up, filling `share` of the disc's radius.
+QPolygonF StarIn(const QRectF& disc, double share) {
+    QPolygonF star;
+    const double outer = share * std::min(disc.width(), disc.height()) / 2;
+    const double inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 == 0 ? outer : inner;
+        star << disc.center() + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+    return star;
+}
 
 }  // namespace
 
 QColor MedalColor(Medal medal) {
     switch (medal) {
+        case Medal::Par:
         case Medal::Gold:
             return QColor(0xD4, 0xAF, 0x37);
         case Medal::Silver:
@@ -42,11 +60,18 @@ void PaintMedal(QPainter& painter, const QRectF& box, Medal medal) {
         painter.setBrush(MedalColor(medal));
     }
     painter.drawEllipse(disc);
+    if (medal == Medal::Par) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(STAR);
+        painter.drawPolygon(StarIn(disc, 0.8));
+    }
     painter.restore();
 }
 
 QString MedalText(Medal medal) {
     switch (medal) {
+        case Medal::Par:
+            return QCoreApplication::translate("zeph::MedalDisc", "パー");
         case Medal::Gold:
             return QCoreApplication::translate("zeph::MedalDisc", "金");
         case Medal::Silver:

@@ -11,8 +11,8 @@ class QPainter;
 
 namespace zeph {
 
-// The disc's fill: gold #D4AF37, silver #A8A9AD, bronze #CD7F32; for Medal::None the grey of
-// its hollow circle.
+// The disc's fill: gold #D4AF37 (also the par medal's, which bears a white star), silver
+// #A8A9AD, bronze #CD7F32; for Medal::None the grey of its hollow circle.
 QColor MedalColor(Medal medal);
 
 // A medal as a disc inscribed in `box` (a square box gives a circle): filled in its colour with a
@@ -20,7 +20,7 @@ QColor MedalColor(Medal medal);
 // left as it was.
 void PaintMedal(QPainter& painter, const QRectF& box, Medal medal);
 
-// "金", "銀", "銅"; "—" for Medal::None.
+// "パー", "金", "銀", "銅"; "—" for Medal::None.
 QString MedalText(Medal medal);
 
 // A medal disc of a fixed diameter in logical pixels, for layouts.

@@ -50,6 +50,45 @@ TEST_P(CourseStripText, ShowsTheLineAndTheMedal) {
 INSTANTIATE_TEST_SUITE_P(Cases, CourseStripText, ::testing::ValuesIn(STRIP_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ParticleCase {
+    const char* name;
+    double charge;
+    double drag;
+    const char16_t* text;
+};
+
+void PrintTo(const ParticleCase& c, std::ostream* os) { *os << c.name; }
+
+const ParticleCase PARTICLE_CASES[] = {
+    {"positive", 10, 0, u"7/20  07 thick air  ベスト —  電荷 +10  リプレイ"},
+    {"negative_with_drag", -10, 0.2,
+     u"7/20  07 thick air  ベスト —  電荷 −10  空気抵抗 0.2  リプレイ"},
+    {"neutral", 0, 0, u"7/20  07 thick air  ベスト —  電荷 0 中性  リプレイ"},
+    {"fractions", 2.5, 0.05, u"7/20  07 thick air  ベスト —  電荷 +2.5  空気抵抗 0.05  リプレイ"},
+};
+
+class CourseStripParticle : public ::testing::TestWithParam<ParticleCase> {};
+
+// The particle's charge (its sign always shown) and its drag when it has one, before the note,
+// kept when the content changes.
+TEST_P(CourseStripParticle, ShowsTheChargeAndTheDragBeforeTheNote) {
+    const ParticleCase& c = GetParam();
+    CourseStrip strip;
+    strip.SetParticle(c.charge, c.drag);
+    strip.SetContent({QStringLiteral("7/20"),
+                      QStringLiteral("07 thick air"),
+                      {},
+                      {},
+                      Medal::None,
+                      QStringLiteral("リプレイ")});
+    EXPECT_EQ(strip.Text().toStdString(), QString::fromUtf16(c.text).toStdString());
+    strip.SetParticle(std::nullopt, 0);
+    EXPECT_EQ(strip.Text().toStdString(), "7/20  07 thick air  ベスト —  リプレイ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, CourseStripParticle, ::testing::ValuesIn(PARTICLE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A status bar gives a permanent widget its size hint: the whole line must fit in it.
 TEST(CourseStrip, SizeHintHoldsTheWholeLine) {
     CourseStrip strip;

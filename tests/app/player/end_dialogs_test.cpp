@@ -31,33 +31,51 @@ struct ClearTextCase {
 
 void PrintTo(const ClearTextCase& c, std::ostream* os) { *os << c.name; }
 
+// A report whose run earned `run`, beside the best medal the report holds.
+ClearReport Earned(ClearReport report, Medal run, bool hinted = false) {
+    report.run_medal = run;
+    report.hinted = hinted;
+    return report;
+}
+
 const ClearTextCase CLEAR_TEXT_CASES[] = {
     {"beats_previous_best",
-     {6.5942, 6.6, 7.25, Medal::Gold},
+     Earned({6.5942, 6.6, 7.25, Medal::Par}, Medal::Par),
      {QStringLiteral("Clear!"), QStringLiteral("タイム 6.5942秒"), QStringLiteral("パー 6.6秒"),
       QStringLiteral("これまでのベスト 7.25秒"), QStringLiteral("新記録!"),
-      QStringLiteral("金メダル")},
+      QStringLiteral("今回: パー"), QStringLiteral("ベスト: パー")},
      {QStringLiteral("初めてのクリア"), RED_TOO}},
     {"equals_previous_best",
-     {7.25, 6.6, 7.25, Medal::Silver},
+     Earned({7.25, 6.6, 7.25, Medal::Silver}, Medal::Silver),
      {QStringLiteral("タイム 7.25秒"), QStringLiteral("これまでのベスト 7.25秒"),
-      QStringLiteral("銀メダル")},
+      QStringLiteral("今回: 銀"), QStringLiteral("ベスト: 銀")},
      {QStringLiteral("新記録!"), QStringLiteral("初めてのクリア")}},
+    // This run's medal is its own, below the best of an earlier run.
+    {"slower_than_an_earlier_par_run",
+     Earned({6.8, 6.6, 6.5, Medal::Par}, Medal::Gold),
+     {QStringLiteral("今回: 金"), QStringLiteral("ベスト: パー")},
+     {QStringLiteral("新記録!"), QStringLiteral("今回: パー")}},
+    {"hinted_run_after_a_par_run",
+     Earned({6.5, 6.6, 6.5, Medal::Par}, Medal::Bronze, true),
+     {QStringLiteral("今回: 銅"), QStringLiteral("ベスト: パー"),
+      QStringLiteral("ヒントを見た走りです（メダルは銅まで）")},
+     {QStringLiteral("今回: パー"), QStringLiteral("今回: 金")}},
     {"first_clear_without_par",
-     {9.0, {}, {}, Medal::Bronze},
-     {QStringLiteral("タイム 9秒"), QStringLiteral("初めてのクリア"), QStringLiteral("銅メダル")},
+     Earned({9.0, {}, {}, Medal::Bronze}, Medal::Bronze),
+     {QStringLiteral("タイム 9秒"), QStringLiteral("初めてのクリア"), QStringLiteral("今回: 銅"),
+      QStringLiteral("ベスト: 銅")},
      {QStringLiteral("新記録!"), QStringLiteral("パー"), QStringLiteral("これまでのベスト")}},
     {"touched_red_at_the_goal",
-     {6.5942, 6.6, {}, Medal::Gold, true},
+     Earned({6.5942, 6.6, {}, Medal::Par, true}, Medal::Par),
      {QStringLiteral("初めてのクリア"), RED_TOO},
      {QStringLiteral("新記録!")}},
     // A watched run faster than the best is no record of the player's.
     {"watched_run",
-     {6.5942, 6.6, 7.25, Medal::Gold, false, true, true},
+     Earned({6.5942, 6.6, 7.25, Medal::Par, false, true, true}, Medal::Par),
      {QStringLiteral("タイム 6.5942秒"), QStringLiteral("パー 6.6秒"),
       QStringLiteral("再生した走りです（記録されません）")},
      {QStringLiteral("新記録!"), QStringLiteral("これまでのベスト"),
-      QStringLiteral("初めてのクリア"), QStringLiteral("金メダル")}},
+      QStringLiteral("初めてのクリア"), QStringLiteral("今回"), QStringLiteral("ベスト:")}},
 };
 
 class ClearDialogText : public ::testing::TestWithParam<ClearTextCase> {};

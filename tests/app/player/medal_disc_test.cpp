@@ -48,6 +48,22 @@ TEST_P(MedalDiscPaint, FillsTheDiscInTheMedalsColour) {
 INSTANTIATE_TEST_SUITE_P(Medals, MedalDiscPaint, ::testing::ValuesIn(MEDAL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The par medal is a gold disc of its own look: a white star in its middle.
+TEST(MedalDisc, TheParMedalIsAGoldDiscWithAStar) {
+    EXPECT_EQ(MedalText(Medal::Par), QStringLiteral("パー"));
+    const QRgb gold = qRgb(0xD4, 0xAF, 0x37);
+    EXPECT_EQ(MedalColor(Medal::Par).rgb(), gold);
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        PaintMedal(painter, QRectF(10, 10, 20, 20), Medal::Par);
+    }
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(image.pixel(20, 26), gold) << "between the star's lower points";
+    EXPECT_EQ(qAlpha(image.pixel(8, 20)), 0);
+}
+
 TEST(MedalDisc, NoMedalIsAHollowGreyCircle) {
     EXPECT_EQ(MedalText(Medal::None), QStringLiteral("—"));
     QImage image(40, 40, QImage::Format_ARGB32);
