@@ -10,6 +10,8 @@ inline constexpr MenuEntry PLAYER_COURSE_MENU[] = {
     {MenuEntryKind::Popup, QT_TRANSLATE_NOOP("zeph::Menus", "コース(&C)"), POPUP_COURSE, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "レベル一覧(&L)..."), ID_COURSE_LIST,
      0},
+    {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "コースを開く(&O)..."), ID_COURSE_OPEN,
+     0},
     {MenuEntryKind::Separator, "", 0, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "次のレベル(&N)"), ID_COURSE_NEXT, 0},
     {MenuEntryKind::Command, QT_TRANSLATE_NOOP("zeph::Menus", "前のレベル(&P)"), ID_COURSE_PREVIOUS,

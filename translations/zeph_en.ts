@@ -11,6 +11,22 @@
         <source>ヒントは見つかりませんでした</source>
         <translation>No hint found</translation>
     </message>
+    <message>
+        <source>別のレベルのキーファイルは使いません</source>
+        <translation>Key files of another level are not used</translation>
+    </message>
+    <message>
+        <source>コースを開く</source>
+        <translation>Open Course</translation>
+    </message>
+    <message>
+        <source>このフォルダーはコースになりません: %1</source>
+        <translation>This folder is no course: %1</translation>
+    </message>
+    <message>
+        <source>開けるレベルがありません</source>
+        <translation>no level can be opened</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CZephApp</name>
@@ -559,6 +575,21 @@
     <message>
         <source>ゆくえを表示(&amp;C)	F7</source>
         <translation>Show the &amp;Coast	F7</translation>
+    </message>
+    <message>
+        <source>コースを開く(&amp;O)...</source>
+        <translation>&amp;Open Course...</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::NotePanel</name>
+    <message>
+        <source>レベルの説明</source>
+        <translation>About the Level</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
