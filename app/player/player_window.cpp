@@ -289,6 +289,13 @@ void CPlayerWindow::ShowAbout() {
         if (note_panel_) note_panel_->hide();
         return;
     }
+    // Placed beside the window once it is up, from the event loop.
+    if (!frame_.isVisible()) {
+        QTimer::singleShot(0, this, [this, level = session_.level_count()] {
+            if (level == session_.level_count() && frame_.isVisible()) ShowAbout();
+        });
+        return;
+    }
     if (!note_panel_) {
         note_panel_ = new NotePanel(&frame_);
         connect(note_panel_, &NotePanel::dismissed, this,

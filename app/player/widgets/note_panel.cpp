@@ -24,7 +24,7 @@ NotePanel::NotePanel(QWidget* parent) : QWidget(parent, Qt::Tool) {
     QPushButton* close = AddButton(AddButtonRow(layout), tr("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
     close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &NotePanel::Dismiss);
     setFixedWidth(WIDTH);
 }
 
@@ -44,16 +44,22 @@ void NotePanel::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            close();
+            Dismiss();
             return;
         default:
             QWidget::keyPressEvent(event);
     }
 }
 
+void NotePanel::Dismiss() {
+    hide();
+    emit dismissed();
+}
+
 void NotePanel::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    emit dismissed();
+    // The close box, and not the main window's end taking its tool windows with it.
+    if (event->spontaneous()) emit dismissed();
 }
 
 void NotePanel::changeEvent(QEvent* event) {

@@ -9,7 +9,8 @@ namespace zeph {
 
 // A level's note at its start, with its title as the heading: a tool window beside its parent
 // (the main window), never modal and shown without taking the keys from the field. 閉じる and
-// the close box hide it and emit `dismissed`; Esc and Enter too while it has the keyboard.
+// the close box hide it and emit `dismissed`, and so do Esc and Enter while it has the keyboard;
+// the main window's end closes it without a word.
 class NotePanel final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ class NotePanel final : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    void Dismiss();
+
     QLabel* title_;
     QLabel* note_;
 };
