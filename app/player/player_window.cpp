@@ -289,6 +289,8 @@ void CPlayerWindow::ShowAbout() {
         if (note_panel_) note_panel_->hide();
         return;
     }
+    // The how-to page stands where the note would: the note follows once the page is closed.
+    if (how_to_ && how_to_->isVisible()) return;
     // Placed beside the window once it is up, from the event loop.
     if (!frame_.isVisible()) {
         QTimer::singleShot(0, this, [this, level = session_.level_count()] {
@@ -538,6 +540,9 @@ void CPlayerWindow::ShowHowToOnFirstStart() {
 void CPlayerWindow::ShowHowTo() {
     if (!how_to_) {
         how_to_ = new HowToPanel(&frame_);
+        // Once the page is hidden: it is still shown while it says it closes.
+        connect(how_to_, &HowToPanel::closed, this, &CPlayerWindow::ShowAbout,
+                Qt::QueuedConnection);
         const CourseCursor* cursor = session_.cursor();
         if (cursor != nullptr && cursor->size() > HOW_TO_LEVEL) {
             const std::string& level = cursor->course().levels[HOW_TO_LEVEL];
@@ -550,6 +555,7 @@ void CPlayerWindow::ShowHowTo() {
                                      how_to_->frameGeometry().size(), screen->availableGeometry()));
         }
     }
+    if (note_panel_) note_panel_->hide();
     // Shown without taking the keys from the field.
     how_to_->setAttribute(Qt::WA_ShowWithoutActivating);
     how_to_->show();

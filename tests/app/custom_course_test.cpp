@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "app/player/widgets/course_strip.h"
+#include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
 #include "app/player/widgets/note_panel.h"
 #include "model/scene_file.h"
@@ -38,6 +39,12 @@ Scene ShortShot(int offset) {
 
 class CustomCourseTest : public PlayerFixture {
   protected:
+    // The how-to page was seen at an earlier start: it does not come up.
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        std::ofstream(LocalPath(Path("zeph.ini"))) << "[Player]\nHowToShown=1\n";
+    }
+
     // Levels "a-one", "b-two", "c-three" in `folder` (made when missing), with an about file each
     // whose titles are "一 N" and "One N" and whose note is "ノート N" / "Note N".
     void WriteFolder(const QString& folder) {
@@ -106,6 +113,21 @@ TEST_F(CustomCourseTest, AClosedNoteStaysClosed) {
     app_.reset();
     Start(1, {"--course", LocalPath(QString::fromStdString(LevelIn("mine", 0)))});
     EXPECT_FALSE(NoteShown());
+}
+
+// On the first start the how-to page comes up where the note would stand: the note follows
+// once the page is closed.
+TEST_F(CustomCourseTest, TheNoteWaitsForTheHowToPage) {
+    std::filesystem::remove(LocalPath(Path("zeph.ini")));
+    WriteFolder("mine");
+    Start(1, {"--course", LocalPath(Path("mine"))});
+    ASSERT_NE(player().how_to(), nullptr);
+    EXPECT_TRUE(player().how_to()->isVisible());
+    EXPECT_FALSE(NoteShown());
+    player().how_to()->close();
+    Settle();
+    ASSERT_TRUE(NoteShown());
+    EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
 }
 
 // --course alone goes on with the course played last; when that folder is gone, with the
