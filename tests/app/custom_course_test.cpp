@@ -83,6 +83,9 @@ TEST_F(CustomCourseTest, AFolderIsACourseWithTitlesAndNotes) {
     EXPECT_TRUE(Strip().startsWith(QStringLiteral("1/3  One 1"))) << Strip().toStdString();
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("One 1 - Zeph"));
     EXPECT_EQ(player().note_panel()->Note(), QStringLiteral("Note 1"));
+    EXPECT_EQ(player().note_panel()->windowTitle(), QStringLiteral("About the Level"));
+    EXPECT_EQ(player().note_panel()->findChild<QPushButton*>("close")->text(),
+              QStringLiteral("Close"));
 
     ModalScript script;
     script.Expect<LevelListDialog>([](LevelListDialog* dialog) {

@@ -21,10 +21,10 @@ NotePanel::NotePanel(QWidget* parent) : QWidget(parent, Qt::Tool) {
     note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(title_);
     layout->addWidget(note_, 1);
-    QPushButton* close = AddButton(AddButtonRow(layout), tr("閉じる"), this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &NotePanel::Dismiss);
+    close_ = AddButton(AddButtonRow(layout), tr("閉じる"), this);
+    close_->setObjectName(QStringLiteral("close"));
+    close_->setFocusPolicy(Qt::NoFocus);
+    connect(close_, &QPushButton::clicked, this, &NotePanel::Dismiss);
     setFixedWidth(WIDTH);
 }
 
@@ -63,7 +63,10 @@ void NotePanel::closeEvent(QCloseEvent* event) {
 }
 
 void NotePanel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("レベルの説明"));
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("レベルの説明"));
+        close_->setText(tr("閉じる"));
+    }
     QWidget::changeEvent(event);
 }
 

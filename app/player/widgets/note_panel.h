@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace zeph {
 
@@ -38,6 +39,7 @@ class NotePanel final : public QWidget {
 
     QLabel* title_;
     QLabel* note_;
+    QPushButton* close_;
 };
 
 }  // namespace zeph
