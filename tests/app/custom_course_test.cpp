@@ -157,7 +157,7 @@ TEST_F(CustomCourseTest, TheCoursePlayedLastIsPlayedAgain) {
 }
 
 // A level named plays in the course whose list names it; in a folder whose list does not, or
-// without a list, alone, and its par beside it still counts.
+// without a list, alone, and its par and plan beside it still count.
 TEST_F(CustomCourseTest, ALevelPlaysInItsFoldersCourseOrAlone) {
     struct Case {
         const char* list;  // nullptr: none
@@ -174,6 +174,7 @@ TEST_F(CustomCourseTest, ALevelPlaysInItsFoldersCourseOrAlone) {
         const std::string level = LevelIn("mine", 1);
         std::ofstream(AboutPath(level)) << "[ja]\ntitle = 二 2\n";
         std::ofstream(ParSolutionPath(level)) << "# result " << ClearMessageText(9) << "\n";
+        std::ofstream(ForgivingPlanPath(level)) << "1 up down\n3 up up\n";
         std::filesystem::remove(LocalPath(Path("mine/course.txt")));
         if (c.list) std::ofstream(LocalPath(Path("mine/course.txt"))) << c.list;
         Start(1, {"--course", level});
@@ -181,6 +182,11 @@ TEST_F(CustomCourseTest, ALevelPlaysInItsFoldersCourseOrAlone) {
         EXPECT_TRUE(Strip().contains(QString::fromUtf8("パー 9秒"))) << Strip().toStdString();
         EXPECT_EQ(player().session().InCourse(), c.in_course) << Strip().toStdString();
         EXPECT_EQ(app_->QueryCommand(ID_COURSE_NEXT)->enabled, c.in_course);
+        // The plan beside it is the hint, at once: no search.
+        app_->OnCommand(ID_COURSE_HINT);
+        EXPECT_FALSE(player().searching_hint());
+        ASSERT_NE(player().hint(), nullptr);
+        EXPECT_EQ(player().layer().hint_marks().size(), 2u);
         app_.reset();
     }
 }

@@ -7,8 +7,8 @@ plan, the last with the par run of another level beside it.
 the window, in Japanese and with `--lang en` in English; the level list shows the titles;
 `zeph --course` alone goes on with that course. The first level's clear within 1.25 times its
 par earns more than bronze; 次へ goes through the three to the course-complete page; the last
-level's foreign par run is not used (bronze only) and said so once on stderr; コース >
-コースを開く… opens a folder dialog."""
+level's foreign par run is not used (bronze only) and said so once on stderr; ヒント draws the
+first level's forgiving plan; コース > コースを開く… opens a folder dialog."""
 
 import ctypes
 import os
@@ -62,6 +62,12 @@ def medal_pixels(shot, box):
     return {name: len([1 for y in range(box[1], box[1] + box[3])
                        for x in range(box[0], box[0] + box[2]) if shot.pixel(x, y) == colour])
             for name, colour in (("gold", GOLD), ("silver", SILVER), ("bronze", BRONZE))}
+
+
+def teal_pixels(shot, box):
+    """Pixels of the hint's faint teal, blended over the white field."""
+    return sum(1 for y in range(box[1], box[1] + box[3], 2) for x in range(box[0], box[0] + box[2])
+               if (lambda p: p[1] > p[0] + 25 and p[2] > p[0] + 20 and p[1] < 250)(shot.pixel(x, y)))
 
 
 def save(h, shot, name, box=None):
@@ -210,6 +216,14 @@ def flow(h):
     # last.
     app = h.start("--lang", "en", "--course")
     app.wait_title("Launch - Zeph")
+    # ヒント on the level with its forgiving plan beside it: the plan's path, at once.
+    x, y = app.screen(0, 0)
+    field = (x, y, 1000, 750)
+    app.key("alt+c")
+    e2e.xdotool("key", "h")
+    shot = app.wait_screen("hint", lambda s: teal_pixels(s, field) > 300,
+                           "the forgiving plan's path", 3)
+    save(h, shot, "hint_en", e2e.geometry(app.main))
     app.key("alt+c")
     e2e.xdotool("key", "p")
     app.wait_title("Push away - Zeph")
