@@ -580,6 +580,10 @@
         <source>コースを開く(&amp;O)...</source>
         <translation>&amp;Open Course...</translation>
     </message>
+    <message>
+        <source>レベルの説明(&amp;A)</source>
+        <translation>&amp;About the Level</translation>
+    </message>
 </context>
 <context>
     <name>zeph::NotePanel</name>

@@ -255,6 +255,7 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     UpdateCoast();
     TellOthersKeyFiles();
     RefreshStrip();
+    note_asked_ = false;
     ShowAbout();
     view_.ShowLayerChanges();
 }
@@ -285,12 +286,12 @@ void CPlayerWindow::ShowAbout() {
         progress.about ? std::optional(progress.about->In(English())) : std::nullopt;
     if (about && !about->title.empty()) frame_.UpdateTitle(ShownTitle());
     const bool note = about && !about->note.empty();
-    if (!note || IsNoteClosed(paths_.profile, progress.level_id)) {
+    if (!note || (!note_asked_ && IsNoteClosed(paths_.profile, progress.level_id))) {
         if (note_panel_) note_panel_->hide();
         return;
     }
     // The how-to page stands where the note would: the note follows once the page is closed.
-    if (how_to_ && how_to_->isVisible()) return;
+    if (!note_asked_ && how_to_ && how_to_->isVisible()) return;
     // Placed beside the window once it is up, from the event loop.
     if (!frame_.isVisible()) {
         QTimer::singleShot(0, this, [this, level = session_.level_count()] {
@@ -586,6 +587,9 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
     switch (id) {
         case ID_COURSE_OPEN:
             return CommandState{idle, std::nullopt};
+        case ID_COURSE_NOTE:
+            return CommandState{progress.about && !progress.about->In(English()).note.empty(),
+                                std::nullopt};
         case ID_COURSE_LIST:
         case ID_COURSE_NEXT:
         case ID_COURSE_PREVIOUS:
@@ -626,6 +630,10 @@ bool CPlayerWindow::OnCommand(int id) {
             return true;
         case ID_COURSE_OPEN:
             OnOpenCourse();
+            return true;
+        case ID_COURSE_NOTE:
+            note_asked_ = true;
+            ShowAbout();
             return true;
         case ID_COURSE_NEXT:
             if (cursor != nullptr) Go(cursor->Next());

@@ -166,6 +166,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     HowToPanel* how_to_ = nullptr;       // owned by the main window, made when first shown
     NotePanel* note_panel_ = nullptr;    // owned by the main window, made when first shown
     std::set<std::string> told_others_;  // the level files whose key files were told of
+    bool note_asked_ = false;  // コース > レベルの説明 for the open level: shown though closed once
     QString level_path_;
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;

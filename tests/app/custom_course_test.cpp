@@ -99,7 +99,8 @@ TEST_F(CustomCourseTest, AFolderIsACourseWithTitlesAndNotes) {
     ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 5000));
 }
 
-// A note closed stays closed for that level, at the next start too; the next level shows its own.
+// A note closed stays closed for that level, at the next start too, until asked for; the next
+// level shows its own.
 TEST_F(CustomCourseTest, AClosedNoteStaysClosed) {
     WriteFolder("mine");
     Start(1, {"--course", LocalPath(Path("mine"))});
@@ -116,6 +117,15 @@ TEST_F(CustomCourseTest, AClosedNoteStaysClosed) {
     app_.reset();
     Start(1, {"--course", LocalPath(QString::fromStdString(LevelIn("mine", 0)))});
     EXPECT_FALSE(NoteShown());
+    // コース > レベルの説明 shows it again on request; a level without a note has none to show.
+    ASSERT_TRUE(app_->QueryCommand(ID_COURSE_NOTE)->enabled);
+    app_->OnCommand(ID_COURSE_NOTE);
+    Settle();
+    ASSERT_TRUE(NoteShown());
+    EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
+    ASSERT_EQ(app_->OpenDocumentFile(WriteLevel("plain", 500)), CZephApp::OpenOutcome::Opened);
+    EXPECT_FALSE(NoteShown());
+    EXPECT_FALSE(app_->QueryCommand(ID_COURSE_NOTE)->enabled);
 }
 
 // On the first start the how-to page comes up where the note would stand: the note follows
