@@ -161,6 +161,10 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
             start_position = step.position;
             file_name = course->levels[*start_position];
         }
+        // A course named on the command line is the one `--course` alone goes on with.
+        if (course && !info.file_name.empty()) {
+            RememberCourseFolder(paths_.profile, QFile::decodeName(course->folder.c_str()));
+        }
     }
     // There is no object system to serve and nothing registered, and the program prints
     // nothing: such starts end at once.
@@ -220,13 +224,7 @@ std::optional<Course> CZephApp::ChooseCourse(const std::string& named, bool& ope
         course = ReadCourseFolder(QFile::encodeName(*last).toStdString(), last_error);
         if (!course) std::cerr << "zeph: the course played last: " << last_error << '\n';
     }
-    if (course) {
-        if (!named.empty()) {
-            RememberCourseFolder(paths_.profile, QFile::decodeName(course->folder.c_str()));
-        }
-        return course;
-    }
-    if (!named.empty()) return std::nullopt;
+    if (course || !named.empty()) return course;
     return ReadCourse(QFile::encodeName(paths_.levels).toStdString(), error);
 }
 
