@@ -12,6 +12,19 @@ std::optional<double> LevelProgress::best_time() const {
     return best->simulated_time;
 }
 
+std::string LevelProgress::ShownTitle(bool english) const {
+    if (about) {
+        std::string shown = about->In(english).title;
+        if (!shown.empty()) return shown;
+    }
+    return title.title;
+}
+
+std::string LevelProgress::NumberedTitle(bool english) const {
+    const std::string shown = ShownTitle(english);
+    return title.number.empty() ? shown : title.number + " " + shown;
+}
+
 LevelProgress ReadLevelProgress(const std::string& path, const std::optional<std::string>& store,
                                 bool with_par) {
     std::string level_id;
@@ -31,7 +44,13 @@ LevelProgress LevelProgressOf(const std::string& path, const std::string& level_
     level.path = path;
     level.level_id = level_id;
     level.title = TitleOfLevelName(CourseLevelName(path));
-    if (with_par) level.par = ReadPar(path, level_id);
+    if (with_par) {
+        level.par = ReadPar(path, level_id);
+        level.others_par = IsOtherLevelsKeyFile(ParSolutionPath(path), level_id);
+        level.others_plan = IsOtherLevelsKeyFile(ForgivingPlanPath(path), level_id);
+        std::string error;
+        level.about = ReadLevelAbout(path, error);
+    }
     if (store && !level_id.empty()) {
         const std::vector<StoredRun> runs = ListRuns(*store, level_id);
         if (!runs.empty()) level.best = runs.front();

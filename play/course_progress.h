@@ -7,6 +7,7 @@
 
 #include "model/course.h"
 #include "model/runs_store.h"
+#include "play/level_about.h"
 #include "play/level_info.h"
 #include "play/medal.h"
 
@@ -16,9 +17,13 @@ namespace zeph {
 // player's best clear from the runs store.
 struct LevelProgress {
     std::string path;
-    std::string level_id;  // empty when the file cannot be read as a level
-    LevelTitle title;      // from the file name
+    std::string level_id;             // empty when the file cannot be read as a level
+    LevelTitle title;                 // from the file name
+    std::optional<LevelAbout> about;  // its about file, when there is one that parses
     std::optional<double> par;
+    // The par run and the forgiving plan beside it that are another level's: not used.
+    bool others_par = false;
+    bool others_plan = false;
     std::optional<StoredRun> best;  // the fastest stored clear
     // The best any stored clear earns (MedalOfClear): a hinted clear counts as bronze at most,
     // so the fastest clear need not be the one that earns the medal.
@@ -26,10 +31,14 @@ struct LevelProgress {
 
     bool cleared() const { return best.has_value(); }
     std::optional<double> best_time() const;
+    // The title shown for a window in English or not: the about file's, else the file name's.
+    std::string ShownTitle(bool english) const;
+    // "03 blue pushes": the number from the file name before the shown title.
+    std::string NumberedTitle(bool english) const;
 };
 
-// One level: `with_par` for a course level (its par solution read beside it); a level outside the
-// course has none. Without a store, no best.
+// One level: `with_par` reads the files beside it (its par run, about file and whether its key
+// files are another level's); an untitled level has none. Without a store, no best.
 LevelProgress ReadLevelProgress(const std::string& path, const std::optional<std::string>& store,
                                 bool with_par);
 

@@ -67,6 +67,21 @@ std::optional<double> ReadPar(const std::string& level_path, const std::string& 
     return std::nullopt;
 }
 
+bool IsOtherLevelsKeyFile(const std::string& key_path, const std::string& level_id) {
+    std::string error;
+    const std::optional<KeyFile> file = ReadKeyFile(key_path, SymbolicLinks::Follow, error);
+    return file && IsOtherLevels(file->script.notes, level_id);
+}
+
+std::optional<KeyScript> ReadForgivingPlan(const std::string& level_path,
+                                           const std::string& level_id) {
+    std::string error;
+    std::optional<KeyFile> file =
+        ReadKeyFile(ForgivingPlanPath(level_path), SymbolicLinks::Follow, error);
+    if (!file || IsOtherLevels(file->script.notes, level_id)) return std::nullopt;
+    return std::move(file->script);
+}
+
 std::string SecondsText(double seconds) {
     std::string text = FormatNumber(seconds);
     // "12." reads as a sentence's end before "秒".

@@ -36,6 +36,15 @@ bool IsOtherLevels(const KeyScriptNotes& notes, const std::string& level_id);
 // level's (IsOtherLevels against `level_id`, the id of the level as it stands).
 std::optional<double> ReadPar(const std::string& level_path, const std::string& level_id);
 
+// Whether the key file at `key_path` is there, reads as a key file and is another level's
+// (IsOtherLevels against `level_id`).
+bool IsOtherLevelsKeyFile(const std::string& key_path, const std::string& level_id);
+
+// The level's forgiving plan, the hint of a level that has one beside it. nullopt when the file
+// is missing, cannot be read as a key file or is another level's.
+std::optional<KeyScript> ReadForgivingPlan(const std::string& level_path,
+                                           const std::string& level_id);
+
 // Seconds as the player's window shows them: six significant digits and "秒", as the end box
 // of a clear states them ("6.5942秒").
 std::string SecondsText(double seconds);

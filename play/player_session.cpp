@@ -12,13 +12,15 @@ PlayerSession::PlayerSession(std::optional<std::string> runs_store, std::optiona
     if (course) cursor_.emplace(std::move(*course));
 }
 
+void PlayerSession::SetCourse(Course course) { cursor_.emplace(std::move(course)); }
+
 void PlayerSession::LevelAttached(const std::string& path, const Scene& scene,
                                   const std::string& level_id,
                                   std::optional<std::size_t> position) {
     if (cursor_) cursor_->Opened(path, position);
     scene_ = scene;
     ++level_count_;
-    progress_ = LevelProgressOf(path, level_id, store_, InCourse());
+    progress_ = LevelProgressOf(path, level_id, store_, !path.empty());
     ReadGhost();
     current_ = {};
     last_attempt_ = {};
@@ -65,7 +67,7 @@ void PlayerSession::TickDone(double x, double y) {
 void PlayerSession::RunKept() {
     const std::optional<double> before = progress_.best_time();
     progress_ =
-        LevelProgressOf(progress_.path, progress_.level_id, store_, progress_.par.has_value());
+        LevelProgressOf(progress_.path, progress_.level_id, store_, !progress_.path.empty());
     if (progress_.best_time() != before) ReadGhost();
 }
 

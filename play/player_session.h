@@ -54,6 +54,8 @@ class PlayerSession {
 
     CourseCursor* cursor() { return cursor_ ? &*cursor_ : nullptr; }
     const CourseCursor* cursor() const { return cursor_ ? &*cursor_ : nullptr; }
+    // Another course: the open level is outside it until a step opens one of its levels.
+    void SetCourse(Course course);
     bool InCourse() const { return cursor_ && cursor_->position().has_value(); }
     const std::optional<std::string>& runs_store() const { return store_; }
 

@@ -59,6 +59,22 @@
         <source>再生中（キーファイル）</source>
         <translation>Replaying (key file)</translation>
     </message>
+    <message>
+        <source>別のレベルのキーファイルは使いません</source>
+        <translation>Key files of another level are not used</translation>
+    </message>
+    <message>
+        <source>コースを開く</source>
+        <translation>Open Course</translation>
+    </message>
+    <message>
+        <source>このフォルダーはコースになりません: %1</source>
+        <translation>This folder is no course: %1</translation>
+    </message>
+    <message>
+        <source>開けるレベルがありません</source>
+        <translation>no level can be opened</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CZephApp</name>
@@ -711,6 +727,25 @@
     <message>
         <source>粒子にかかる力(&amp;F)	F6</source>
         <translation>&amp;Force on Particle	F6</translation>
+    </message>
+    <message>
+        <source>コースを開く(&amp;O)...</source>
+        <translation>&amp;Open Course...</translation>
+    </message>
+    <message>
+        <source>レベルの説明(&amp;A)</source>
+        <translation>&amp;About the Level</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::NotePanel</name>
+    <message>
+        <source>レベルの説明</source>
+        <translation>About the Level</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -14,6 +17,7 @@
 
 #include "app/classic/ini_profile.h"
 #include "app/classic/main_frame.h"
+#include "app/classic/message_box.h"
 #include "app/classic/translated_text.h"
 #include "app/classic/zeph_view.h"
 #include "app/player/widgets/clear_dialog.h"
@@ -23,6 +27,7 @@
 #include "app/player/widgets/game_over_dialog.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
+#include "app/player/widgets/note_panel.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"
 #include "play/level_info.h"
@@ -101,6 +106,19 @@ constexpr const char* REPLAY_BEST_NOTE =
 constexpr const char* REPLAY_FILE_NOTE =
     QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "再生中（キーファイル）");
 
+// The strip's note for key files beside a level that were recorded on another level.
+constexpr const char* OTHERS_KEY_FILES =
+    QT_TRANSLATE_NOOP("zeph::CPlayerWindow", "別のレベルのキーファイルは使いません");
+
+// The profile's sections of the course played last and of the notes closed.
+const QString COURSE_SECTION = QStringLiteral("Course");
+const QString COURSE_FOLDER_KEY = QStringLiteral("Folder");
+const QString NOTES_SECTION = QStringLiteral("Notes");
+const QString NOTES_CLOSED_KEY = QStringLiteral("Closed");
+
+// Whether the interface is English now: the translations make their language the default locale.
+bool English() { return QLocale().language() == QLocale::English; }
+
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool FlagOf(const IniProfile& profile, const QString& key, bool by_default) {
@@ -123,7 +141,7 @@ std::vector<LevelRow> RowsOf(const CourseProgress& course) {
     std::vector<LevelRow> rows;
     for (const LevelProgress& level : course.levels) {
         rows.push_back({Text(level.title.number),
-                        Text(level.title.title),
+                        Text(level.ShownTitle(English())),
                         level.par,
                         level.best_time(),
                         level.medal,
@@ -157,7 +175,40 @@ QImage PictureOf(const std::string& level_path, const std::string& keys_path) {
     return image;
 }
 
+QStringList ClosedNotes(const IniProfile& profile) {
+    return profile.Value(NOTES_SECTION, NOTES_CLOSED_KEY)
+        .value_or(QString())
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 }  // namespace
+
+std::optional<QString> LastCourseFolder(const QString& profile) {
+    std::optional<QString> folder =
+        IniProfile::Read(profile).Value(COURSE_SECTION, COURSE_FOLDER_KEY);
+    if (folder && folder->isEmpty()) return std::nullopt;
+    return folder;
+}
+
+void RememberCourseFolder(const QString& profile, const QString& folder) {
+    IniProfile ini = IniProfile::Read(profile);
+    ini.SetSection(COURSE_SECTION, {{COURSE_FOLDER_KEY, QFileInfo(folder).absoluteFilePath()}});
+    ini.Write(profile);
+}
+
+bool IsNoteClosed(const QString& profile, const std::string& level_id) {
+    return ClosedNotes(IniProfile::Read(profile)).contains(QString::fromStdString(level_id));
+}
+
+void RememberNoteClosed(const QString& profile, const std::string& level_id) {
+    IniProfile ini = IniProfile::Read(profile);
+    QStringList closed = ClosedNotes(ini);
+    const QString id = QString::fromStdString(level_id);
+    if (id.isEmpty() || closed.contains(id)) return;
+    closed.push_back(id);
+    ini.SetSection(NOTES_SECTION, {{NOTES_CLOSED_KEY, closed.join(QLatin1Char(' '))}});
+    ini.Write(profile);
+}
 
 CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, PlayerHost& host,
                              PlayerPaths paths, std::optional<Course> course)
@@ -343,12 +394,66 @@ void CPlayerWindow::LevelAttached(const QString& path) {
     ForgetFieldPictures();
     UpdateCoast();
     UpdateForceArrow();
+    TellOthersKeyFiles();
     RefreshStrip();
+    note_asked_ = false;
+    ShowAbout();
     view_.ShowLayerChanges();
 }
 
 void CPlayerWindow::UpdateForceArrow() {
     layer_.SetForceArrow(force_on_, force_on_ ? FieldArrowTypical(world_.scene) : 0);
+}
+
+void CPlayerWindow::TellOthersKeyFiles() {
+    const LevelProgress& progress = session_.progress();
+    if (!progress.others_par && !progress.others_plan) return;
+    if (!told_others_.insert(progress.path).second) return;
+    const std::pair<bool, std::string> files[] = {
+        {progress.others_par, ParSolutionPath(progress.path)},
+        {progress.others_plan, ForgivingPlanPath(progress.path)}};
+    for (const auto& [others, path] : files) {
+        if (others) {
+            std::cerr << "zeph: " << path << ": recorded on another level; not used\n";
+        }
+    }
+    strip_note_ = OTHERS_KEY_FILES;
+}
+
+QString CPlayerWindow::ShownTitle() const {
+    if (level_path_.isEmpty()) return TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
+    return Text(session_.progress().NumberedTitle(English()));
+}
+
+void CPlayerWindow::ShowAbout() {
+    const LevelProgress& progress = session_.progress();
+    const std::optional<AboutText> about =
+        progress.about ? std::optional(progress.about->In(English())) : std::nullopt;
+    if (about && !about->title.empty()) frame_.UpdateTitle(ShownTitle());
+    const bool note = about && !about->note.empty();
+    if (!note || (!note_asked_ && IsNoteClosed(paths_.profile, progress.level_id))) {
+        if (note_panel_) note_panel_->hide();
+        return;
+    }
+    // The how-to page stands where the note would: the note follows once the page is closed.
+    if (!note_asked_ && how_to_ && how_to_->isVisible()) return;
+    // Placed beside the window once it is up, from the event loop.
+    if (!frame_.isVisible()) {
+        QTimer::singleShot(0, this, [this, level = session_.level_count()] {
+            if (level == session_.level_count() && frame_.isVisible()) ShowAbout();
+        });
+        return;
+    }
+    if (!note_panel_) {
+        note_panel_ = new NotePanel(&frame_);
+        connect(note_panel_, &NotePanel::dismissed, this,
+                [this] { RememberNoteClosed(paths_.profile, session_.progress().level_id); });
+    }
+    note_panel_->SetNote(ShownTitle(), Text(about->note));
+    if (!note_panel_->isVisible()) PlaceBesideField(*note_panel_);
+    note_panel_->setAttribute(Qt::WA_ShowWithoutActivating);
+    note_panel_->show();
+    note_panel_->raise();
 }
 
 void CPlayerWindow::ShowTracks() {
@@ -397,10 +502,11 @@ void CPlayerWindow::FinishHintSearch() {
 }
 
 void CPlayerWindow::OnHint() {
-    // A course level has its forgiving plan beside it; any other level is searched.
-    if (session_.InCourse()) {
+    // A level with its own forgiving plan beside it has it as the hint; any other is searched.
+    const LevelProgress& progress = session_.progress();
+    if (!progress.path.empty()) {
         if (const std::optional<KeyScript> plan =
-                ReadKeyFileQuietly(ForgivingPlanPath(session_.progress().path))) {
+                ReadForgivingPlan(progress.path, progress.level_id)) {
             session_.HintFound(session_.level_count(), plan->events);
             ShowHint();
             return;
@@ -567,9 +673,7 @@ void CPlayerWindow::RefreshStrip() {
         content.position = Text(PositionText(*cursor->position(), cursor->size()));
     }
     const LevelProgress& progress = session_.progress();
-    const LevelTitle& title = progress.title;
-    content.title = Text(title.number.empty() ? title.title : title.number + " " + title.title);
-    if (level_path_.isEmpty()) content.title = TranslatedText(STRING_TEXT_CONTEXT, UNTITLED_TITLE);
+    content.title = ShownTitle();
     content.par = progress.par;
     content.best = progress.best_time();
     content.medal = progress.medal;
@@ -610,6 +714,9 @@ void CPlayerWindow::ShowHowToOnFirstStart() {
 void CPlayerWindow::ShowHowTo() {
     if (!how_to_) {
         how_to_ = new HowToPanel(&frame_);
+        // Once the page is hidden: it is still shown while it says it closes.
+        connect(how_to_, &HowToPanel::closed, this, &CPlayerWindow::ShowAbout,
+                Qt::QueuedConnection);
         const CourseCursor* cursor = session_.cursor();
         if (cursor != nullptr && cursor->size() > HOW_TO_LEVEL) {
             const std::string& level = cursor->course().levels[HOW_TO_LEVEL];
@@ -618,6 +725,7 @@ void CPlayerWindow::ShowHowTo() {
         // Placed once: where the player moves it, it stays.
         PlaceHowTo();
     }
+    if (note_panel_) note_panel_->hide();
     // Shown without taking the keys from the field.
     how_to_->setAttribute(Qt::WA_ShowWithoutActivating);
     how_to_->show();
@@ -633,6 +741,12 @@ void CPlayerWindow::PlaceHowTo() {
     // A screen lower or narrower than the page gets a panel that scrolls, its frame included.
     const QSize frame_extra = how_to_->frameGeometry().size() - how_to_->size();
     how_to_->resize(how_to_->size().boundedTo(available.size() - frame_extra));
+    PlaceBesideField(*how_to_);
+}
+
+void CPlayerWindow::PlaceBesideField(QWidget& panel) const {
+    const QScreen* screen = frame_.screen();
+    if (screen == nullptr) return;
     const double scale = view_.Scale();
     const QPoint origin = view_.mapToGlobal(QPoint(0, 0));
     const QRect field(origin, QSize(static_cast<int>(FIELD_WIDTH * scale),
@@ -642,13 +756,17 @@ void CPlayerWindow::PlaceHowTo() {
     const double radius = std::abs(goal.radius) * scale + 2;
     const QRect goal_box =
         QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
-    how_to_->move(HowToPlace(frame_.frameGeometry(), field, goal_box,
-                             how_to_->frameGeometry().size(), available));
+    panel.move(HowToPlace(frame_.frameGeometry(), field, goal_box, panel.frameGeometry().size(),
+                          screen->availableGeometry()));
 }
 
 void CPlayerWindow::LanguageChanged() {
     TranslateRunMenu();
     RefreshStrip();
+    if (note_panel_ && note_panel_->isVisible())
+        ShowAbout();
+    else if (session_.progress().about)
+        frame_.UpdateTitle(ShownTitle());
     ForgetFieldPictures();  // the arrows' legend is in words
     if (!how_to_) return;
     const bool shown = how_to_->isVisible();
@@ -665,6 +783,11 @@ std::optional<CommandState> CPlayerWindow::QueryCommand(int id) const {
     const bool course = session_.cursor() != nullptr;
     const LevelProgress& progress = session_.progress();
     switch (id) {
+        case ID_COURSE_OPEN:
+            return CommandState{idle, std::nullopt};
+        case ID_COURSE_NOTE:
+            return CommandState{progress.about && !progress.about->In(English()).note.empty(),
+                                std::nullopt};
         case ID_COURSE_LIST:
         case ID_COURSE_NEXT:
         case ID_COURSE_PREVIOUS:
@@ -703,6 +826,13 @@ bool CPlayerWindow::OnCommand(int id) {
     switch (id) {
         case ID_COURSE_LIST:
             OnCourseList();
+            return true;
+        case ID_COURSE_OPEN:
+            OnOpenCourse();
+            return true;
+        case ID_COURSE_NOTE:
+            note_asked_ = true;
+            ShowAbout();
             return true;
         case ID_COURSE_NEXT:
             if (cursor != nullptr) Go(cursor->Next());
@@ -772,6 +902,36 @@ void CPlayerWindow::OnCourseList() {
     if (const std::optional<int> chosen = dialog.chosen()) {
         Go(cursor->GoTo(static_cast<std::size_t>(*chosen)));
     }
+}
+
+void CPlayerWindow::OnOpenCourse() {
+    QString start = LastCourseFolder(paths_.profile).value_or(QString());
+    if (const CourseCursor* cursor = session_.cursor(); cursor && start.isEmpty()) {
+        start = QString::fromLocal8Bit(cursor->course().folder.c_str());
+    }
+    const QString folder = QFileDialog::getExistingDirectory(&frame_, tr("コースを開く"), start);
+    if (folder.isEmpty()) return;
+    std::string error;
+    std::optional<Course> course = ReadCourseFolder(QFile::encodeName(folder).toStdString(), error);
+    if (!course) {
+        ShowMessageBox(&frame_, tr("このフォルダーはコースになりません: %1").arg(Text(error)),
+                       MessageIcon::Warning);
+        return;
+    }
+    const CourseCursor::Step step =
+        CourseCursor(*course).GoTo(FirstUnclearedLevel(*course, paths_.runs_store));
+    if (!step.position) {
+        TellSkipped(step.skipped);
+        ShowMessageBox(
+            &frame_,
+            tr("このフォルダーはコースになりません: %1").arg(tr("開けるレベルがありません")),
+            MessageIcon::Warning);
+        return;
+    }
+    RememberCourseFolder(paths_.profile, folder);
+    session_.SetCourse(std::move(*course));
+    session_.cursor()->Opened(session_.progress().path);
+    Go(step);
 }
 
 void CPlayerWindow::Watch(RunKind kind, const std::string& key_file) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ namespace zeph {
 class CMainFrame;
 class CourseStrip;
 class HowToPanel;
+class NotePanel;
 
 // What the player's window asks of the application.
 class PlayerHost {
@@ -54,6 +56,16 @@ struct PlayerPaths {
     std::optional<std::string> runs_store;  // nullopt: none
     QString profile;                        // the [Player] section holds its settings
 };
+
+// The course played last, kept in the profile's section [Course] as "Folder=PATH" (an absolute
+// path); nullopt when none is kept.
+std::optional<QString> LastCourseFolder(const QString& profile);
+void RememberCourseFolder(const QString& profile, const QString& folder);
+
+// The levels whose note the player closed, by level id, kept in the profile's section [Notes]
+// as "Closed=ID ID ...": an edited level is a level of its own and shows its note again.
+bool IsNoteClosed(const QString& profile, const std::string& level_id);
+void RememberNoteClosed(const QString& profile, const std::string& level_id);
 
 // The player's window (`zeph --course`): the classic window's field picture with the player's
 // layer over it, the course strip, the Clear and Game Over dialogs, the course menu, ghosts, the
@@ -98,6 +110,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     const Track& last_attempt() const { return session_.last_attempt(); }
     CourseStrip* strip() const { return strip_; }
     HowToPanel* how_to() const { return how_to_; }
+    NotePanel* note_panel() const { return note_panel_; }
     bool ghosts() const { return ghosts_; }
     const PlayerLayer& layer() const { return layer_; }
     bool view_on(int command) const;
@@ -136,6 +149,16 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void ShowTracks();
     void SaveSettings() const;
     void OnCourseList();
+    // コース > コースを開く…: a folder's course (ReadCourseFolder), remembered, from its first
+    // level not cleared; a folder that holds none is told in a box and changes nothing.
+    void OnOpenCourse();
+    // The title shown for the open level in the window's language, as the strip shows it.
+    QString ShownTitle() const;
+    // The level's note at its start, unless the player closed it once; the window's title from
+    // the level's about file.
+    void ShowAbout();
+    // Key files beside the level that are another level's: told once per level.
+    void TellOthersKeyFiles();
     // Opens the level a step of the course leads to, from the event loop; the levels passed over
     // are told on stderr.
     void Go(const CourseCursor::Step& step);
@@ -147,6 +170,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // Sizes the how-to page to the screen and places it beside the field, or over the field's
     // side away from the goal.
     void PlaceHowTo();
+    // Beside the window, or over the side of the field away from the goal (HowToPlace).
+    void PlaceBesideField(QWidget& panel) const;
     // The pictures of the views that are on, made for the open level on the worker thread when
     // missing; those at hand go to the layer at once.
     void UpdateFieldViews();
@@ -164,8 +189,11 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     PlayerPaths paths_;
     PlayerSession session_;
     PlayerLayer layer_;
-    CourseStrip* strip_ = nullptr;  // owned by the status bar
-    HowToPanel* how_to_ = nullptr;  // owned by the main window, made when first shown
+    CourseStrip* strip_ = nullptr;       // owned by the status bar
+    HowToPanel* how_to_ = nullptr;       // owned by the main window, made when first shown
+    NotePanel* note_panel_ = nullptr;    // owned by the main window, made when first shown
+    std::set<std::string> told_others_;  // the level files whose key files were told of
+    bool note_asked_ = false;  // コース > レベルの説明 for the open level: shown though closed once
     QString level_path_;
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/classic/about_dlg.h"
@@ -133,14 +135,20 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
             std::cerr << "zeph: --course takes at most one LEVEL\n";
             return StartResult::ExitUsage;
         }
-        course = ReadCourse(paths_.levels.toLocal8Bit().toStdString(), error);
+        bool opens_folder = false;
+        course = ChooseCourse(file_name, opens_folder, error);
         if (!course && !opens_level) {
             std::cerr << "zeph: no course: " << error << '\n';
             return StartResult::ExitUsage;
         }
-        // A level named on the command line opens in the player's window without a course.
-        if (!course) std::cerr << "zeph: no course: " << error << '\n';
-        if (course && !opens_level) {
+        if (opens_folder) {
+            if (!course) {
+                std::cerr << "zeph: no course: " << error << '\n';
+                return StartResult::ExitUsage;
+            }
+            file_name.clear();
+        }
+        if (course && file_name.empty()) {
             const CourseCursor::Step step =
                 CourseCursor(*course).GoTo(FirstUnclearedLevel(*course, paths_.runs_store));
             if (!step.position) {
@@ -150,6 +158,10 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
             for (const std::string& line : step.skipped) std::cerr << "zeph: " << line << '\n';
             start_position = step.position;
             file_name = course->levels[*start_position];
+        }
+        // A course named on the command line is the one `--course` alone goes on with.
+        if (course && !info.file_name.empty()) {
+            RememberCourseFolder(paths_.profile, QFile::decodeName(course->folder.c_str()));
         }
     }
     // There is no object system to serve and nothing registered, and the program prints
@@ -192,6 +204,26 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     if (replay) StartReplay(*options->replay_key_file, std::move(*replay));
     if (player_) player_->ShowHowToOnFirstStart();
     return StartResult::Running;
+}
+
+std::optional<Course> CZephApp::ChooseCourse(const std::string& named, bool& opens_folder,
+                                             std::string& error) const {
+    // A folder named is its course; a level named plays in the course whose list names it, else
+    // alone; nothing named goes on with the course played last, else the installed one.
+    std::error_code ec;
+    opens_folder = !named.empty() && std::filesystem::is_directory(named, ec);
+    std::optional<Course> course;
+    if (opens_folder) {
+        course = ReadCourseFolder(named, error);
+    } else if (!named.empty()) {
+        course = CourseOfLevel(named);
+    } else if (const std::optional<QString> last = LastCourseFolder(paths_.profile)) {
+        std::string last_error;
+        course = ReadCourseFolder(QFile::encodeName(*last).toStdString(), last_error);
+        if (!course) std::cerr << "zeph: the course played last: " << last_error << '\n';
+    }
+    if (course || !named.empty()) return course;
+    return ReadCourse(QFile::encodeName(paths_.levels).toStdString(), error);
 }
 
 void CZephApp::StartReplay(const std::string& key_file, KeyScript script) {

@@ -112,6 +112,11 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     void OnViewStatusBar();
     void StartReplay(const std::string& key_file, KeyScript script);
     void CreatePlayerWindow(std::optional<Course> course);
+    // The course of `--course [FOLDER | LEVEL]` (`named` empty without one); `opens_folder` when
+    // `named` is a folder. nullopt with `error` when no course can be read (a level outside any
+    // list has none, and no error).
+    std::optional<Course> ChooseCourse(const std::string& named, bool& opens_folder,
+                                       std::string& error) const;
 
     // PlayerHost
     bool OpenLevel(const QString& path) override;

@@ -8,17 +8,17 @@ import zeph_e2e as e2e
 
 def flow(h):
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     app.key("F5")
     box = app.wait_window("Clear!", 40)
     app.wait_screen("first_cleared", lambda shot: True)
     app.answer(box, "Return")
-    app.wait_title("02-one-key - Zeph")
+    app.wait_title("02 ひとつのキー - Zeph")
     app.wait_screen("second_level", lambda shot: True)
     app.quit()
 
     again = h.start("--course")
-    again.wait_title("02-one-key - Zeph")
+    again.wait_title("02 ひとつのキー - Zeph")
     again.quit()
 
 

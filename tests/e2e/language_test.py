@@ -133,7 +133,7 @@ def flow_clear(h):
 
 def flow_switch(h):
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     e2e.close_how_to(app)
     japanese = Window(h, app, "japanese")
     help_menu = app.menu_count - 1
@@ -184,7 +184,7 @@ def flow_switch(h):
 
     # The next start is in English: the choice is the user's.
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 First flight - Zeph")
     again = Window(h, app, "restarted")
     if again.bar != english.bar:
         e2e.fail("the next start's menu bar is not the English one (%s)" % again.shot.path)

@@ -126,7 +126,7 @@ def flow_start(h):
     if os.path.exists(profile) or os.listdir(h.data):
         e2e.fail("the flow does not start from an empty data folder and profile")
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     panel = app.wait_window("遊び方")
     shot = app.wait_screen("start", lambda s: marker_centre(app, s) is not None)
     px, py, pw, ph = e2e.geometry(panel)
@@ -192,7 +192,7 @@ def flow_start(h):
 def flow_marker(h):
     how_to_seen(h)
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     before = app.wait_screen("before_run", lambda s: marker_centre(app, s) is not None)
     cx, cy = marker_centre(app, before)
     if abs(cx - FIRST_START) > 0.5 or abs(cy - FIRST_ROW) > 0.5:
@@ -239,7 +239,7 @@ def medal_pixels(shot, box):
 
 def flow_clear(h):
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     e2e.close_how_to(app)
     app.key("F5")
     box = app.wait_window("Clear!", 40)
@@ -253,7 +253,7 @@ def flow_clear(h):
         e2e.fail("the Clear dialog shows more than the bronze medal: %r (%s)" % (medals,
                                                                                   shot.path))
     app.answer(box, "Return")
-    app.wait_title("02-one-key - Zeph")
+    app.wait_title("02 ひとつのキー - Zeph")
     listed = h.cli_run_command("runs", course_level(h, "01-first-flight"))
     if len(listed.splitlines()) != 1 or not listed.startswith("7.278"):
         e2e.fail("zeph-cli runs lists for level 01:\n%s" % listed)
@@ -273,7 +273,7 @@ def flow_clear(h):
     e2e.xdotool("key", "Home")
     e2e.xdotool("key", "Return")
     app.wait_closed(window, "the level list")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     app.quit()
 
 
@@ -371,7 +371,7 @@ def ghost_parts(app, shot):
 
 def flow_ghost(h):
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     e2e.close_how_to(app)
     # The first run: no clear yet, no ghost.
     app.key("F5")
@@ -422,7 +422,7 @@ def flow_hint(h):
     import glob
     how_to_seen(h)
     app = h.start("--course", course_level(h, "11-slalom"))
-    app.wait_title("11-slalom - Zeph")
+    app.wait_title("11 スラローム - Zeph")
     field = field_box(app, 0, 0, *FIELD)
     before = app.wait_screen("before_hint", lambda s: True)
     if len(matching(before, field, teal)) > 20:
@@ -494,7 +494,7 @@ def flow_views(h):
 
 def flow_kept(h):
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     e2e.close_how_to(app)
     app.key("F5")
     app.wait_window("Clear!", 40)
@@ -509,12 +509,12 @@ def flow_watched(h):
     how_to_seen(h)
     last = course_level(h, "20-finale")
     app = h.start("--course", last, "--replay", last + ".keys")
-    app.wait_title("20-finale - Zeph")
+    app.wait_title("20 フィナーレ - Zeph")
     box = app.wait_window("Clear!", 60)
     # Enter: there is no 次へ after a watched run; もう一度 starts a run of the player's.
     app.answer(box, "Return")
     app.expect_no_window("コース完走", 2)
-    app.wait_title("20-finale - Zeph")
+    app.wait_title("20 フィナーレ - Zeph")
     app.quit()
 
 

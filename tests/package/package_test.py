@@ -149,8 +149,10 @@ def check_same_files(names, source_folder, folder):
 
 
 def key_files(course):
-    """The par solution and the forgiving plan of each course level, named as beside it."""
-    return sorted({stem + suffix for stem in course for suffix in (".keys", ".easy.keys")})
+    """The par solution, the forgiving plan and the about file of each course level, named as
+    beside it."""
+    return sorted({stem + suffix for stem in course
+                   for suffix in (".keys", ".easy.keys", ".about")})
 
 
 def check_metainfo_license(path):

@@ -229,6 +229,81 @@ TEST_F(CourseProgressTest, OutsideTheCourseEditedOrUnreadableLevels) {
     EXPECT_EQ(ReadLevelProgress(missing, store_, true).title.title, "missing");
 }
 
+// What lies beside a level, each file present or not, its own or another level's: the par, the
+// forgiving plan, the shown title in either language and the notes of key files not used.
+struct Beside {
+    const char* name;
+    const char* keys;  // nullptr: no file; "OWN"/"OTHER" in a "# level" note stand for the ids
+    const char* plan;
+    const char* about;
+    std::optional<double> par;
+    bool others_par;
+    bool others_plan;
+    const char* ja;
+    const char* en;
+};
+
+void PrintTo(const Beside& c, std::ostream* os) { *os << c.name; }
+
+const Beside BESIDE[] = {
+    {"Nothing", nullptr, nullptr, nullptr, std::nullopt, false, false, "fast shot", "fast shot"},
+    {"OwnFiles", "# level OWN\n# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n", "# level OWN\n",
+     "[ja]\ntitle = 速い一発\n[en]\ntitle = A fast shot\n", 2.5, false, false, "速い一発",
+     "A fast shot"},
+    {"NoLevelNote", "# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n", "1 up down\n", nullptr, 2.5, false,
+     false, "fast shot", "fast shot"},
+    {"AnotherLevelsKeys", "# level OTHER\n# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n",
+     "# level OWN\n", nullptr, std::nullopt, true, false, "fast shot", "fast shot"},
+    {"AnotherLevelsPlan", "# level OWN\n# result Clear! おめでとう  ﾀｲﾑ : 2.5秒\n",
+     "# level OTHER\n1 up down\n", nullptr, 2.5, false, true, "fast shot", "fast shot"},
+    {"OnlyAJapaneseTitle", nullptr, nullptr, "[ja]\ntitle = 速い一発\nnote = 押すだけ\n",
+     std::nullopt, false, false, "速い一発", "速い一発"},
+    {"ADamagedAboutFile", nullptr, nullptr, "title = outside a section\n", std::nullopt, false,
+     false, "fast shot", "fast shot"},
+};
+
+class BesideALevel : public CourseProgressTest, public testing::WithParamInterface<Beside> {};
+
+std::string WithIds(std::string text, const std::string& own, const std::string& other) {
+    for (const auto& [from, to] : {std::pair{std::string("OWN"), own}, {"OTHER", other}}) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
+            text.replace(at, from.size(), to);
+        }
+    }
+    return text;
+}
+
+TEST_P(BesideALevel, IsUsedOnlyWhenItIsTheLevelsOwn) {
+    const Beside& c = GetParam();
+    const Scene shot = StraightShot(200);
+    const std::string path = WriteLevel("01-fast-shot", shot);
+    const std::string own = LevelId(shot);
+    const std::string other = LevelId(StraightShot(100));
+    if (c.keys) test::WriteText(ParSolutionPath(path), WithIds(c.keys, own, other));
+    if (c.plan) test::WriteText(ForgivingPlanPath(path), WithIds(c.plan, own, other));
+    if (c.about) test::WriteText(AboutPath(path), c.about);
+
+    // Beside a level played alone as beside a course's.
+    const LevelProgress level = ReadLevelProgress(path, store_, true);
+    EXPECT_EQ(level.par, c.par);
+    EXPECT_EQ(level.others_par, c.others_par);
+    EXPECT_EQ(level.others_plan, c.others_plan);
+    EXPECT_EQ(ReadForgivingPlan(path, own).has_value(), c.plan != nullptr && !c.others_plan);
+    EXPECT_EQ(level.ShownTitle(false), c.ja);
+    EXPECT_EQ(level.ShownTitle(true), c.en);
+    EXPECT_EQ(level.NumberedTitle(true), std::string("01 ") + c.en);
+
+    const LevelProgress untitled = ReadLevelProgress(path, store_, false);
+    EXPECT_EQ(untitled.par, std::nullopt);
+    EXPECT_FALSE(untitled.about);
+    EXPECT_FALSE(untitled.others_par || untitled.others_plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BesideALevel, testing::ValuesIn(BESIDE),
+                         [](const testing::TestParamInfo<Beside>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(PositionText, CountsFromOne) {
     EXPECT_EQ(PositionText(0, 20), "1/20");
     EXPECT_EQ(PositionText(2, 20), "3/20");

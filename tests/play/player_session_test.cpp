@@ -276,5 +276,30 @@ TEST_F(PlayerSessionTest, AnAssistedRunIsCappedAsAHintedOne) {
     EXPECT_FALSE(session_.ReportClear(2.0, false).assisted);
 }
 
+// A level played alone has the par beside it as a course's level has; a course opened later
+// takes the open level in only when a step opens one of its levels.
+TEST(PlayerSessionAlone, HasTheParBesideItsLevelAndTakesACourseLater) {
+    const CourseFolder folder(2);
+    test::WriteText(ParSolutionPath(folder.Level(1)), "# result " + ClearMessageText(2.5) + "\n");
+    PlayerSession session(folder.Store(), std::nullopt);
+    const OpenResult opened = ReadLevelFile(folder.Level(1));
+    ASSERT_TRUE(opened.level);
+    const Scene& scene = opened.level->scene;
+    session.LevelAttached(folder.Level(1), scene, LevelId(scene));
+    EXPECT_EQ(session.cursor(), nullptr);
+    EXPECT_EQ(session.progress().par, 2.5);
+    EXPECT_EQ(session.ReportClear(2.5, false).run_medal, Medal::Par);
+    EXPECT_FALSE(session.ReportClear(2.5, false).has_next);
+
+    session.SetCourse(folder.Read());
+    ASSERT_NE(session.cursor(), nullptr);
+    EXPECT_FALSE(session.InCourse());
+    EXPECT_EQ(session.cursor()->Next().position, 0u);
+    session.LevelAttached(folder.Level(2), scene, LevelId(scene), 1);
+    EXPECT_TRUE(session.InCourse());
+    EXPECT_EQ(session.cursor()->position(), 1u);
+    EXPECT_EQ(session.progress().par, std::nullopt);
+}
+
 }  // namespace
 }  // namespace zeph
