@@ -165,7 +165,7 @@ def start_scaled(h, *args):
 def flow_how_to(h):
     width, height = h.screen_size
     app = start_scaled(h, "--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     panel = app.wait_window("遊び方")
     # Painted: the goal's green shows beside the page.
     shot = app.wait_screen("how_to", lambda s: green_pixels(s, e2e.geometry(app.main)) > 500)

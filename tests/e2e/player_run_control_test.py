@@ -99,7 +99,7 @@ def cpu_seconds(pid):
 def flow_enter(h):
     how_to_seen(h)
     app = h.start("--course")
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 はじめての飛行 - Zeph")
     app.focus()
     e2e.xdotool("keydown", "Right")
     try:
@@ -119,7 +119,7 @@ def flow_enter(h):
     finally:
         e2e.xdotool("keyup", "Right")
     app.wait_closed(box, "the Clear dialog")
-    app.wait_title("02-one-key - Zeph")
+    app.wait_title("02 ひとつのキー - Zeph")
     app.quit()
 
 
@@ -252,7 +252,7 @@ def watch_par(h, app, name, lang):
 def flow_slow(h, lang=()):
     how_to_seen(h)
     app = h.start("--course", *lang)
-    app.wait_title("01-first-flight - Zeph")
+    app.wait_title("01 First flight - Zeph" if lang else "01 はじめての飛行 - Zeph")
     full, full_dialog = watch_par(h, app, "replay_full_speed", lang)
     app.key("2")
     half, half_dialog = watch_par(h, app, "replay_half_speed", lang)
