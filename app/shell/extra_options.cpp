@@ -18,7 +18,7 @@ constexpr const char* END_OF_OPTIONS = "--";
 
 constexpr const char* USAGE_LINES[] = {
     "zeph [--lang en|ja] [LEVEL]",
-    "zeph --course [LEVEL [--replay KEYFILE]]",
+    "zeph --course [FOLDER | LEVEL [--replay KEYFILE]]",
     "zeph --replay KEYFILE LEVEL",
 };
 
@@ -29,7 +29,9 @@ struct OptionHelp {
 
 constexpr OptionHelp OPTION_HELP[] = {
     {"LEVEL", "open this level file (without it, an empty level)"},
-    {"--course [LEVEL]", "play the course from its first level not cleared, or LEVEL"},
+    {"--course [FOLDER|LEVEL]",
+     "play a course from its first level not cleared: the one played last, FOLDER's, or LEVEL "
+     "(in its folder's course when its course.txt lists it)"},
     {"--replay KEYFILE", "LEVEL replays the key file once"},
     {"--lang en|ja", "the interface's language for this start"},
     {"--help", "print this help and exit"},

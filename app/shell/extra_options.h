@@ -10,14 +10,15 @@
 namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
-// level replays the key file), "--course" (the player's window, on the course of levels from the
-// first not cleared, or on the level named), "--lang en|ja" (the interface's language for this
-// start, whatever the profile holds), "--help" and "--version" (HelpText or VersionText is
-// printed and the program ends, before any window or display; they may come more than once).
-// They are taken out of the arguments wherever they stand before "--", which ends them as in
-// zeph-cli: "--" and everything after it go to `rest` as they are, even "--course". `rest` is
-// the ordinary command line, in which any other argument beginning with "-" (the "--" too) stays
-// a switch of the shell's, so the classic command line reads as it always has.
+// level replays the key file), "--course" (the player's window: on the course played last, or on
+// the course of the folder named, from its first level not cleared, or on the level named), "--lang
+// en|ja" (the interface's language for this start, whatever the profile holds), "--help" and
+// "--version" (HelpText or VersionText is printed and the program ends, before any window or
+// display; they may come more than once). They are taken out of the arguments wherever they stand
+// before "--", which ends them as in zeph-cli: "--" and everything after it go to `rest` as they
+// are, even "--course". `rest` is the ordinary command line, in which any other argument beginning
+// with "-" (the "--" too) stays a switch of the shell's, so the classic command line reads as it
+// always has.
 struct ExtraOptions {
     std::optional<std::string> replay_key_file;
     bool course = false;
