@@ -10,7 +10,7 @@ L.easy.keys): the output of `run --keys`, of `trace --keys --every 1` and of `re
 the forces, and `solve --jobs 1 --seed 1` (its printed lines and the plan it writes). A command's
 exit status is kept with its output. The solve's wall times and rates are the only parts that
 change from one run to the next: they are replaced by `#`, and its progress lines on stderr left
-out, before the lines are written.
+out, before the lines are written. `--path` selects the sub-step path zeph-cli runs on.
 
 `compare` lists every file that differs or is missing on one side and exits with status 1 if
 there is one, else prints how many files agree.
@@ -49,14 +49,16 @@ def course(levels):
     return stems
 
 
-def command(cli, args, cwd):
+def command(cli, args, cwd, path):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", QT_QPA_PLATFORM="offscreen")
+    if path:
+        env["ZEPH_SUBSTEP_PATH"] = path
     done = subprocess.run([str(cli)] + args, cwd=cwd, env=env, capture_output=True)
     return b"status %d\n--- stdout\n%s--- stderr\n%s" % (done.returncode, done.stdout,
                                                           masked(PROGRESS.sub(b"", done.stderr)))
 
 
-def make_level(cli, levels, out, stem, budget):
+def make_level(cli, levels, out, stem, budget, path):
     level = str(levels / stem)
     folder = out / stem
     folder.mkdir(parents=True, exist_ok=True)
@@ -68,21 +70,21 @@ def make_level(cli, levels, out, stem, budget):
 
     for keys in (stem + ".keys", stem + ".easy.keys"):
         key_file = str(levels / keys)
-        keep(keys + ".run.txt", command(cli, ["run", level, "--keys", key_file], folder))
+        keep(keys + ".run.txt", command(cli, ["run", level, "--keys", key_file], folder, path))
         keep(keys + ".trace.csv",
-             command(cli, ["trace", level, "--keys", key_file, "--every", "1"], folder))
+             command(cli, ["trace", level, "--keys", key_file, "--every", "1"], folder, path))
         picture = keys + ".render.png"
         keep(keys + ".render.txt",
-             command(cli, ["render", level, picture, "--keys", key_file], folder))
+             command(cli, ["render", level, picture, "--keys", key_file], folder, path))
         written.append(picture)
-    keep("field.csv", command(cli, ["field", level, "--grid", "5"], folder))
+    keep("field.csv", command(cli, ["field", level, "--grid", "5"], folder, path))
     keep("views.render.txt",
          command(cli, ["render", level, "views.render.png", "--field", "arrows", "--field",
-                       "potential", "--field", "turns"], folder))
+                       "potential", "--field", "turns"], folder, path))
     written.append("views.render.png")
     keep("solve.txt",
          masked(command(cli, ["solve", level, "--jobs", "1", "--seed", "1", "--budget",
-                              str(budget), "--out", "solve.plan.keys"], folder)))
+                              str(budget), "--out", "solve.plan.keys"], folder, path)))
     written.append("solve.plan.keys")
     return stem, written
 
@@ -94,7 +96,8 @@ def make(args):
     out.mkdir(parents=True, exist_ok=True)
     stems = course(levels)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
-        futures = [pool.submit(make_level, cli, levels, out, stem, args.budget) for stem in stems]
+        futures = [pool.submit(make_level, cli, levels, out, stem, args.budget,
+                               args.path) for stem in stems]
         for future in concurrent.futures.as_completed(futures):
             stem, written = future.result()
             print(f"{stem}: {len(written)} files", flush=True)
@@ -135,6 +138,8 @@ def main():
     m.add_argument("--levels", required=True)
     m.add_argument("--budget", type=int, default=600,
                    help="solve's budget in seconds: long enough that it never cuts")
+    m.add_argument("--path", help="the sub-step path zeph-cli runs on (ZEPH_SUBSTEP_PATH): "
+                   "scalar, sse2, avx2 or avx512; the processor's widest if not given")
     m.add_argument("--workers", type=int, default=4, help="levels made at the same time")
     m.add_argument("out")
     c = sub.add_parser("compare")
