@@ -1,12 +1,15 @@
 #include "solve/simplify.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_set>
 
+#include "sim/lanes.h"
 #include "sim/run_recorder.h"
+#include "sim/substep.h"
 #include "sim/tick.h"
 #include "solve/deadline.h"
 #include "solve/plan.h"
@@ -17,136 +20,211 @@ namespace {
 
 int ArrowIndex(Arrow a) { return static_cast<int>(a); }
 
+// The first of some plans a test keeps, as if they were tried one after the other: its index
+// (the number of plans when none is kept) and how it clears; `stopped` when the stop came before
+// the plan at `index` had its answer.
+struct FirstKept {
+    std::size_t index = 0;
+    std::optional<FoundPlan> plan;
+    bool stopped = false;
+};
+using BatchTest = std::function<FirstKept(std::span<const std::vector<KeyEvent>>)>;
+
+// A PlanTest asked plan after plan up to the first it keeps. A refusal that comes with the stop
+// may be the stop's cut of a replay: it counts as stopped.
+BatchTest OneAtATime(const PlanTest& keeps, std::stop_token stop) {
+    return [&keeps, stop = std::move(stop)](std::span<const std::vector<KeyEvent>> plans) {
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
+            if (std::optional<FoundPlan> kept = keeps(plans[i])) {
+                return FirstKept{i, std::move(kept), false};
+            }
+            if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
+        }
+        return FirstKept{plans.size(), std::nullopt, false};
+    };
+}
+
+// How many changed plans the passes hand the test at once: as many as the lane tick plays.
+constexpr std::size_t BATCH = TICK_LANES;
+
 // The test, and whether the stop ended the simplification: from then on every change is refused
 // without asking the test, and the passes end.
 class Tester {
   public:
-    Tester(const PlanTest& keeps, std::stop_token stop) : keeps_(keeps), stop_(std::move(stop)) {}
+    Tester(BatchTest keeps, std::stop_token stop)
+        : keeps_(std::move(keeps)), stop_(std::move(stop)) {}
 
-    // The plan with `holds`, when the test takes it. A refusal that comes with the stop may be
-    // the stop's cut of a replay: it counts as stopped.
-    std::optional<FoundPlan> Try(const std::vector<KeyHold>& holds) {
+    // The first of the changed holds the test takes.
+    FirstKept TryFirst(const std::vector<std::vector<KeyHold>>& batch) {
         if (stop_.stop_requested()) {
             stopped_ = true;
-            return std::nullopt;
+            return {0, std::nullopt, true};
         }
-        std::optional<FoundPlan> kept = keeps_(EventsOfHolds(holds));
-        if (!kept && stop_.stop_requested()) stopped_ = true;
-        return kept;
+        std::vector<std::vector<KeyEvent>> plans;
+        plans.reserve(batch.size());
+        for (const std::vector<KeyHold>& holds : batch) plans.push_back(EventsOfHolds(holds));
+        FirstKept first = keeps_(plans);
+        if (first.stopped) stopped_ = true;
+        return first;
     }
 
     bool stopped() const { return stopped_; }
 
   private:
-    const PlanTest& keeps_;
+    const BatchTest keeps_;
     const std::stop_token stop_;
     bool stopped_ = false;
 };
 
+// Each pass is a sequence of changed holds: Next gives the one it tries next on the holds and
+// the plan as they stand (none when the pass is over), then Refused, or Kept once the caller has
+// taken it, moves it on. A copy moved on by Refused gives the changes that follow if those before
+// are refused: what lets a batch be tried at once.
+
 // Drops one hold at a time, from the first on.
-bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped();) {
+class DropPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        if (i_ >= holds.size()) return std::nullopt;
         std::vector<KeyHold> fewer = holds;
-        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        if (auto kept = test.Try(fewer)) {
-            holds = std::move(fewer);
-            plan = std::move(*kept);
-            changed = true;
-        } else {
-            ++i;
-        }
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i_));
+        return fewer;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Keeps each key down to the end from its last down on: its last up dropped.
-bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        const bool last_of_key = i + 1 == holds.size() || holds[i + 1].arrow != holds[i].arrow;
-        if (!last_of_key || holds[i].up == KeyHold::NO_UP) continue;
-        std::vector<KeyHold> held = holds;
-        held[i].up = KeyHold::NO_UP;
-        if (auto kept = test.Try(held)) {
-            holds = std::move(held);
-            plan = std::move(*kept);
-            changed = true;
+class HoldOnPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ < holds.size(); ++i_) {
+            const bool last_of_key =
+                i_ + 1 == holds.size() || holds[i_ + 1].arrow != holds[i_].arrow;
+            if (!last_of_key || holds[i_].up == KeyHold::NO_UP) continue;
+            std::vector<KeyHold> held = holds;
+            held[i_].up = KeyHold::NO_UP;
+            return held;
         }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() { ++i_; }
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Joins each hold with the next hold of its key.
-bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i + 1 < holds.size() && !test.stopped();) {
-        if (holds[i].arrow != holds[i + 1].arrow || holds[i].up == KeyHold::NO_UP) {
-            ++i;
-            continue;
+class JoinPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ + 1 < holds.size(); ++i_) {
+            if (holds[i_].arrow != holds[i_ + 1].arrow || holds[i_].up == KeyHold::NO_UP) continue;
+            std::vector<KeyHold> joined = holds;
+            joined[i_].up = joined[i_ + 1].up;
+            joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i_ + 1));
+            return joined;
         }
-        std::vector<KeyHold> joined = holds;
-        joined[i].up = joined[i + 1].up;
-        joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        if (auto kept = test.Try(joined)) {
-            holds = std::move(joined);
-            plan = std::move(*kept);
-            changed = true;
-        } else {
-            ++i;
-        }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Moves each up earlier by half the hold, then by half of that, and so on, keeping each move
 // that passes; a hold lasts at least one tick.
-bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        if (holds[i].up == KeyHold::NO_UP) continue;
-        long long step = (holds[i].up - holds[i].down) / 2;
-        while (step >= 1 && !test.stopped()) {
-            if (holds[i].up - step <= holds[i].down) {
-                step /= 2;
-                continue;
+class ShortenPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ < holds.size(); ++i_, started_ = false) {
+            const KeyHold& h = holds[i_];
+            if (h.up == KeyHold::NO_UP) continue;
+            if (!started_) {
+                step_ = (h.up - h.down) / 2;
+                started_ = true;
             }
+            while (step_ >= 1 && h.up - step_ <= h.down) step_ /= 2;
+            if (step_ < 1) continue;
             std::vector<KeyHold> shorter = holds;
-            shorter[i].up -= step;
-            if (auto kept = test.Try(shorter)) {
-                holds = std::move(shorter);
-                plan = std::move(*kept);
-                changed = true;
-            } else {
-                step /= 2;
-            }
+            shorter[i_].up -= step_;
+            return shorter;
         }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { step_ /= 2; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+    bool started_ = false;
+    long long step_ = 0;
+};
 
 // Moves each down later as ShortenPass moves ups earlier; a hold held to the end keeps at
 // least a tick before the plan's end.
-bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        const long long end = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
-        long long step = (end - holds[i].down) / 2;
-        while (step >= 1 && !test.stopped()) {
-            const long long until = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
-            if (holds[i].down + step >= until) {
-                step /= 2;
-                continue;
+class LaterPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds,
+                                             const FoundPlan& plan) {
+        for (; i_ < holds.size(); ++i_, started_ = false) {
+            const KeyHold& h = holds[i_];
+            const long long until = h.up == KeyHold::NO_UP ? plan.ticks : h.up;
+            if (!started_) {
+                step_ = (until - h.down) / 2;
+                started_ = true;
             }
+            while (step_ >= 1 && h.down + step_ >= until) step_ /= 2;
+            if (step_ < 1) continue;
             std::vector<KeyHold> later = holds;
-            later[i].down += step;
-            if (auto kept = test.Try(later)) {
-                holds = std::move(later);
-                plan = std::move(*kept);
-                changed = true;
-            } else {
-                step /= 2;
-            }
+            later[i_].down += step_;
+            return later;
+        }
+        return std::nullopt;
+    }
+    void Refused() { step_ /= 2; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+    bool started_ = false;
+    long long step_ = 0;
+};
+
+// One pass over the holds, BATCH changes at a time: each batch holds the changes the pass tries
+// if those before them are refused, and the first the test keeps is taken as one at a time would
+// take it; the changes after it are tried again from the changed holds.
+template <class Pass>
+bool RunPass(Pass pass, std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
+    bool changed = false;
+    while (!test.stopped()) {
+        std::vector<std::vector<KeyHold>> batch;
+        Pass ahead = pass;
+        while (batch.size() < BATCH) {
+            std::optional<std::vector<KeyHold>> next = ahead.Next(holds, plan);
+            if (!next) break;
+            batch.push_back(std::move(*next));
+            ahead.Refused();
+        }
+        if (batch.empty()) break;
+        FirstKept first = test.TryFirst(batch);
+        for (std::size_t k = 0; k < first.index && k < batch.size(); ++k) {
+            pass.Next(holds, plan);
+            pass.Refused();
+        }
+        if (first.plan) {
+            pass.Next(holds, plan);
+            holds = std::move(batch[first.index]);
+            plan = std::move(*first.plan);
+            pass.Kept();
+            changed = true;
         }
     }
     return changed;
@@ -178,24 +256,94 @@ class ResumingClears {
         events_ = SortedByTick(found.events);
         Play(events_, 0);
         run_.insert(run_.end(), after_.begin(), after_.end());
+        BuildSubstepTables(scene_, tables_);
     }
 
-    // The changed plan `events`, when it clears within the bound; it is then the current plan.
-    std::optional<FoundPlan> Try(std::span<const KeyEvent> events) {
-        std::vector<KeyEvent> sorted = SortedByTick(events);
-        std::string key = Key(sorted);
-        if (refused_.contains(key)) return std::nullopt;
-        const long long from = std::max(
-            0LL, std::min(FirstChangedTick(sorted) - 1, static_cast<long long>(run_.size()) - 1));
-        const Played out = Play(sorted, from);
-        if (!out.last.cleared_cleanly() || out.stopped || out.elapsed > slowest_) {
-            if (!out.stopped) refused_.insert(std::move(key));
-            return std::nullopt;
+    // The first of the changed plans that clears within the bound, as if they were tried one
+    // after the other; it is then the current plan. Up to TICK_LANES of them are replayed side by
+    // side on the lane tick, each from its own tick on, until each plan before the first that
+    // clears has its answer.
+    FirstKept TryFirst(std::span<const std::vector<KeyEvent>> plans) {
+        struct Lane {
+            std::vector<KeyEvent> sorted;
+            std::string key;
+            long long from = 0;
+            bool answered = false;
+            bool clears = false;
+            RunReplayer replayer{std::vector<KeyEvent>{}};
+            Particle particle;
+            RunState run;
+            long long tick = 0;  // the tick it plays next
+            Played played;
+            std::vector<RunSnapshot> after;
+        };
+        const std::size_t n = std::min(plans.size(), static_cast<std::size_t>(TICK_LANES));
+        std::array<Lane, TICK_LANES> lanes;
+        for (std::size_t k = 0; k < n; ++k) {
+            Lane& lane = lanes[k];
+            lane.sorted = SortedByTick(plans[k]);
+            lane.key = Key(lane.sorted);
+            if (refused_.contains(lane.key)) {
+                lane.answered = true;
+                continue;
+            }
+            lane.from = std::max(0LL, std::min(FirstChangedTick(lane.sorted) - 1,
+                                               static_cast<long long>(run_.size()) - 1));
+            lane.replayer = RunReplayer(lane.sorted);
+            const RunSnapshot& start = run_[static_cast<std::size_t>(lane.from)];
+            lane.particle = start.particle;
+            lane.run = start.run;
+            lane.tick = lane.from + 1;
+            lane.played.ticks = limit_;
+            if (lane.tick > limit_) Answer(lane);
         }
-        events_ = std::move(sorted);
-        run_.resize(static_cast<std::size_t>(from) + 1);
-        run_.insert(run_.end(), after_.begin(), after_.end());
-        return FoundPlan{{events.begin(), events.end()}, out.ticks, out.elapsed};
+        for (;;) {
+            // The plans up to the first that clears: those still to be answered are played on.
+            std::size_t first = n;
+            TickLanes batch;
+            bool busy = false;
+            for (std::size_t k = 0; k < n && first == n; ++k) {
+                Lane& lane = lanes[k];
+                if (lane.answered) {
+                    if (lane.clears) first = k;
+                    continue;
+                }
+                batch.particles[k] = &lane.particle;
+                batch.runs[k] = &lane.run;
+                busy = true;
+            }
+            if (!busy) return Taken(lanes, n, plans);
+            if (stop_.stop_requested()) {
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (batch.particles[k] != nullptr) lanes[k].played.stopped = true;
+                }
+                return Taken(lanes, n, plans);
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                if (batch.particles[k] == nullptr) continue;
+                Lane& lane = lanes[k];
+                for (const KeyEvent& e : lane.replayer.EventsBeforeTick(lane.tick)) {
+                    ApplyKeyEvent(e, lane.run.held, lane.particle);
+                }
+            }
+            const std::array<TickOutcome, TICK_LANES> outcomes = Tick(batch);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (batch.particles[k] == nullptr) continue;
+                Lane& lane = lanes[k];
+                lane.played.last = outcomes[k];
+                if (outcomes[k].ended()) {
+                    lane.played.ticks = lane.tick;
+                    Answer(lane);
+                    continue;
+                }
+                lane.after.push_back({lane.particle, lane.run});
+                if (lane.tick == limit_) {
+                    Answer(lane);
+                } else {
+                    ++lane.tick;
+                }
+            }
+        }
     }
 
   private:
@@ -205,6 +353,51 @@ class ResumingClears {
         double elapsed = 0;
         bool stopped = false;
     };
+
+    // One tick of the busy lanes: on the lane tick when enough of them are busy for it to take
+    // less time than their one-run ticks (on a full level, four on AVX2, three on AVX-512), else
+    // one after the other; AdvanceTickPhysics either way.
+    std::array<TickOutcome, TICK_LANES> Tick(const TickLanes& batch) const {
+        int busy = 0;
+        for (const Particle* p : batch.particles) busy += p != nullptr;
+        const int fewest = tables_.path == SubstepPath::Avx512 ? 3 : TICK_LANES;
+        if (busy >= fewest) return AdvanceTicksPhysics(tables_, batch);
+        std::array<TickOutcome, TICK_LANES> outcomes{};
+        for (int l = 0; l < TICK_LANES; ++l) {
+            if (batch.particles[l] == nullptr) continue;
+            Particle& p = *batch.particles[l];
+            RunState& run = *batch.runs[l];
+            const bool stopped = RunSubsteps(tables_, p, run.flags, run.clock, SUBSTEPS_PER_TICK);
+            outcomes[l] = FinishTick(p, run, stopped);
+        }
+        return outcomes;
+    }
+
+    template <class Lane>
+    void Answer(Lane& lane) const {
+        lane.answered = true;
+        lane.played.elapsed = lane.run.clock.elapsed;
+        lane.clears = lane.played.last.cleared_cleanly() && lane.played.elapsed <= slowest_;
+    }
+
+    // The answers in plan order: refusals kept, the first plan that clears made the current one,
+    // a plan the stop cut before its answer the end.
+    template <class Lanes>
+    FirstKept Taken(Lanes& lanes, std::size_t n, std::span<const std::vector<KeyEvent>> plans) {
+        for (std::size_t k = 0; k < n; ++k) {
+            auto& lane = lanes[k];
+            if (lane.played.stopped) return {k, std::nullopt, true};
+            if (!lane.clears) {
+                refused_.insert(std::move(lane.key));
+                continue;
+            }
+            events_ = std::move(lane.sorted);
+            run_.resize(static_cast<std::size_t>(lane.from) + 1);
+            run_.insert(run_.end(), lane.after.begin(), lane.after.end());
+            return {k, FoundPlan{plans[k], lane.played.ticks, lane.played.elapsed}, false};
+        }
+        return {n, std::nullopt, false};
+    }
 
     static std::vector<KeyEvent> SortedByTick(std::span<const KeyEvent> events) {
         std::vector<KeyEvent> sorted(events.begin(), events.end());
@@ -279,6 +472,7 @@ class ResumingClears {
     std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
     std::vector<RunSnapshot> after_;
     std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
+    SubstepTables tables_;
 };
 
 // The plan simplified so far, and whether the stop ended the passes.
@@ -287,28 +481,29 @@ struct Simplified {
     bool stopped = false;
 };
 
-Simplified Simplify(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
+Simplified Simplify(const FoundPlan& plan, BatchTest keeps, std::stop_token stop) {
     Simplified result{plan, false};
     FoundPlan& best = result.plan;
-    Tester test(keeps, std::move(stop));
+    Tester test(std::move(keeps), std::move(stop));
     std::vector<KeyHold> holds = HoldsOfEvents(plan.events);
     bool changed = true;
     while (changed && !test.stopped()) {
-        changed = DropPass(holds, best, test);
-        changed = JoinPass(holds, best, test) || changed;
-        changed = HoldOnPass(holds, best, test) || changed;
-        changed = ShortenPass(holds, best, test) || changed;
-        changed = LaterPass(holds, best, test) || changed;
+        changed = RunPass(DropPass{}, holds, best, test);
+        changed = RunPass(JoinPass{}, holds, best, test) || changed;
+        changed = RunPass(HoldOnPass{}, holds, best, test) || changed;
+        changed = RunPass(ShortenPass{}, holds, best, test) || changed;
+        changed = RunPass(LaterPass{}, holds, best, test) || changed;
     }
     result.stopped = test.stopped();
     return result;
 }
 
 // ResumingClears as the test of Simplify, which takes every plan the test passes.
-PlanTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
-                      std::stop_token stop) {
+BatchTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                       std::stop_token stop) {
     auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop));
-    return [clears](std::span<const KeyEvent> events) { return clears->Try(events); };
+    return
+        [clears](std::span<const std::vector<KeyEvent>> plans) { return clears->TryFirst(plans); };
 }
 
 }  // namespace
@@ -364,7 +559,7 @@ PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_
 }
 
 FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
-    return Simplify(plan, keeps, std::move(stop)).plan;
+    return Simplify(plan, OneAtATime(keeps, stop), stop).plan;
 }
 
 FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,
