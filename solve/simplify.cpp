@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -20,51 +22,55 @@ namespace {
 
 int ArrowIndex(Arrow a) { return static_cast<int>(a); }
 
-// The first of some plans a test keeps, as if they were tried one after the other: its index
-// (the number of plans when none is kept) and how it clears; `stopped` when the stop came before
-// the plan at `index` had its answer.
+// The first of a sequence of plans a test keeps, as if they were tried one after the other: its
+// index (the number of plans when none is kept) and how it clears; `stopped` when the stop came
+// before the plan at `index` had its answer.
 struct FirstKept {
     std::size_t index = 0;
     std::optional<FoundPlan> plan;
     bool stopped = false;
 };
-using BatchTest = std::function<FirstKept(std::span<const std::vector<KeyEvent>>)>;
+// The next plan of the sequence, nullptr after the last; valid as long as the sequence.
+using NextPlan = std::function<const std::vector<KeyEvent>*()>;
+// Takes plans from NextPlan up to the first it keeps; it may take some plans after that one.
+using SequenceTest = std::function<FirstKept(const NextPlan&)>;
 
 // A PlanTest asked plan after plan up to the first it keeps. A refusal that comes with the stop
 // may be the stop's cut of a replay: it counts as stopped.
-BatchTest OneAtATime(const PlanTest& keeps, std::stop_token stop) {
-    return [&keeps, stop = std::move(stop)](std::span<const std::vector<KeyEvent>> plans) {
-        for (std::size_t i = 0; i < plans.size(); ++i) {
+SequenceTest OneAtATime(const PlanTest& keeps, std::stop_token stop) {
+    return [&keeps, stop = std::move(stop)](const NextPlan& next) {
+        for (std::size_t i = 0;; ++i) {
             if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
-            if (std::optional<FoundPlan> kept = keeps(plans[i])) {
+            const std::vector<KeyEvent>* plan = next();
+            if (plan == nullptr) return FirstKept{i, std::nullopt, false};
+            if (std::optional<FoundPlan> kept = keeps(*plan)) {
                 return FirstKept{i, std::move(kept), false};
             }
             if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
         }
-        return FirstKept{plans.size(), std::nullopt, false};
     };
 }
-
-// How many changed plans the passes hand the test at once: as many as the lane tick plays.
-constexpr std::size_t BATCH = TICK_LANES;
 
 // The test, and whether the stop ended the simplification: from then on every change is refused
 // without asking the test, and the passes end.
 class Tester {
   public:
-    Tester(BatchTest keeps, std::stop_token stop)
+    Tester(SequenceTest keeps, std::stop_token stop)
         : keeps_(std::move(keeps)), stop_(std::move(stop)) {}
 
-    // The first of the changed holds the test takes.
-    FirstKept TryFirst(const std::vector<std::vector<KeyHold>>& batch) {
+    // The first of the changed holds `next` gives that the test takes.
+    FirstKept TryFirst(const std::function<const std::vector<KeyHold>*()>& next) {
         if (stop_.stop_requested()) {
             stopped_ = true;
             return {0, std::nullopt, true};
         }
-        std::vector<std::vector<KeyEvent>> plans;
-        plans.reserve(batch.size());
-        for (const std::vector<KeyHold>& holds : batch) plans.push_back(EventsOfHolds(holds));
-        FirstKept first = keeps_(plans);
+        std::deque<std::vector<KeyEvent>> plans;
+        FirstKept first = keeps_([&]() -> const std::vector<KeyEvent>* {
+            const std::vector<KeyHold>* holds = next();
+            if (holds == nullptr) return nullptr;
+            plans.push_back(EventsOfHolds(*holds));
+            return &plans.back();
+        });
         if (first.stopped) stopped_ = true;
         return first;
     }
@@ -72,7 +78,7 @@ class Tester {
     bool stopped() const { return stopped_; }
 
   private:
-    const BatchTest keeps_;
+    const SequenceTest keeps_;
     const std::stop_token stop_;
     bool stopped_ = false;
 };
@@ -198,34 +204,32 @@ class LaterPass {
     long long step_ = 0;
 };
 
-// One pass over the holds, BATCH changes at a time: each batch holds the changes the pass tries
-// if those before them are refused, and the first the test keeps is taken as one at a time would
-// take it; the changes after it are tried again from the changed holds.
+// One pass over the holds: the test is handed the changes the pass tries if those before them
+// are refused, and the first it keeps is taken as one at a time would take it; the changes after
+// it are formed again from the changed holds.
 template <class Pass>
 bool RunPass(Pass pass, std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
     bool changed = false;
     while (!test.stopped()) {
-        std::vector<std::vector<KeyHold>> batch;
+        std::deque<std::vector<KeyHold>> tried;
         Pass ahead = pass;
-        while (batch.size() < BATCH) {
+        FirstKept first = test.TryFirst([&]() -> const std::vector<KeyHold>* {
             std::optional<std::vector<KeyHold>> next = ahead.Next(holds, plan);
-            if (!next) break;
-            batch.push_back(std::move(*next));
+            if (!next) return nullptr;
             ahead.Refused();
-        }
-        if (batch.empty()) break;
-        FirstKept first = test.TryFirst(batch);
-        for (std::size_t k = 0; k < first.index && k < batch.size(); ++k) {
+            tried.push_back(std::move(*next));
+            return &tried.back();
+        });
+        for (std::size_t k = 0; k < first.index && k < tried.size(); ++k) {
             pass.Next(holds, plan);
             pass.Refused();
         }
-        if (first.plan) {
-            pass.Next(holds, plan);
-            holds = std::move(batch[first.index]);
-            plan = std::move(*first.plan);
-            pass.Kept();
-            changed = true;
-        }
+        if (!first.plan) break;
+        pass.Next(holds, plan);
+        holds = std::move(tried[first.index]);
+        plan = std::move(*first.plan);
+        pass.Kept();
+        changed = true;
     }
     return changed;
 }
@@ -257,91 +261,86 @@ class ResumingClears {
         Play(events_, 0);
         run_.insert(run_.end(), after_.begin(), after_.end());
         BuildSubstepTables(scene_, tables_);
+        // Four plans at once pay for the plans tried after one that clears where the lane tick
+        // is well ahead of four one-run ticks: on AVX-512, or with few charges.
+        width_ = tables_.path == SubstepPath::Avx512 || tables_.charge_count <= 16 ? TICK_LANES : 1;
     }
 
-    // The first of the changed plans that clears within the bound, as if they were tried one
-    // after the other; it is then the current plan. Up to TICK_LANES of them are replayed side by
-    // side on the lane tick, each from its own tick on, until each plan before the first that
-    // clears has its answer.
-    FirstKept TryFirst(std::span<const std::vector<KeyEvent>> plans) {
-        struct Lane {
-            std::vector<KeyEvent> sorted;
-            std::string key;
-            long long from = 0;
-            bool answered = false;
-            bool clears = false;
-            RunReplayer replayer{std::vector<KeyEvent>{}};
-            Particle particle;
-            RunState run;
-            long long tick = 0;  // the tick it plays next
-            Played played;
-            std::vector<RunSnapshot> after;
-        };
-        const std::size_t n = std::min(plans.size(), static_cast<std::size_t>(TICK_LANES));
-        std::array<Lane, TICK_LANES> lanes;
-        for (std::size_t k = 0; k < n; ++k) {
-            Lane& lane = lanes[k];
-            lane.sorted = SortedByTick(plans[k]);
-            lane.key = Key(lane.sorted);
-            if (refused_.contains(lane.key)) {
-                lane.answered = true;
-                continue;
-            }
-            lane.from = std::max(0LL, std::min(FirstChangedTick(lane.sorted) - 1,
-                                               static_cast<long long>(run_.size()) - 1));
-            lane.replayer = RunReplayer(lane.sorted);
-            const RunSnapshot& start = run_[static_cast<std::size_t>(lane.from)];
-            lane.particle = start.particle;
-            lane.run = start.run;
-            lane.tick = lane.from + 1;
-            lane.played.ticks = limit_;
-            if (lane.tick > limit_) Answer(lane);
-        }
+    // The first of the changed plans `next` gives that clears within the bound, as if they were
+    // tried one after the other; it is then the current plan. Up to width_ of them are replayed
+    // side by side, each from its own first changed tick, and a lane whose plan has its answer
+    // takes the next plan, until a plan clears and every plan before it has its answer.
+    FirstKept TryFirst(const NextPlan& next) {
+        std::deque<Candidate> candidates;
+        std::array<Candidate*, TICK_LANES> lanes{};
+        std::size_t answered = 0;       // the plans before this one are refused
+        std::size_t clears = SIZE_MAX;  // the first plan known to clear
+        bool more = true;
         for (;;) {
-            // The plans up to the first that clears: those still to be answered are played on.
-            std::size_t first = n;
+            // Refusals in plan order, then the first plan that clears.
+            for (; answered < candidates.size() && candidates[answered].answered; ++answered) {
+                Candidate& c = candidates[answered];
+                if (c.clears) return Taken(c, answered);
+                refused_.insert(std::move(c.key));
+            }
+            // Free lanes take the next plans while none is known to clear.
+            for (int l = 0; l < width_; ++l) {
+                Candidate*& lane = lanes[l];
+                while (lane == nullptr && more && clears == SIZE_MAX) {
+                    const std::vector<KeyEvent>* plan = next();
+                    if (plan == nullptr) {
+                        more = false;
+                        break;
+                    }
+                    Candidate& c = candidates.emplace_back();
+                    c.index = candidates.size() - 1;
+                    Start(c, *plan);
+                    if (!c.answered) lane = &c;
+                }
+            }
             TickLanes batch;
             bool busy = false;
-            for (std::size_t k = 0; k < n && first == n; ++k) {
-                Lane& lane = lanes[k];
-                if (lane.answered) {
-                    if (lane.clears) first = k;
-                    continue;
-                }
-                batch.particles[k] = &lane.particle;
-                batch.runs[k] = &lane.run;
+            for (int l = 0; l < TICK_LANES; ++l) {
+                if (lanes[l] == nullptr) continue;
+                batch.particles[l] = &lanes[l]->particle;
+                batch.runs[l] = &lanes[l]->run;
                 busy = true;
             }
-            if (!busy) return Taken(lanes, n, plans);
-            if (stop_.stop_requested()) {
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (batch.particles[k] != nullptr) lanes[k].played.stopped = true;
-                }
-                return Taken(lanes, n, plans);
+            if (!busy) {
+                if (answered < candidates.size()) continue;
+                return {answered, std::nullopt, false};
             }
-            for (std::size_t k = 0; k < n; ++k) {
-                if (batch.particles[k] == nullptr) continue;
-                Lane& lane = lanes[k];
-                for (const KeyEvent& e : lane.replayer.EventsBeforeTick(lane.tick)) {
-                    ApplyKeyEvent(e, lane.run.held, lane.particle);
+            if (stop_.stop_requested()) return {answered, std::nullopt, true};
+            for (Candidate* c : lanes) {
+                if (c == nullptr) continue;
+                for (const KeyEvent& e : c->replayer.EventsBeforeTick(c->tick)) {
+                    ApplyKeyEvent(e, c->run.held, c->particle);
                 }
             }
             const std::array<TickOutcome, TICK_LANES> outcomes = Tick(batch);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (batch.particles[k] == nullptr) continue;
-                Lane& lane = lanes[k];
-                lane.played.last = outcomes[k];
-                if (outcomes[k].ended()) {
-                    lane.played.ticks = lane.tick;
-                    Answer(lane);
-                    continue;
-                }
-                lane.after.push_back({lane.particle, lane.run});
-                if (lane.tick == limit_) {
-                    Answer(lane);
+            for (int l = 0; l < TICK_LANES; ++l) {
+                Candidate* c = lanes[l];
+                if (c == nullptr) continue;
+                c->played.last = outcomes[l];
+                if (outcomes[l].ended()) {
+                    c->played.ticks = c->tick;
+                    Answer(*c);
                 } else {
-                    ++lane.tick;
+                    c->after.push_back({c->particle, c->run});
+                    if (c->tick == limit_) {
+                        Answer(*c);
+                    } else {
+                        ++c->tick;
+                    }
                 }
+                if (!c->answered) continue;
+                lanes[l] = nullptr;
+                if (c->clears) clears = std::min(clears, c->index);
+                if (!c->clears) std::vector<RunSnapshot>().swap(c->after);
+            }
+            // The plans after the first that clears have no part in the answer.
+            for (Candidate*& lane : lanes) {
+                if (lane != nullptr && lane->index > clears) lane = nullptr;
             }
         }
     }
@@ -373,30 +372,56 @@ class ResumingClears {
         return outcomes;
     }
 
-    template <class Lane>
-    void Answer(Lane& lane) const {
-        lane.answered = true;
-        lane.played.elapsed = lane.run.clock.elapsed;
-        lane.clears = lane.played.last.cleared_cleanly() && lane.played.elapsed <= slowest_;
+    // A changed plan under way, from the current plan's run after tick `from`.
+    struct Candidate {
+        std::size_t index = 0;  // in the order of the plans
+        const std::vector<KeyEvent>* plan = nullptr;
+        std::vector<KeyEvent> sorted;
+        std::string key;
+        long long from = 0;
+        bool answered = false;
+        bool clears = false;
+        RunReplayer replayer{std::vector<KeyEvent>{}};
+        Particle particle;
+        RunState run;
+        long long tick = 0;  // the tick it plays next
+        Played played;
+        std::vector<RunSnapshot> after;  // the run after each tick from `from` + 1 that went on
+    };
+
+    // The candidate of `plan`, answered at once when it was refused before or starts past the
+    // last tick.
+    void Start(Candidate& c, const std::vector<KeyEvent>& plan) {
+        c.plan = &plan;
+        c.sorted = SortedByTick(plan);
+        c.key = Key(c.sorted);
+        if (refused_.contains(c.key)) {
+            c.answered = true;
+            return;
+        }
+        c.from = std::max(
+            0LL, std::min(FirstChangedTick(c.sorted) - 1, static_cast<long long>(run_.size()) - 1));
+        c.replayer = RunReplayer(c.sorted);
+        const RunSnapshot& start = run_[static_cast<std::size_t>(c.from)];
+        c.particle = start.particle;
+        c.run = start.run;
+        c.tick = c.from + 1;
+        c.played.ticks = limit_;
+        if (c.tick > limit_) Answer(c);
     }
 
-    // The answers in plan order: refusals kept, the first plan that clears made the current one,
-    // a plan the stop cut before its answer the end.
-    template <class Lanes>
-    FirstKept Taken(Lanes& lanes, std::size_t n, std::span<const std::vector<KeyEvent>> plans) {
-        for (std::size_t k = 0; k < n; ++k) {
-            auto& lane = lanes[k];
-            if (lane.played.stopped) return {k, std::nullopt, true};
-            if (!lane.clears) {
-                refused_.insert(std::move(lane.key));
-                continue;
-            }
-            events_ = std::move(lane.sorted);
-            run_.resize(static_cast<std::size_t>(lane.from) + 1);
-            run_.insert(run_.end(), lane.after.begin(), lane.after.end());
-            return {k, FoundPlan{plans[k], lane.played.ticks, lane.played.elapsed}, false};
-        }
-        return {n, std::nullopt, false};
+    void Answer(Candidate& c) const {
+        c.answered = true;
+        c.played.elapsed = c.run.clock.elapsed;
+        c.clears = c.played.last.cleared_cleanly() && c.played.elapsed <= slowest_;
+    }
+
+    // The plan of `c`, which clears, made the current one.
+    FirstKept Taken(Candidate& c, std::size_t index) {
+        events_ = std::move(c.sorted);
+        run_.resize(static_cast<std::size_t>(c.from) + 1);
+        run_.insert(run_.end(), c.after.begin(), c.after.end());
+        return {index, FoundPlan{*c.plan, c.played.ticks, c.played.elapsed}, false};
     }
 
     static std::vector<KeyEvent> SortedByTick(std::span<const KeyEvent> events) {
@@ -473,6 +498,7 @@ class ResumingClears {
     std::vector<RunSnapshot> after_;
     std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
     SubstepTables tables_;
+    int width_ = 1;  // the lanes TryFirst fills
 };
 
 // The plan simplified so far, and whether the stop ended the passes.
@@ -481,7 +507,7 @@ struct Simplified {
     bool stopped = false;
 };
 
-Simplified Simplify(const FoundPlan& plan, BatchTest keeps, std::stop_token stop) {
+Simplified Simplify(const FoundPlan& plan, SequenceTest keeps, std::stop_token stop) {
     Simplified result{plan, false};
     FoundPlan& best = result.plan;
     Tester test(std::move(keeps), std::move(stop));
@@ -499,11 +525,10 @@ Simplified Simplify(const FoundPlan& plan, BatchTest keeps, std::stop_token stop
 }
 
 // ResumingClears as the test of Simplify, which takes every plan the test passes.
-BatchTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
-                       std::stop_token stop) {
+SequenceTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                          std::stop_token stop) {
     auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop));
-    return
-        [clears](std::span<const std::vector<KeyEvent>> plans) { return clears->TryFirst(plans); };
+    return [clears](const NextPlan& next) { return clears->TryFirst(next); };
 }
 
 }  // namespace
