@@ -8,7 +8,8 @@
 // search's tick, per path; its time per run is a quarter of the figure.
 // BM_DividerFloor/full/* is what no sub-step of the full level can beat: a tick's 250 sub-steps of
 // its 180 divisions and 60 square roots alone, at the path's width, with the sub-step's
-// dependencies between them and nothing else.
+// dependencies between them and nothing else (on AVX-512 the 60 charges are 64 slots, the last
+// register's padding divided too).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -183,9 +184,10 @@ void TickScalarReference(benchmark::State& state, Level level) {
 
 #if defined(__x86_64__)
 // The operands of the full level's charge terms at the bench particle, in the layout of the
-// packed tables: per slot dx, dy, r2 = dx * dx + dy * dy and q * Q.
+// packed tables: per slot dx, dy, r2 = dx * dx + dy * dy and q * Q; the padding slots as the
+// tables' padding (a charge of 0 at the origin).
 struct FloorOperands {
-    alignas(32) std::array<double, PADDED_CHARGES> dx{}, dy{}, r2{}, qq{};
+    alignas(64) std::array<double, PADDED_CHARGES> dx{}, dy{}, r2{}, qq{};
 };
 
 FloorOperands FullLevelOperands() {
@@ -193,8 +195,8 @@ FloorOperands FullLevelOperands() {
     SetUpLevel(scene, Level::Full);
     FloorOperands o;
     const Particle& p = scene.particle;
-    for (int i = 0; i < MAX_CHARGES; ++i) {
-        const PointCharge& c = scene.charges[i];
+    for (int i = 0; i < PADDED_CHARGES; ++i) {
+        const PointCharge c = i < MAX_CHARGES ? scene.charges[i] : PointCharge{};
         o.dx[i] = p.x - c.x;
         o.dy[i] = p.y - c.y;
         o.r2[i] = o.dx[i] * o.dx[i] + o.dy[i] * o.dy[i];
@@ -251,6 +253,45 @@ __attribute__((target("avx2"))) void DividerFloorAvx2(benchmark::State& state) {
         benchmark::DoNotOptimize(dep);
     }
 }
+
+// GCC 12's AVX-512 intrinsics start from an undefined register that it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+__attribute__((target("avx512f"))) inline __m512d Joined(const double* p, __m512i dep) {
+    return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(_mm512_load_pd(p)), dep));
+}
+
+__attribute__((target("avx512f"))) inline __m512i Folded(__m512i fold, __m512d a, __m512d b,
+                                                         __m512d c) {
+    return _mm512_or_si512(
+        fold, _mm512_or_si512(_mm512_or_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)),
+                              _mm512_castpd_si512(c)));
+}
+
+// AVX-512F has no floating-point or: the results are folded on their integer view.
+__attribute__((target("avx512f"))) void DividerFloorAvx512(benchmark::State& state) {
+    const FloorOperands o = FullLevelOperands();
+    __m512i zero = _mm512_setzero_si512();
+    for (auto _ : state) {
+        asm volatile("" : "+v"(zero));
+        __m512i dep = zero;
+        for (int step = 0; step < SUBSTEPS_PER_TICK; ++step) {
+            __m512i fold = zero;
+            for (int i = 0; i < MAX_CHARGES; i += 8) {
+                const __m512d r2 = Joined(&o.r2[i], dep);
+                const __m512d r = _mm512_sqrt_pd(r2);
+                const __m512d ux = _mm512_div_pd(Joined(&o.dx[i], dep), r);
+                const __m512d uy = _mm512_div_pd(Joined(&o.dy[i], dep), r);
+                const __m512d f = _mm512_div_pd(_mm512_load_pd(&o.qq[i]), r2);
+                fold = Folded(fold, ux, uy, f);
+            }
+            dep = _mm512_and_si512(fold, zero);
+        }
+        benchmark::DoNotOptimize(dep);
+    }
+}
+#pragma GCC diagnostic pop
 #endif
 
 std::string Name(const char* what, Level level) {
@@ -292,6 +333,10 @@ void RegisterAll() {
         if (path == SubstepPath::Avx2) {
             benchmark::RegisterBenchmark(Name("BM_DividerFloor", Level::Full, path).c_str(),
                                          DividerFloorAvx2);
+        }
+        if (path == SubstepPath::Avx512) {
+            benchmark::RegisterBenchmark(Name("BM_DividerFloor", Level::Full, path).c_str(),
+                                         DividerFloorAvx512);
         }
     }
 #endif

@@ -1,88 +1,14 @@
 #include "sim/lanes.h"
 
-#include <cmath>
-
 #include "sim/dynamics.h"
-#include "sim/lanes_state.h"
+#include "sim/substep_kernels.h"
 #include "sim/tick.h"
 
 namespace zeph {
 
-namespace {
-
-// Four lanes of plain doubles, for the scalar path.
-struct ScalarPack {
-    double v[4];
-
-    struct Mask {
-        int bits;
-    };
-
-    static ScalarPack Set(double a) { return {{a, a, a, a}}; }
-    static ScalarPack Load(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
-    void Store(double* p) const {
-        for (int l = 0; l < 4; ++l) p[l] = v[l];
-    }
-    static Mask None() { return {0}; }
-};
-
-template <typename Op>
-inline ScalarPack Each(const ScalarPack& a, const ScalarPack& b, Op op) {
-    ScalarPack r;
-    for (int l = 0; l < 4; ++l) r.v[l] = op(a.v[l], b.v[l]);
-    return r;
-}
-inline ScalarPack operator+(const ScalarPack& a, const ScalarPack& b) {
-    return Each(a, b, [](double p, double q) { return p + q; });
-}
-inline ScalarPack operator-(const ScalarPack& a, const ScalarPack& b) {
-    return Each(a, b, [](double p, double q) { return p - q; });
-}
-inline ScalarPack operator*(const ScalarPack& a, const ScalarPack& b) {
-    return Each(a, b, [](double p, double q) { return p * q; });
-}
-inline ScalarPack operator/(const ScalarPack& a, const ScalarPack& b) {
-    return Each(a, b, [](double p, double q) { return p / q; });
-}
-inline ScalarPack Sqrt(const ScalarPack& a) {
-    ScalarPack r;
-    for (int l = 0; l < 4; ++l) r.v[l] = std::sqrt(a.v[l]);
-    return r;
-}
-template <typename Op>
-inline ScalarPack::Mask Compare(const ScalarPack& a, const ScalarPack& b, Op op) {
-    int bits = 0;
-    for (int l = 0; l < 4; ++l) bits |= (op(a.v[l], b.v[l]) ? 1 : 0) << l;
-    return {bits};
-}
-inline ScalarPack::Mask Less(const ScalarPack& a, const ScalarPack& b) {
-    return Compare(a, b, [](double p, double q) { return p < q; });
-}
-inline ScalarPack::Mask Greater(const ScalarPack& a, const ScalarPack& b) {
-    return Compare(a, b, [](double p, double q) { return p > q; });
-}
-inline ScalarPack::Mask GreaterEq(const ScalarPack& a, const ScalarPack& b) {
-    return Compare(a, b, [](double p, double q) { return p >= q; });
-}
-inline ScalarPack::Mask Or(ScalarPack::Mask a, ScalarPack::Mask b) { return {a.bits | b.bits}; }
-inline int Bits(ScalarPack::Mask m) { return m.bits; }
-inline ScalarPack Select(ScalarPack::Mask m, const ScalarPack& a, const ScalarPack& b) {
-    ScalarPack r;
-    for (int l = 0; l < 4; ++l) r.v[l] = (m.bits >> l & 1) ? a.v[l] : b.v[l];
-    return r;
-}
-
-#include "sim/lanes_kernel.inc"
-
-}  // namespace
-
-void StepLanesScalar(const SubstepTables& tables, LaneState& lanes, int steps) {
-    StepLanesWith<ScalarPack>(tables, lanes, steps);
-}
-
 std::array<TickOutcome, TICK_LANES> AdvanceTicksPhysics(const SubstepTables& tables,
                                                         const TickLanes& lanes) {
-    static_assert(TICK_LANES == 4, "the lane kernels are four lanes wide");
+    static_assert(TICK_LANES == 4, "the lane kernels step four runs");
     LaneState s;
     int first = -1;
     for (int l = 0; l < TICK_LANES; ++l) {
@@ -115,18 +41,7 @@ std::array<TickOutcome, TICK_LANES> AdvanceTicksPhysics(const SubstepTables& tab
         }
     }
 
-    switch (tables.path) {
-#if defined(__x86_64__)
-        case SubstepPath::Sse2:
-            StepLanesSse2(tables, s, SUBSTEPS_PER_TICK);
-            break;
-        case SubstepPath::Avx2:
-            StepLanesAvx2(tables, s, SUBSTEPS_PER_TICK);
-            break;
-#endif
-        default:
-            StepLanesScalar(tables, s, SUBSTEPS_PER_TICK);
-    }
+    KernelsOf(tables.path).step_lanes(tables, s, SUBSTEPS_PER_TICK);
 
     for (int l = 0; l < TICK_LANES; ++l) {
         if (lanes.particles[l] == nullptr) continue;

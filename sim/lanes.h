@@ -9,11 +9,13 @@
 namespace zeph {
 
 // Runs of one scene stepped side by side: a tick of up to TICK_LANES runs at once, each run one
-// lane of the path's registers (two lanes per SSE2 register, four per AVX2 one). Every run gets
-// exactly the doubles, flags and outcome that AdvanceTickPhysics gives it alone: each lane forms
-// the same correctly rounded operations in the same order, its sums serial in slot order, with
-// no fused multiply-add. A second implementation of the tick's sub-steps on purpose, for the
-// search, which steps many independent runs; the tests keep it equal to the one-run path.
+// lane of the path's registers (two lanes per SSE2 register, four per AVX2 one; on AVX-512 the
+// four runs at two consecutive slots per register). Every run gets exactly the doubles, flags and
+// outcome that AdvanceTickPhysics gives it alone: each lane forms the same correctly rounded
+// operations in the same order, its sums serial in slot order, with no fused multiply-add. The
+// same kernel source as the one-run sub-step, laid out for many independent runs, as the search
+// steps them; the tests keep it equal to the one-run path. The batch is four runs on every path,
+// so that a search steps the same runs in the same order whatever the processor.
 inline constexpr int TICK_LANES = 4;
 
 // The runs of a batch, by lane; a lane without a particle (nullptr) is idle and left as it is.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "sim/dynamics.h"
@@ -23,17 +25,31 @@ bool ProcessorHas(SubstepPath path) {
             // answer right even before the static constructors have run.
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2");
+        case SubstepPath::Avx512:
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx512f");
 #else
         case SubstepPath::Sse2:
         case SubstepPath::Avx2:
+        case SubstepPath::Avx512:
             return false;
 #endif
     }
     return false;
 }
 
+SubstepPath FirstSelected() {
+    const std::vector<SubstepPath> paths = AvailableSubstepPaths();
+    if (const char* name = std::getenv("ZEPH_SUBSTEP_PATH")) {
+        for (const SubstepPath path : paths) {
+            if (std::strcmp(name, SubstepPathName(path)) == 0) return path;
+        }
+    }
+    return paths.back();
+}
+
 std::atomic<SubstepPath>& Selected() {
-    static std::atomic<SubstepPath> path{AvailableSubstepPaths().back()};
+    static std::atomic<SubstepPath> path{FirstSelected()};
     return path;
 }
 
@@ -47,13 +63,16 @@ const char* SubstepPathName(SubstepPath path) {
             return "sse2";
         case SubstepPath::Avx2:
             return "avx2";
+        case SubstepPath::Avx512:
+            return "avx512";
     }
     return "?";
 }
 
 std::vector<SubstepPath> AvailableSubstepPaths() {
     std::vector<SubstepPath> paths;
-    for (const SubstepPath path : {SubstepPath::Scalar, SubstepPath::Sse2, SubstepPath::Avx2}) {
+    for (const SubstepPath path :
+         {SubstepPath::Scalar, SubstepPath::Sse2, SubstepPath::Avx2, SubstepPath::Avx512}) {
         if (ProcessorHas(path)) paths.push_back(path);
     }
     return paths;
@@ -114,126 +133,153 @@ void BuildSubstepTables(const Scene& scene, SubstepTables& t) {
 }
 
 namespace {
+namespace scalar_path {
 
-// The scalar sub-step's parts, inlined into its loop below and called by the dispatch.
-inline ChargeSum ScalarCharges(const SubstepTables& t, double x, double y, double start_x,
-                               double start_y) {
-    double a_x = start_x;
-    double a_y = start_y;
-    bool crashed = false;
-    for (int i = 0; i < t.charge_count; ++i) {
-        const double dx = x - t.charge_x[i];
-        const double dy = y - t.charge_y[i];
-        const double r2 = dx * dx + dy * dy;
-        if (r2 < t.charge_crash_r2[i]) crashed = true;
-        const double r = std::sqrt(r2);
-        const double ux = dx / r;
-        const double uy = dy / r;
-        const double f = t.charge_qq[i] / r2;
-        a_x = a_x + f * ux;
-        a_y = a_y + f * uy;
+// A mask of the lanes of Wide, lane l as bit l.
+struct Bitmask {
+    int bits;
+};
+
+// N lanes of plain doubles.
+template <int N>
+struct Wide {
+    static constexpr int WIDTH = N;
+    double v[N];
+
+    // The sums {a_x, a_y} of one run.
+    struct Pair {
+        double x, y;
+    };
+
+    static Wide Set(double a) {
+        Wide r;
+        for (int l = 0; l < N; ++l) r.v[l] = a;
+        return r;
     }
-    return {a_x, a_y, crashed};
-}
+    static Wide Load(const double* p) {
+        Wide r;
+        for (int l = 0; l < N; ++l) r.v[l] = p[l];
+        return r;
+    }
+    void Store(double* p) const {
+        for (int l = 0; l < N; ++l) p[l] = v[l];
+    }
+    static Bitmask None() { return {0}; }
 
-inline void ScalarFinish(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x,
-                         double a_y) {
-    const double x = p.x;
-    const double y = p.y;
-    const double vx = p.vx;
-    const double vy = p.vy;
-    const double q = t.q;
-    for (int k = 0; k < t.region_count; ++k) {
-        const double B = t.region_strength[k];
-        const double dx = x - t.region_x[k];
-        const double dy = y - t.region_y[k];
-        const double d2 = dx * dx + dy * dy;
-        if (t.region_r2[k] > d2) {
-            a_x = a_x - ((vy * B) * q) * MAGNETIC_FACTOR;
-            a_y = a_y + ((vx * B) * q) * MAGNETIC_FACTOR;
+    static Pair MakePair(double x, double y) { return {x, y}; }
+    static double PairX(const Pair& s) { return s.x; }
+    static double PairY(const Pair& s) { return s.y; }
+    static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
+        for (int l = 0; l < N && l < count; ++l) {
+            s.x = s.x + tx.v[l];
+            s.y = s.y + ty.v[l];
         }
+        return s;
     }
+};
 
-    p.ax = a_x - p.launch.drag * vx;
-    p.ay = a_y - p.launch.drag * vy;
-
-    const double gdx = x - t.goal_x;
-    const double gdy = y - t.goal_y;
-    if (t.goal_r2 >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
+template <int N, typename Op>
+inline Wide<N> Each(const Wide<N>& a, const Wide<N>& b, Op op) {
+    Wide<N> r;
+    for (int l = 0; l < N; ++l) r.v[l] = op(a.v[l], b.v[l]);
+    return r;
 }
+template <int N>
+inline Wide<N> operator+(const Wide<N>& a, const Wide<N>& b) {
+    return Each(a, b, [](double p, double q) { return p + q; });
+}
+template <int N>
+inline Wide<N> operator-(const Wide<N>& a, const Wide<N>& b) {
+    return Each(a, b, [](double p, double q) { return p - q; });
+}
+template <int N>
+inline Wide<N> operator*(const Wide<N>& a, const Wide<N>& b) {
+    return Each(a, b, [](double p, double q) { return p * q; });
+}
+template <int N>
+inline Wide<N> operator/(const Wide<N>& a, const Wide<N>& b) {
+    return Each(a, b, [](double p, double q) { return p / q; });
+}
+template <int N>
+inline Wide<N> Sqrt(const Wide<N>& a) {
+    Wide<N> r;
+    for (int l = 0; l < N; ++l) r.v[l] = std::sqrt(a.v[l]);
+    return r;
+}
+template <int N>
+inline Wide<N> Negate(const Wide<N>& a) {
+    Wide<N> r;
+    for (int l = 0; l < N; ++l) r.v[l] = -a.v[l];
+    return r;
+}
+template <int N, typename Op>
+inline Bitmask Compare(const Wide<N>& a, const Wide<N>& b, Op op) {
+    int bits = 0;
+    for (int l = 0; l < N; ++l) bits |= (op(a.v[l], b.v[l]) ? 1 : 0) << l;
+    return {bits};
+}
+template <int N>
+inline Bitmask Less(const Wide<N>& a, const Wide<N>& b) {
+    return Compare(a, b, [](double p, double q) { return p < q; });
+}
+template <int N>
+inline Bitmask Greater(const Wide<N>& a, const Wide<N>& b) {
+    return Compare(a, b, [](double p, double q) { return p > q; });
+}
+template <int N>
+inline Bitmask GreaterEq(const Wide<N>& a, const Wide<N>& b) {
+    return Compare(a, b, [](double p, double q) { return p >= q; });
+}
+inline Bitmask Or(Bitmask a, Bitmask b) { return {a.bits | b.bits}; }
+inline int Bits(Bitmask m) { return m.bits; }
+template <int N>
+inline Wide<N> Select(Bitmask m, const Wide<N>& a, const Wide<N>& b) {
+    Wide<N> r;
+    for (int l = 0; l < N; ++l) r.v[l] = (m.bits >> l & 1) ? a.v[l] : b.v[l];
+    return r;
+}
+
+#include "sim/substep_kernel.inc"
+
+using One = OneRun<Wide<1>>;
+using Four = RunPerLane<Wide<4>>;
+
+}  // namespace scalar_path
 
 }  // namespace
 
-ChargeSum SumChargesScalar(const SubstepTables& t, double x, double y, double start_x,
-                           double start_y) {
-    return ScalarCharges(t, x, y, start_x, start_y);
-}
+const SubstepKernels SCALAR_KERNELS = {
+    scalar_path::SumChargesWith<scalar_path::One>,
+    scalar_path::ComputeAccelerationWith<scalar_path::One>,
+    scalar_path::RunSubstepsWith<scalar_path::One>,
+    scalar_path::StepLanesWith<scalar_path::Four>,
+};
 
-void FinishSubstep(const SubstepTables& t, Particle& p, RunFlags& flags, double a_x, double a_y) {
-    ScalarFinish(t, p, flags, a_x, a_y);
-}
-
-bool RunSubstepsScalar(const SubstepTables& t, Particle& p, RunFlags& flags, RunClock& clock,
-                       int steps) {
-    for (int step = 0; step < steps; ++step) {
-        AdvanceClock(clock);
-        const ChargeSum sum = ScalarCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
-        if (sum.crashed) flags.crashed = true;
-        ScalarFinish(t, p, flags, sum.a_x, sum.a_y);
-        Integrate(p);
-        if (flags.crashed || flags.goal_reached) return true;
+const SubstepKernels& KernelsOf(SubstepPath path) {
+    switch (path) {
+#if defined(__x86_64__)
+        case SubstepPath::Sse2:
+            return SSE2_KERNELS;
+        case SubstepPath::Avx2:
+            return AVX2_KERNELS;
+        case SubstepPath::Avx512:
+            return AVX512_KERNELS;
+#endif
+        default:
+            return SCALAR_KERNELS;
     }
-    return false;
 }
 
 ChargeSum SumCharges(const SubstepTables& t, double x, double y, double start_x, double start_y) {
-    switch (t.path) {
-        case SubstepPath::Scalar:
-            return SumChargesScalar(t, x, y, start_x, start_y);
-#if defined(__x86_64__)
-        case SubstepPath::Sse2:
-            return SumChargesSse2(t, x, y, start_x, start_y);
-        case SubstepPath::Avx2:
-            return SumChargesAvx2(t, x, y, start_x, start_y);
-#else
-        case SubstepPath::Sse2:
-        case SubstepPath::Avx2:
-            return SumChargesScalar(t, x, y, start_x, start_y);
-#endif
-    }
-    return SumChargesScalar(t, x, y, start_x, start_y);
+    return KernelsOf(t.path).sum_charges(t, x, y, start_x, start_y);
 }
 
 void ComputeAcceleration(const SubstepTables& t, Particle& p, RunFlags& flags) {
-    // One sub-step of the path's own loop, without its clock and integration.
-    switch (t.path) {
-#if defined(__x86_64__)
-        case SubstepPath::Sse2:
-            ComputeAccelerationSse2(t, p, flags);
-            return;
-        case SubstepPath::Avx2:
-            ComputeAccelerationAvx2(t, p, flags);
-            return;
-#endif
-        default: {
-            const ChargeSum sum = ScalarCharges(t, p.x, p.y, p.thrust_x, p.thrust_y);
-            if (sum.crashed) flags.crashed = true;
-            ScalarFinish(t, p, flags, sum.a_x, sum.a_y);
-        }
-    }
+    KernelsOf(t.path).compute_acceleration(t, p, flags);
 }
 
 bool RunSubsteps(const SubstepTables& t, Particle& p, RunFlags& flags, RunClock& clock, int steps) {
-    switch (t.path) {
-#if defined(__x86_64__)
-        case SubstepPath::Sse2:
-            return RunSubstepsSse2(t, p, flags, clock, steps);
-        case SubstepPath::Avx2:
-            return RunSubstepsAvx2(t, p, flags, clock, steps);
-#endif
-        default:
-            return RunSubstepsScalar(t, p, flags, clock, steps);
-    }
+    return KernelsOf(t.path).run_substeps(t, p, flags, clock, steps);
 }
 
 }  // namespace zeph

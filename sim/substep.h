@@ -8,17 +8,18 @@
 
 namespace zeph {
 
-// How the charge terms of a sub-step are computed: one slot at a time, two at a time in SSE2
-// registers or four at a time in AVX2 registers. Every path gives the same bits: the terms are
-// formed by the same correctly rounded operations and summed one by one in slot order, with no
-// fused multiply-add.
-enum class SubstepPath { Scalar, Sse2, Avx2 };
+// How the terms of a sub-step are computed: one slot at a time, or two, four or eight at a time
+// in SSE2, AVX2 or AVX-512 registers. Every path gives the same bits: the terms are formed by the
+// same correctly rounded operations and summed one by one in slot order, with no fused
+// multiply-add. All of them are built from one kernel source, sim/substep_kernel.inc.
+enum class SubstepPath { Scalar, Sse2, Avx2, Avx512 };
 
-// "scalar", "sse2", "avx2".
+// "scalar", "sse2", "avx2", "avx512".
 const char* SubstepPathName(SubstepPath path);
 
-// The paths this processor runs, in the order scalar, sse2, avx2; the last is the one selected
-// at start.
+// The paths this processor runs, in the order scalar, sse2, avx2, avx512 (AVX-512F, whose
+// eight-lane division and square root it uses); the last is the one selected at start, unless
+// the environment variable ZEPH_SUBSTEP_PATH names another of them.
 std::vector<SubstepPath> AvailableSubstepPaths();
 
 // The path later builds of SubstepTables (every tick, every standalone ComputeAcceleration) use.
@@ -28,8 +29,8 @@ std::vector<SubstepPath> AvailableSubstepPaths();
 bool SetSubstepPath(SubstepPath path);
 SubstepPath ActiveSubstepPath();
 
-// Lanes the charge columns are padded to: the widest path reads four slots at a time.
-inline constexpr int SUBSTEP_LANES = 4;
+// Lanes the charge columns are padded to: the widest path reads eight slots at a time.
+inline constexpr int SUBSTEP_LANES = 8;
 inline constexpr int PADDED_CHARGES =
     (MAX_CHARGES + SUBSTEP_LANES - 1) / SUBSTEP_LANES * SUBSTEP_LANES;
 inline constexpr int PADDED_REGIONS =
@@ -47,19 +48,19 @@ struct SubstepTables {
     int charge_count = 0;
     // Lanes from charge_count to the next multiple of SUBSTEP_LANES hold a charge that never
     // crashes the particle; their terms are never added.
-    alignas(32) std::array<double, PADDED_CHARGES> charge_x;
-    alignas(32) std::array<double, PADDED_CHARGES> charge_y;
-    alignas(32) std::array<double, PADDED_CHARGES> charge_qq;  // q * Q
+    alignas(64) std::array<double, PADDED_CHARGES> charge_x;
+    alignas(64) std::array<double, PADDED_CHARGES> charge_y;
+    alignas(64) std::array<double, PADDED_CHARGES> charge_qq;  // q * Q
     // radius * radius for a negative Q, else -infinity: r2 < crash_r2 is the crash test.
-    alignas(32) std::array<double, PADDED_CHARGES> charge_crash_r2;
+    alignas(64) std::array<double, PADDED_CHARGES> charge_crash_r2;
 
     int region_count = 0;
     // Lanes from region_count to the next multiple of SUBSTEP_LANES hold a region that never
     // contains the particle; their terms are never added.
-    alignas(32) std::array<double, PADDED_REGIONS> region_x;
-    alignas(32) std::array<double, PADDED_REGIONS> region_y;
-    alignas(32) std::array<double, PADDED_REGIONS> region_strength;
-    alignas(32) std::array<double, PADDED_REGIONS> region_r2;  // radius * radius, -inf padded
+    alignas(64) std::array<double, PADDED_REGIONS> region_x;
+    alignas(64) std::array<double, PADDED_REGIONS> region_y;
+    alignas(64) std::array<double, PADDED_REGIONS> region_strength;
+    alignas(64) std::array<double, PADDED_REGIONS> region_r2;  // radius * radius, -inf padded
 
     double goal_x = 0;
     double goal_y = 0;

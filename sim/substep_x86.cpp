@@ -1,242 +1,295 @@
-// The packed sub-step. Each lane does exactly what the scalar loop does for its slot (every
-// operation here is correctly rounded, so the terms agree bit for bit); only the sums stay
-// serial, one slot after the other. The running sums a_x and a_y share one register, {a_x, a_y}:
-// adding {term_x, term_y} to it is the two scalar additions at once. A region's x term is
-// subtracted there as its negation added (a - t and a + -t are the same operation), and a region
-// that does not hold the particle adds {-0, -0}, which leaves every sum as it is. This file is
-// compiled without contraction, and no function here may enable fma.
+// The wide types of the x86 paths and their instantiations of sim/substep_kernel.inc: SSE2 (two
+// lanes a register; the four-run tick in two registers), AVX2 (four) and AVX-512 (eight; the
+// four-run tick with two slots a register). Every operation is the correctly rounded one of the
+// scalar path, lane by lane. This file is compiled without contraction, and no function here may
+// enable fma.
 #include "sim/substep_kernels.h"
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "sim/dynamics.h"
 
 namespace zeph {
 
 namespace {
+namespace sse2_path {
 
-// ---- SSE2 ----
+// The sums {a_x, a_y} of one run, a_x in the low lane.
+inline __m128d MakePair(double x, double y) { return _mm_set_pd(y, x); }
+inline double PairX(__m128d s) { return _mm_cvtsd_f64(s); }
+inline double PairY(__m128d s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
 
-inline __attribute__((always_inline)) ChargeSum Sse2Charges(const SubstepTables& t, double x,
-                                                            double y, double start_x,
-                                                            double start_y) {
-    const __m128d px = _mm_set1_pd(x);
-    const __m128d py = _mm_set1_pd(y);
-    const double* cx = t.charge_x.data();
-    const double* cy = t.charge_y.data();
-    const double* qq = t.charge_qq.data();
-    const double* crash_r2 = t.charge_crash_r2.data();
+struct Wide {
+    static constexpr int WIDTH = 2;
+    using Pair = __m128d;
+    __m128d v;
 
-    __m128d sum = _mm_set_pd(start_y, start_x);
-    __m128d crash = _mm_setzero_pd();
-    const int n = t.charge_count;
-    for (int i = 0; i < n; i += 2) {
-        const __m128d dx = _mm_sub_pd(px, _mm_load_pd(cx + i));
-        const __m128d dy = _mm_sub_pd(py, _mm_load_pd(cy + i));
-        const __m128d r2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-        crash = _mm_or_pd(crash, _mm_cmplt_pd(r2, _mm_load_pd(crash_r2 + i)));
-        const __m128d r = _mm_sqrt_pd(r2);
-        const __m128d ux = _mm_div_pd(dx, r);
-        const __m128d uy = _mm_div_pd(dy, r);
-        const __m128d f = _mm_div_pd(_mm_load_pd(qq + i), r2);
-        const __m128d tx = _mm_mul_pd(f, ux);
-        const __m128d ty = _mm_mul_pd(f, uy);
-        sum = _mm_add_pd(sum, _mm_unpacklo_pd(tx, ty));
-        if (i + 1 < n) sum = _mm_add_pd(sum, _mm_unpackhi_pd(tx, ty));
+    static Wide Set(double a) { return {_mm_set1_pd(a)}; }
+    static Wide Load(const double* p) { return {_mm_load_pd(p)}; }
+    static Wide None() { return {_mm_setzero_pd()}; }
+    static Pair MakePair(double x, double y) { return sse2_path::MakePair(x, y); }
+    static double PairX(Pair s) { return sse2_path::PairX(s); }
+    static double PairY(Pair s) { return sse2_path::PairY(s); }
+    static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
+        s = _mm_add_pd(s, _mm_unpacklo_pd(tx.v, ty.v));
+        if (count > 1) s = _mm_add_pd(s, _mm_unpackhi_pd(tx.v, ty.v));
+        return s;
     }
-    return {_mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)),
-            _mm_movemask_pd(crash) != 0};
-}
-
-// The terms {-tx, ty} of regions k and k + 1 as pairs, {-0, -0} for a region without the
-// particle.
-struct Sse2RegionPairs {
-    __m128d first, second;
 };
 
-inline __attribute__((always_inline)) Sse2RegionPairs Sse2RegionTerms(const SubstepTables& t, int k,
-                                                                      __m128d px, __m128d py,
-                                                                      __m128d pvx, __m128d pvy,
-                                                                      __m128d q) {
-    const __m128d negative_zero = _mm_set1_pd(-0.0);
-    const __m128d B = _mm_load_pd(t.region_strength.data() + k);
-    const __m128d dx = _mm_sub_pd(px, _mm_load_pd(t.region_x.data() + k));
-    const __m128d dy = _mm_sub_pd(py, _mm_load_pd(t.region_y.data() + k));
-    const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-    const __m128d inside = _mm_cmpgt_pd(_mm_load_pd(t.region_r2.data() + k), d2);
-    const __m128d factor = _mm_set1_pd(MAGNETIC_FACTOR);
-    const __m128d tx = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(pvy, B), q), factor);
-    const __m128d ty = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(pvx, B), q), factor);
-    const __m128d mx = _mm_or_pd(_mm_and_pd(inside, _mm_xor_pd(tx, negative_zero)),
-                                 _mm_andnot_pd(inside, negative_zero));
-    const __m128d my = _mm_or_pd(_mm_and_pd(inside, ty), _mm_andnot_pd(inside, negative_zero));
-    return {_mm_unpacklo_pd(mx, my), _mm_unpackhi_pd(mx, my)};
+inline Wide operator+(const Wide& a, const Wide& b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Wide operator-(const Wide& a, const Wide& b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Wide operator*(const Wide& a, const Wide& b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Wide operator/(const Wide& a, const Wide& b) { return {_mm_div_pd(a.v, b.v)}; }
+inline Wide Sqrt(const Wide& a) { return {_mm_sqrt_pd(a.v)}; }
+inline Wide Negate(const Wide& a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
+inline Wide Less(const Wide& a, const Wide& b) { return {_mm_cmplt_pd(a.v, b.v)}; }
+inline Wide Greater(const Wide& a, const Wide& b) { return {_mm_cmpgt_pd(a.v, b.v)}; }
+inline Wide Or(const Wide& a, const Wide& b) { return {_mm_or_pd(a.v, b.v)}; }
+inline int Bits(const Wide& m) { return _mm_movemask_pd(m.v); }
+inline Wide Select(const Wide& m, const Wide& a, const Wide& b) {
+    return {_mm_or_pd(_mm_and_pd(m.v, a.v), _mm_andnot_pd(m.v, b.v))};
 }
 
-// The regions four at a time (two pairs), then the drag and the goal test.
-inline __attribute__((always_inline)) void Sse2Finish(const SubstepTables& t, Particle& p,
-                                                      RunFlags& flags, ChargeSum sum) {
-    const double x = p.x;
-    const double y = p.y;
-    const double vx = p.vx;
-    const double vy = p.vy;
-    const __m128d px = _mm_set1_pd(x);
-    const __m128d py = _mm_set1_pd(y);
-    const __m128d pvx = _mm_set1_pd(vx);
-    const __m128d pvy = _mm_set1_pd(vy);
-    const __m128d q = _mm_set1_pd(t.q);
-    __m128d a = _mm_set_pd(sum.a_y, sum.a_x);
-    const int m = t.region_count;
-    for (int k = 0; k < m; k += 4) {
-        const Sse2RegionPairs low = Sse2RegionTerms(t, k, px, py, pvx, pvy, q);
-        a = _mm_add_pd(a, low.first);
-        if (k + 1 < m) a = _mm_add_pd(a, low.second);
-        if (k + 2 < m) {
-            const Sse2RegionPairs high = Sse2RegionTerms(t, k + 2, px, py, pvx, pvy, q);
-            a = _mm_add_pd(a, high.first);
-            if (k + 3 < m) a = _mm_add_pd(a, high.second);
-        }
+// Four lanes in two registers, for the four-run tick.
+struct Twice {
+    static constexpr int WIDTH = 4;
+    Wide low, high;
+
+    static Twice Set(double a) { return {Wide::Set(a), Wide::Set(a)}; }
+    static Twice Load(const double* p) { return {Wide::Load(p), Wide::Load(p + 2)}; }
+    void Store(double* p) const {
+        _mm_store_pd(p, low.v);
+        _mm_store_pd(p + 2, high.v);
     }
-    const double a_x = _mm_cvtsd_f64(a);
-    const double a_y = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
-    p.ax = a_x - p.launch.drag * vx;
-    p.ay = a_y - p.launch.drag * vy;
+    static Twice None() { return {Wide::None(), Wide::None()}; }
+};
 
-    const double gdx = x - t.goal_x;
-    const double gdy = y - t.goal_y;
-    if (sum.crashed) flags.crashed = true;
-    if (t.goal_r2 >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
+inline Twice operator+(const Twice& a, const Twice& b) { return {a.low + b.low, a.high + b.high}; }
+inline Twice operator-(const Twice& a, const Twice& b) { return {a.low - b.low, a.high - b.high}; }
+inline Twice operator*(const Twice& a, const Twice& b) { return {a.low * b.low, a.high * b.high}; }
+inline Twice operator/(const Twice& a, const Twice& b) { return {a.low / b.low, a.high / b.high}; }
+inline Twice Sqrt(const Twice& a) { return {Sqrt(a.low), Sqrt(a.high)}; }
+inline Twice Negate(const Twice& a) { return {Negate(a.low), Negate(a.high)}; }
+inline Twice Less(const Twice& a, const Twice& b) {
+    return {Less(a.low, b.low), Less(a.high, b.high)};
+}
+inline Twice Greater(const Twice& a, const Twice& b) {
+    return {Greater(a.low, b.low), Greater(a.high, b.high)};
+}
+inline Twice GreaterEq(const Twice& a, const Twice& b) {
+    return {{_mm_cmpge_pd(a.low.v, b.low.v)}, {_mm_cmpge_pd(a.high.v, b.high.v)}};
+}
+inline Twice Or(const Twice& a, const Twice& b) { return {Or(a.low, b.low), Or(a.high, b.high)}; }
+inline int Bits(const Twice& m) { return Bits(m.low) | Bits(m.high) << 2; }
+inline Twice Select(const Twice& m, const Twice& a, const Twice& b) {
+    return {Select(m.low, a.low, b.low), Select(m.high, a.high, b.high)};
 }
 
-// ---- AVX2 ----
+#include "sim/substep_kernel.inc"
 
-__attribute__((target("avx2"), always_inline)) inline __m128d AddFourTerms(__m128d sum, __m256d tx,
-                                                                           __m256d ty, int count) {
-    // {tx0, ty0, tx2, ty2} and {tx1, ty1, tx3, ty3}.
-    const __m256d even = _mm256_unpacklo_pd(tx, ty);
-    const __m256d odd = _mm256_unpackhi_pd(tx, ty);
-    sum = _mm_add_pd(sum, _mm256_castpd256_pd128(even));
-    if (count > 1) sum = _mm_add_pd(sum, _mm256_castpd256_pd128(odd));
-    if (count > 2) sum = _mm_add_pd(sum, _mm256_extractf128_pd(even, 1));
-    if (count > 3) sum = _mm_add_pd(sum, _mm256_extractf128_pd(odd, 1));
-    return sum;
-}
+using One = OneRun<Wide>;
+using Four = RunPerLane<Twice>;
 
-__attribute__((target("avx2"), always_inline)) inline ChargeSum Avx2Charges(const SubstepTables& t,
-                                                                            double x, double y,
-                                                                            double start_x,
-                                                                            double start_y) {
-    const __m256d px = _mm256_set1_pd(x);
-    const __m256d py = _mm256_set1_pd(y);
-    const double* cx = t.charge_x.data();
-    const double* cy = t.charge_y.data();
-    const double* qq = t.charge_qq.data();
-    const double* crash_r2 = t.charge_crash_r2.data();
-
-    __m128d sum = _mm_set_pd(start_y, start_x);
-    __m256d crash = _mm256_setzero_pd();
-    const int n = t.charge_count;
-    for (int i = 0; i < n; i += 4) {
-        const __m256d dx = _mm256_sub_pd(px, _mm256_load_pd(cx + i));
-        const __m256d dy = _mm256_sub_pd(py, _mm256_load_pd(cy + i));
-        const __m256d r2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
-        crash = _mm256_or_pd(crash, _mm256_cmp_pd(r2, _mm256_load_pd(crash_r2 + i), _CMP_LT_OQ));
-        const __m256d r = _mm256_sqrt_pd(r2);
-        const __m256d ux = _mm256_div_pd(dx, r);
-        const __m256d uy = _mm256_div_pd(dy, r);
-        const __m256d f = _mm256_div_pd(_mm256_load_pd(qq + i), r2);
-        sum = AddFourTerms(sum, _mm256_mul_pd(f, ux), _mm256_mul_pd(f, uy), n - i);
-    }
-    return {_mm_cvtsd_f64(sum), _mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)),
-            _mm256_movemask_pd(crash) != 0};
-}
-
-// The regions four at a time, then the drag and the goal test.
-__attribute__((target("avx2"), always_inline)) inline void Avx2Finish(const SubstepTables& t,
-                                                                      Particle& p, RunFlags& flags,
-                                                                      ChargeSum sum) {
-    const double x = p.x;
-    const double y = p.y;
-    const double vx = p.vx;
-    const double vy = p.vy;
-    const __m256d px = _mm256_set1_pd(x);
-    const __m256d py = _mm256_set1_pd(y);
-    const __m256d pvx = _mm256_set1_pd(vx);
-    const __m256d pvy = _mm256_set1_pd(vy);
-    const __m256d q = _mm256_set1_pd(t.q);
-    const __m256d factor = _mm256_set1_pd(MAGNETIC_FACTOR);
-    const __m256d negative_zero = _mm256_set1_pd(-0.0);
-    __m128d a = _mm_set_pd(sum.a_y, sum.a_x);
-    const int m = t.region_count;
-    for (int k = 0; k < m; k += 4) {
-        const __m256d B = _mm256_load_pd(t.region_strength.data() + k);
-        const __m256d dx = _mm256_sub_pd(px, _mm256_load_pd(t.region_x.data() + k));
-        const __m256d dy = _mm256_sub_pd(py, _mm256_load_pd(t.region_y.data() + k));
-        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
-        const __m256d inside =
-            _mm256_cmp_pd(_mm256_load_pd(t.region_r2.data() + k), d2, _CMP_GT_OQ);
-        const __m256d tx = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(pvy, B), q), factor);
-        const __m256d ty = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(pvx, B), q), factor);
-        const __m256d mx =
-            _mm256_blendv_pd(negative_zero, _mm256_xor_pd(tx, negative_zero), inside);
-        const __m256d my = _mm256_blendv_pd(negative_zero, ty, inside);
-        a = AddFourTerms(a, mx, my, m - k);
-    }
-    const double a_x = _mm_cvtsd_f64(a);
-    const double a_y = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a));
-    p.ax = a_x - p.launch.drag * vx;
-    p.ay = a_y - p.launch.drag * vy;
-
-    const double gdx = x - t.goal_x;
-    const double gdy = y - t.goal_y;
-    if (sum.crashed) flags.crashed = true;
-    if (t.goal_r2 >= gdx * gdx + gdy * gdy) flags.goal_reached = true;
-}
-
+}  // namespace sse2_path
 }  // namespace
 
-ChargeSum SumChargesSse2(const SubstepTables& t, double x, double y, double start_x,
-                         double start_y) {
-    return Sse2Charges(t, x, y, start_x, start_y);
-}
+const SubstepKernels SSE2_KERNELS = {
+    sse2_path::SumChargesWith<sse2_path::One>,
+    sse2_path::ComputeAccelerationWith<sse2_path::One>,
+    sse2_path::RunSubstepsWith<sse2_path::One>,
+    sse2_path::StepLanesWith<sse2_path::Four>,
+};
 
-void ComputeAccelerationSse2(const SubstepTables& t, Particle& p, RunFlags& flags) {
-    Sse2Finish(t, p, flags, Sse2Charges(t, p.x, p.y, p.thrust_x, p.thrust_y));
-}
+#pragma GCC push_options
+#pragma GCC target("avx2")
 
-bool RunSubstepsSse2(const SubstepTables& t, Particle& p, RunFlags& flags, RunClock& clock,
-                     int steps) {
-    for (int step = 0; step < steps; ++step) {
-        AdvanceClock(clock);
-        Sse2Finish(t, p, flags, Sse2Charges(t, p.x, p.y, p.thrust_x, p.thrust_y));
-        Integrate(p);
-        if (flags.crashed || flags.goal_reached) return true;
+namespace {
+namespace avx2_path {
+
+struct Wide {
+    static constexpr int WIDTH = 4;
+    using Pair = __m128d;
+    __m256d v;
+
+    static Wide Set(double a) { return {_mm256_set1_pd(a)}; }
+    static Wide Load(const double* p) { return {_mm256_load_pd(p)}; }
+    void Store(double* p) const { _mm256_store_pd(p, v); }
+    static Wide None() { return {_mm256_setzero_pd()}; }
+    static Pair MakePair(double x, double y) { return _mm_set_pd(y, x); }
+    static double PairX(Pair s) { return _mm_cvtsd_f64(s); }
+    static double PairY(Pair s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
+    static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
+        // {tx0, ty0, tx2, ty2} and {tx1, ty1, tx3, ty3}.
+        const __m256d even = _mm256_unpacklo_pd(tx.v, ty.v);
+        const __m256d odd = _mm256_unpackhi_pd(tx.v, ty.v);
+        s = _mm_add_pd(s, _mm256_castpd256_pd128(even));
+        if (count > 1) s = _mm_add_pd(s, _mm256_castpd256_pd128(odd));
+        if (count > 2) s = _mm_add_pd(s, _mm256_extractf128_pd(even, 1));
+        if (count > 3) s = _mm_add_pd(s, _mm256_extractf128_pd(odd, 1));
+        return s;
     }
-    return false;
+};
+
+inline Wide operator+(const Wide& a, const Wide& b) { return {_mm256_add_pd(a.v, b.v)}; }
+inline Wide operator-(const Wide& a, const Wide& b) { return {_mm256_sub_pd(a.v, b.v)}; }
+inline Wide operator*(const Wide& a, const Wide& b) { return {_mm256_mul_pd(a.v, b.v)}; }
+inline Wide operator/(const Wide& a, const Wide& b) { return {_mm256_div_pd(a.v, b.v)}; }
+inline Wide Sqrt(const Wide& a) { return {_mm256_sqrt_pd(a.v)}; }
+inline Wide Negate(const Wide& a) { return {_mm256_xor_pd(a.v, _mm256_set1_pd(-0.0))}; }
+inline Wide Less(const Wide& a, const Wide& b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+inline Wide Greater(const Wide& a, const Wide& b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)}; }
+inline Wide GreaterEq(const Wide& a, const Wide& b) {
+    return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)};
+}
+inline Wide Or(const Wide& a, const Wide& b) { return {_mm256_or_pd(a.v, b.v)}; }
+inline int Bits(const Wide& m) { return _mm256_movemask_pd(m.v); }
+inline Wide Select(const Wide& m, const Wide& a, const Wide& b) {
+    return {_mm256_blendv_pd(b.v, a.v, m.v)};
 }
 
-__attribute__((target("avx2"))) ChargeSum SumChargesAvx2(const SubstepTables& t, double x, double y,
-                                                         double start_x, double start_y) {
-    return Avx2Charges(t, x, y, start_x, start_y);
-}
+#include "sim/substep_kernel.inc"
 
-__attribute__((target("avx2"))) void ComputeAccelerationAvx2(const SubstepTables& t, Particle& p,
-                                                             RunFlags& flags) {
-    Avx2Finish(t, p, flags, Avx2Charges(t, p.x, p.y, p.thrust_x, p.thrust_y));
-}
+using One = OneRun<Wide>;
+using Four = RunPerLane<Wide>;
 
-__attribute__((target("avx2"))) bool RunSubstepsAvx2(const SubstepTables& t, Particle& p,
-                                                     RunFlags& flags, RunClock& clock, int steps) {
-    for (int step = 0; step < steps; ++step) {
-        AdvanceClock(clock);
-        Avx2Finish(t, p, flags, Avx2Charges(t, p.x, p.y, p.thrust_x, p.thrust_y));
-        Integrate(p);
-        if (flags.crashed || flags.goal_reached) return true;
+}  // namespace avx2_path
+}  // namespace
+
+const SubstepKernels AVX2_KERNELS = {
+    avx2_path::SumChargesWith<avx2_path::One>,
+    avx2_path::ComputeAccelerationWith<avx2_path::One>,
+    avx2_path::RunSubstepsWith<avx2_path::One>,
+    avx2_path::StepLanesWith<avx2_path::Four>,
+};
+
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// GCC 12's AVX-512 intrinsics start from an undefined register that it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+namespace avx512_path {
+
+struct Mask {
+    __mmask8 k;
+};
+
+struct Wide {
+    static constexpr int WIDTH = 8;
+    using Pair = __m128d;
+    __m512d v;
+
+    static Wide Set(double a) { return {_mm512_set1_pd(a)}; }
+    static Wide Load(const double* p) { return {_mm512_load_pd(p)}; }
+    static Mask None() { return {0}; }
+    static Pair MakePair(double x, double y) { return _mm_set_pd(y, x); }
+    static double PairX(Pair s) { return _mm_cvtsd_f64(s); }
+    static double PairY(Pair s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
+    static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
+        // {tx0, ty0, tx2, ty2, tx4, ty4, tx6, ty6} and {tx1, ty1, tx3, ty3, ...}.
+        const __m512d even = _mm512_unpacklo_pd(tx.v, ty.v);
+        const __m512d odd = _mm512_unpackhi_pd(tx.v, ty.v);
+        const __m256d even_low = _mm512_castpd512_pd256(even);
+        const __m256d odd_low = _mm512_castpd512_pd256(odd);
+        s = _mm_add_pd(s, _mm256_castpd256_pd128(even_low));
+        if (count > 1) s = _mm_add_pd(s, _mm256_castpd256_pd128(odd_low));
+        if (count > 2) s = _mm_add_pd(s, _mm256_extractf128_pd(even_low, 1));
+        if (count > 3) s = _mm_add_pd(s, _mm256_extractf128_pd(odd_low, 1));
+        if (count > 4) {
+            const __m256d even_high = _mm512_extractf64x4_pd(even, 1);
+            const __m256d odd_high = _mm512_extractf64x4_pd(odd, 1);
+            s = _mm_add_pd(s, _mm256_castpd256_pd128(even_high));
+            if (count > 5) s = _mm_add_pd(s, _mm256_castpd256_pd128(odd_high));
+            if (count > 6) s = _mm_add_pd(s, _mm256_extractf128_pd(even_high, 1));
+            if (count > 7) s = _mm_add_pd(s, _mm256_extractf128_pd(odd_high, 1));
+        }
+        return s;
     }
-    return false;
+};
+
+inline Wide operator+(const Wide& a, const Wide& b) { return {_mm512_add_pd(a.v, b.v)}; }
+inline Wide operator-(const Wide& a, const Wide& b) { return {_mm512_sub_pd(a.v, b.v)}; }
+inline Wide operator*(const Wide& a, const Wide& b) { return {_mm512_mul_pd(a.v, b.v)}; }
+inline Wide operator/(const Wide& a, const Wide& b) { return {_mm512_div_pd(a.v, b.v)}; }
+inline Wide Sqrt(const Wide& a) { return {_mm512_sqrt_pd(a.v)}; }
+inline Wide Negate(const Wide& a) {
+    // AVX-512F has no floating-point xor: the sign bit is flipped on the integer view.
+    return {_mm512_castsi512_pd(
+        _mm512_xor_si512(_mm512_castpd_si512(a.v), _mm512_set1_epi64(INT64_MIN)))};
 }
+inline Mask Less(const Wide& a, const Wide& b) {
+    return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)};
+}
+inline Mask Greater(const Wide& a, const Wide& b) {
+    return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)};
+}
+inline Mask Or(Mask a, Mask b) { return {static_cast<__mmask8>(a.k | b.k)}; }
+inline int Bits(Mask m) { return m.k; }
+inline Wide Select(Mask m, const Wide& a, const Wide& b) {
+    return {_mm512_mask_blend_pd(m.k, b.v, a.v)};
+}
+
+// The four-run tick: the four runs in lanes 0 to 3 at one slot and again in lanes 4 to 7 at the
+// next, so that a register holds two slots of each run; each run's sums are added the lower slot
+// first. A run's own values are a four-lane register of the AVX2 path.
+using Quad = avx2_path::Wide;
+
+struct TwoSlotsPerRun {
+    using V = Wide;
+    using Runs = Quad;
+    struct Sums {
+        __m256d x, y;
+    };
+    static constexpr int RUNS = 4;
+    static constexpr int SLOTS = 2;
+
+    static Quad LoadRuns(const double* p) { return Quad::Load(p); }
+    static void StoreRuns(const Quad& v, double* p) { v.Store(p); }
+    static Quad SetRuns(double a) { return Quad::Set(a); }
+    static Wide Spread(const Quad& a) { return {_mm512_broadcast_f64x4(a.v)}; }
+    static Wide Slots(const double* column, int i) {
+        const __m512i which = _mm512_set_epi64(1, 1, 1, 1, 0, 0, 0, 0);
+        return {_mm512_permutexvar_pd(which, _mm512_castpd128_pd512(_mm_loadu_pd(column + i)))};
+    }
+    static Sums StartSums(const Quad& x, const Quad& y) { return {x.v, y.v}; }
+    static void AddSlots(Sums& s, const Wide& tx, const Wide& ty, int count) {
+        s.x = _mm256_add_pd(s.x, _mm512_castpd512_pd256(tx.v));
+        s.y = _mm256_add_pd(s.y, _mm512_castpd512_pd256(ty.v));
+        if (count > 1) {
+            s.x = _mm256_add_pd(s.x, _mm512_extractf64x4_pd(tx.v, 1));
+            s.y = _mm256_add_pd(s.y, _mm512_extractf64x4_pd(ty.v, 1));
+        }
+    }
+    static Quad SumX(const Sums& s) { return {s.x}; }
+    static Quad SumY(const Sums& s) { return {s.y}; }
+    static int RunBits(Mask m) { return (m.k | m.k >> 4) & 0xf; }
+};
+
+#include "sim/substep_kernel.inc"
+
+using One = OneRun<Wide>;
+using Four = TwoSlotsPerRun;
+
+}  // namespace avx512_path
+}  // namespace
+
+const SubstepKernels AVX512_KERNELS = {
+    avx512_path::SumChargesWith<avx512_path::One>,
+    avx512_path::ComputeAccelerationWith<avx512_path::One>,
+    avx512_path::RunSubstepsWith<avx512_path::One>,
+    avx512_path::StepLanesWith<avx512_path::Four>,
+};
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
 
 }  // namespace zeph
 

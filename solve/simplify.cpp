@@ -1,12 +1,17 @@
 #include "solve/simplify.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
 
+#include "sim/lanes.h"
 #include "sim/run_recorder.h"
+#include "sim/substep.h"
 #include "sim/tick.h"
 #include "solve/deadline.h"
 #include "solve/plan.h"
@@ -17,137 +22,214 @@ namespace {
 
 int ArrowIndex(Arrow a) { return static_cast<int>(a); }
 
+// The first of a sequence of plans a test keeps, as if they were tried one after the other: its
+// index (the number of plans when none is kept) and how it clears; `stopped` when the stop came
+// before the plan at `index` had its answer.
+struct FirstKept {
+    std::size_t index = 0;
+    std::optional<FoundPlan> plan;
+    bool stopped = false;
+};
+// The next plan of the sequence, nullptr after the last; valid as long as the sequence.
+using NextPlan = std::function<const std::vector<KeyEvent>*()>;
+// Takes plans from NextPlan up to the first it keeps; it may take some plans after that one.
+using SequenceTest = std::function<FirstKept(const NextPlan&)>;
+
+// A PlanTest asked plan after plan up to the first it keeps. A refusal that comes with the stop
+// may be the stop's cut of a replay: it counts as stopped.
+SequenceTest OneAtATime(const PlanTest& keeps, std::stop_token stop) {
+    return [&keeps, stop = std::move(stop)](const NextPlan& next) {
+        for (std::size_t i = 0;; ++i) {
+            if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
+            const std::vector<KeyEvent>* plan = next();
+            if (plan == nullptr) return FirstKept{i, std::nullopt, false};
+            if (std::optional<FoundPlan> kept = keeps(*plan)) {
+                return FirstKept{i, std::move(kept), false};
+            }
+            if (stop.stop_requested()) return FirstKept{i, std::nullopt, true};
+        }
+    };
+}
+
 // The test, and whether the stop ended the simplification: from then on every change is refused
 // without asking the test, and the passes end.
 class Tester {
   public:
-    Tester(const PlanTest& keeps, std::stop_token stop) : keeps_(keeps), stop_(std::move(stop)) {}
+    Tester(SequenceTest keeps, std::stop_token stop)
+        : keeps_(std::move(keeps)), stop_(std::move(stop)) {}
 
-    // The plan with `holds`, when the test takes it. A refusal that comes with the stop may be
-    // the stop's cut of a replay: it counts as stopped.
-    std::optional<FoundPlan> Try(const std::vector<KeyHold>& holds) {
+    // The first of the changed holds `next` gives that the test takes.
+    FirstKept TryFirst(const std::function<const std::vector<KeyHold>*()>& next) {
         if (stop_.stop_requested()) {
             stopped_ = true;
-            return std::nullopt;
+            return {0, std::nullopt, true};
         }
-        std::optional<FoundPlan> kept = keeps_(EventsOfHolds(holds));
-        if (!kept && stop_.stop_requested()) stopped_ = true;
-        return kept;
+        std::deque<std::vector<KeyEvent>> plans;
+        FirstKept first = keeps_([&]() -> const std::vector<KeyEvent>* {
+            const std::vector<KeyHold>* holds = next();
+            if (holds == nullptr) return nullptr;
+            plans.push_back(EventsOfHolds(*holds));
+            return &plans.back();
+        });
+        if (first.stopped) stopped_ = true;
+        return first;
     }
 
     bool stopped() const { return stopped_; }
 
   private:
-    const PlanTest& keeps_;
+    const SequenceTest keeps_;
     const std::stop_token stop_;
     bool stopped_ = false;
 };
 
+// Each pass is a sequence of changed holds: Next gives the one it tries next on the holds and
+// the plan as they stand (none when the pass is over), then Refused, or Kept once the caller has
+// taken it, moves it on. A copy moved on by Refused gives the changes that follow if those before
+// are refused: what lets a batch be tried at once.
+
 // Drops one hold at a time, from the first on.
-bool DropPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped();) {
+class DropPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        if (i_ >= holds.size()) return std::nullopt;
         std::vector<KeyHold> fewer = holds;
-        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        if (auto kept = test.Try(fewer)) {
-            holds = std::move(fewer);
-            plan = std::move(*kept);
-            changed = true;
-        } else {
-            ++i;
-        }
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i_));
+        return fewer;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Keeps each key down to the end from its last down on: its last up dropped.
-bool HoldOnPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        const bool last_of_key = i + 1 == holds.size() || holds[i + 1].arrow != holds[i].arrow;
-        if (!last_of_key || holds[i].up == KeyHold::NO_UP) continue;
-        std::vector<KeyHold> held = holds;
-        held[i].up = KeyHold::NO_UP;
-        if (auto kept = test.Try(held)) {
-            holds = std::move(held);
-            plan = std::move(*kept);
-            changed = true;
+class HoldOnPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ < holds.size(); ++i_) {
+            const bool last_of_key =
+                i_ + 1 == holds.size() || holds[i_ + 1].arrow != holds[i_].arrow;
+            if (!last_of_key || holds[i_].up == KeyHold::NO_UP) continue;
+            std::vector<KeyHold> held = holds;
+            held[i_].up = KeyHold::NO_UP;
+            return held;
         }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() { ++i_; }
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Joins each hold with the next hold of its key.
-bool JoinPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i + 1 < holds.size() && !test.stopped();) {
-        if (holds[i].arrow != holds[i + 1].arrow || holds[i].up == KeyHold::NO_UP) {
-            ++i;
-            continue;
+class JoinPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ + 1 < holds.size(); ++i_) {
+            if (holds[i_].arrow != holds[i_ + 1].arrow || holds[i_].up == KeyHold::NO_UP) continue;
+            std::vector<KeyHold> joined = holds;
+            joined[i_].up = joined[i_ + 1].up;
+            joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i_ + 1));
+            return joined;
         }
-        std::vector<KeyHold> joined = holds;
-        joined[i].up = joined[i + 1].up;
-        joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        if (auto kept = test.Try(joined)) {
-            holds = std::move(joined);
-            plan = std::move(*kept);
-            changed = true;
-        } else {
-            ++i;
-        }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { ++i_; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+};
 
 // Moves each up earlier by half the hold, then by half of that, and so on, keeping each move
 // that passes; a hold lasts at least one tick.
-bool ShortenPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        if (holds[i].up == KeyHold::NO_UP) continue;
-        long long step = (holds[i].up - holds[i].down) / 2;
-        while (step >= 1 && !test.stopped()) {
-            if (holds[i].up - step <= holds[i].down) {
-                step /= 2;
-                continue;
+class ShortenPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds, const FoundPlan&) {
+        for (; i_ < holds.size(); ++i_, started_ = false) {
+            const KeyHold& h = holds[i_];
+            if (h.up == KeyHold::NO_UP) continue;
+            if (!started_) {
+                step_ = (h.up - h.down) / 2;
+                started_ = true;
             }
+            while (step_ >= 1 && h.up - step_ <= h.down) step_ /= 2;
+            if (step_ < 1) continue;
             std::vector<KeyHold> shorter = holds;
-            shorter[i].up -= step;
-            if (auto kept = test.Try(shorter)) {
-                holds = std::move(shorter);
-                plan = std::move(*kept);
-                changed = true;
-            } else {
-                step /= 2;
-            }
+            shorter[i_].up -= step_;
+            return shorter;
         }
+        return std::nullopt;
     }
-    return changed;
-}
+    void Refused() { step_ /= 2; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+    bool started_ = false;
+    long long step_ = 0;
+};
 
 // Moves each down later as ShortenPass moves ups earlier; a hold held to the end keeps at
 // least a tick before the plan's end.
-bool LaterPass(std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
-    bool changed = false;
-    for (std::size_t i = 0; i < holds.size() && !test.stopped(); ++i) {
-        const long long end = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
-        long long step = (end - holds[i].down) / 2;
-        while (step >= 1 && !test.stopped()) {
-            const long long until = holds[i].up == KeyHold::NO_UP ? plan.ticks : holds[i].up;
-            if (holds[i].down + step >= until) {
-                step /= 2;
-                continue;
+class LaterPass {
+  public:
+    std::optional<std::vector<KeyHold>> Next(const std::vector<KeyHold>& holds,
+                                             const FoundPlan& plan) {
+        for (; i_ < holds.size(); ++i_, started_ = false) {
+            const KeyHold& h = holds[i_];
+            const long long until = h.up == KeyHold::NO_UP ? plan.ticks : h.up;
+            if (!started_) {
+                step_ = (until - h.down) / 2;
+                started_ = true;
             }
+            while (step_ >= 1 && h.down + step_ >= until) step_ /= 2;
+            if (step_ < 1) continue;
             std::vector<KeyHold> later = holds;
-            later[i].down += step;
-            if (auto kept = test.Try(later)) {
-                holds = std::move(later);
-                plan = std::move(*kept);
-                changed = true;
-            } else {
-                step /= 2;
-            }
+            later[i_].down += step_;
+            return later;
         }
+        return std::nullopt;
+    }
+    void Refused() { step_ /= 2; }
+    void Kept() {}
+
+  private:
+    std::size_t i_ = 0;
+    bool started_ = false;
+    long long step_ = 0;
+};
+
+// One pass over the holds: the test is handed the changes the pass tries if those before them
+// are refused, and the first it keeps is taken as one at a time would take it; the changes after
+// it are formed again from the changed holds.
+template <class Pass>
+bool RunPass(Pass pass, std::vector<KeyHold>& holds, FoundPlan& plan, Tester& test) {
+    bool changed = false;
+    while (!test.stopped()) {
+        std::deque<std::vector<KeyHold>> tried;
+        Pass ahead = pass;
+        FirstKept first = test.TryFirst([&]() -> const std::vector<KeyHold>* {
+            std::optional<std::vector<KeyHold>> next = ahead.Next(holds, plan);
+            if (!next) return nullptr;
+            ahead.Refused();
+            tried.push_back(std::move(*next));
+            return &tried.back();
+        });
+        for (std::size_t k = 0; k < first.index && k < tried.size(); ++k) {
+            pass.Next(holds, plan);
+            pass.Refused();
+        }
+        if (!first.plan) break;
+        pass.Next(holds, plan);
+        holds = std::move(tried[first.index]);
+        plan = std::move(*first.plan);
+        pass.Kept();
+        changed = true;
     }
     return changed;
 }
@@ -178,24 +260,89 @@ class ResumingClears {
         events_ = SortedByTick(found.events);
         Play(events_, 0);
         run_.insert(run_.end(), after_.begin(), after_.end());
+        BuildSubstepTables(scene_, tables_);
+        // Four plans at once pay for the plans tried after one that clears where the lane tick
+        // is well ahead of four one-run ticks: on AVX-512, or with few charges.
+        width_ = tables_.path == SubstepPath::Avx512 || tables_.charge_count <= 16 ? TICK_LANES : 1;
     }
 
-    // The changed plan `events`, when it clears within the bound; it is then the current plan.
-    std::optional<FoundPlan> Try(std::span<const KeyEvent> events) {
-        std::vector<KeyEvent> sorted = SortedByTick(events);
-        std::string key = Key(sorted);
-        if (refused_.contains(key)) return std::nullopt;
-        const long long from = std::max(
-            0LL, std::min(FirstChangedTick(sorted) - 1, static_cast<long long>(run_.size()) - 1));
-        const Played out = Play(sorted, from);
-        if (!out.last.cleared_cleanly() || out.stopped || out.elapsed > slowest_) {
-            if (!out.stopped) refused_.insert(std::move(key));
-            return std::nullopt;
+    // The first of the changed plans `next` gives that clears within the bound, as if they were
+    // tried one after the other; it is then the current plan. Up to width_ of them are replayed
+    // side by side, each from its own first changed tick, and a lane whose plan has its answer
+    // takes the next plan, until a plan clears and every plan before it has its answer.
+    FirstKept TryFirst(const NextPlan& next) {
+        std::deque<Candidate> candidates;
+        std::array<Candidate*, TICK_LANES> lanes{};
+        std::size_t answered = 0;       // the plans before this one are refused
+        std::size_t clears = SIZE_MAX;  // the first plan known to clear
+        bool more = true;
+        for (;;) {
+            // Refusals in plan order, then the first plan that clears.
+            for (; answered < candidates.size() && candidates[answered].answered; ++answered) {
+                Candidate& c = candidates[answered];
+                if (c.clears) return Taken(c, answered);
+                refused_.insert(std::move(c.key));
+            }
+            // Free lanes take the next plans while none is known to clear.
+            for (int l = 0; l < width_; ++l) {
+                Candidate*& lane = lanes[l];
+                while (lane == nullptr && more && clears == SIZE_MAX) {
+                    const std::vector<KeyEvent>* plan = next();
+                    if (plan == nullptr) {
+                        more = false;
+                        break;
+                    }
+                    Candidate& c = candidates.emplace_back();
+                    c.index = candidates.size() - 1;
+                    Start(c, *plan);
+                    if (!c.answered) lane = &c;
+                }
+            }
+            TickLanes batch;
+            bool busy = false;
+            for (int l = 0; l < TICK_LANES; ++l) {
+                if (lanes[l] == nullptr) continue;
+                batch.particles[l] = &lanes[l]->particle;
+                batch.runs[l] = &lanes[l]->run;
+                busy = true;
+            }
+            if (!busy) {
+                if (answered < candidates.size()) continue;
+                return {answered, std::nullopt, false};
+            }
+            if (stop_.stop_requested()) return {answered, std::nullopt, true};
+            for (Candidate* c : lanes) {
+                if (c == nullptr) continue;
+                for (const KeyEvent& e : c->replayer.EventsBeforeTick(c->tick)) {
+                    ApplyKeyEvent(e, c->run.held, c->particle);
+                }
+            }
+            const std::array<TickOutcome, TICK_LANES> outcomes = Tick(batch);
+            for (int l = 0; l < TICK_LANES; ++l) {
+                Candidate* c = lanes[l];
+                if (c == nullptr) continue;
+                c->played.last = outcomes[l];
+                if (outcomes[l].ended()) {
+                    c->played.ticks = c->tick;
+                    Answer(*c);
+                } else {
+                    c->after.push_back({c->particle, c->run});
+                    if (c->tick == limit_) {
+                        Answer(*c);
+                    } else {
+                        ++c->tick;
+                    }
+                }
+                if (!c->answered) continue;
+                lanes[l] = nullptr;
+                if (c->clears) clears = std::min(clears, c->index);
+                if (!c->clears) std::vector<RunSnapshot>().swap(c->after);
+            }
+            // The plans after the first that clears have no part in the answer.
+            for (Candidate*& lane : lanes) {
+                if (lane != nullptr && lane->index > clears) lane = nullptr;
+            }
         }
-        events_ = std::move(sorted);
-        run_.resize(static_cast<std::size_t>(from) + 1);
-        run_.insert(run_.end(), after_.begin(), after_.end());
-        return FoundPlan{{events.begin(), events.end()}, out.ticks, out.elapsed};
     }
 
   private:
@@ -205,6 +352,77 @@ class ResumingClears {
         double elapsed = 0;
         bool stopped = false;
     };
+
+    // One tick of the busy lanes: on the lane tick when enough of them are busy for it to take
+    // less time than their one-run ticks (on a full level, four on AVX2, three on AVX-512), else
+    // one after the other; AdvanceTickPhysics either way.
+    std::array<TickOutcome, TICK_LANES> Tick(const TickLanes& batch) const {
+        int busy = 0;
+        for (const Particle* p : batch.particles) busy += p != nullptr;
+        const int fewest = tables_.path == SubstepPath::Avx512 ? 3 : TICK_LANES;
+        if (busy >= fewest) return AdvanceTicksPhysics(tables_, batch);
+        std::array<TickOutcome, TICK_LANES> outcomes{};
+        for (int l = 0; l < TICK_LANES; ++l) {
+            if (batch.particles[l] == nullptr) continue;
+            Particle& p = *batch.particles[l];
+            RunState& run = *batch.runs[l];
+            const bool stopped = RunSubsteps(tables_, p, run.flags, run.clock, SUBSTEPS_PER_TICK);
+            outcomes[l] = FinishTick(p, run, stopped);
+        }
+        return outcomes;
+    }
+
+    // A changed plan under way, from the current plan's run after tick `from`.
+    struct Candidate {
+        std::size_t index = 0;  // in the order of the plans
+        const std::vector<KeyEvent>* plan = nullptr;
+        std::vector<KeyEvent> sorted;
+        std::string key;
+        long long from = 0;
+        bool answered = false;
+        bool clears = false;
+        RunReplayer replayer{std::vector<KeyEvent>{}};
+        Particle particle;
+        RunState run;
+        long long tick = 0;  // the tick it plays next
+        Played played;
+        std::vector<RunSnapshot> after;  // the run after each tick from `from` + 1 that went on
+    };
+
+    // The candidate of `plan`, answered at once when it was refused before or starts past the
+    // last tick.
+    void Start(Candidate& c, const std::vector<KeyEvent>& plan) {
+        c.plan = &plan;
+        c.sorted = SortedByTick(plan);
+        c.key = Key(c.sorted);
+        if (refused_.contains(c.key)) {
+            c.answered = true;
+            return;
+        }
+        c.from = std::max(
+            0LL, std::min(FirstChangedTick(c.sorted) - 1, static_cast<long long>(run_.size()) - 1));
+        c.replayer = RunReplayer(c.sorted);
+        const RunSnapshot& start = run_[static_cast<std::size_t>(c.from)];
+        c.particle = start.particle;
+        c.run = start.run;
+        c.tick = c.from + 1;
+        c.played.ticks = limit_;
+        if (c.tick > limit_) Answer(c);
+    }
+
+    void Answer(Candidate& c) const {
+        c.answered = true;
+        c.played.elapsed = c.run.clock.elapsed;
+        c.clears = c.played.last.cleared_cleanly() && c.played.elapsed <= slowest_;
+    }
+
+    // The plan of `c`, which clears, made the current one.
+    FirstKept Taken(Candidate& c, std::size_t index) {
+        events_ = std::move(c.sorted);
+        run_.resize(static_cast<std::size_t>(c.from) + 1);
+        run_.insert(run_.end(), c.after.begin(), c.after.end());
+        return {index, FoundPlan{*c.plan, c.played.ticks, c.played.elapsed}, false};
+    }
 
     static std::vector<KeyEvent> SortedByTick(std::span<const KeyEvent> events) {
         std::vector<KeyEvent> sorted(events.begin(), events.end());
@@ -279,6 +497,8 @@ class ResumingClears {
     std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
     std::vector<RunSnapshot> after_;
     std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
+    SubstepTables tables_;
+    int width_ = 1;  // the lanes TryFirst fills
 };
 
 // The plan simplified so far, and whether the stop ended the passes.
@@ -287,28 +507,28 @@ struct Simplified {
     bool stopped = false;
 };
 
-Simplified Simplify(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
+Simplified Simplify(const FoundPlan& plan, SequenceTest keeps, std::stop_token stop) {
     Simplified result{plan, false};
     FoundPlan& best = result.plan;
-    Tester test(keeps, std::move(stop));
+    Tester test(std::move(keeps), std::move(stop));
     std::vector<KeyHold> holds = HoldsOfEvents(plan.events);
     bool changed = true;
     while (changed && !test.stopped()) {
-        changed = DropPass(holds, best, test);
-        changed = JoinPass(holds, best, test) || changed;
-        changed = HoldOnPass(holds, best, test) || changed;
-        changed = ShortenPass(holds, best, test) || changed;
-        changed = LaterPass(holds, best, test) || changed;
+        changed = RunPass(DropPass{}, holds, best, test);
+        changed = RunPass(JoinPass{}, holds, best, test) || changed;
+        changed = RunPass(HoldOnPass{}, holds, best, test) || changed;
+        changed = RunPass(ShortenPass{}, holds, best, test) || changed;
+        changed = RunPass(LaterPass{}, holds, best, test) || changed;
     }
     result.stopped = test.stopped();
     return result;
 }
 
 // ResumingClears as the test of Simplify, which takes every plan the test passes.
-PlanTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
-                      std::stop_token stop) {
+SequenceTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
+                          std::stop_token stop) {
     auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop));
-    return [clears](std::span<const KeyEvent> events) { return clears->Try(events); };
+    return [clears](const NextPlan& next) { return clears->TryFirst(next); };
 }
 
 }  // namespace
@@ -364,7 +584,7 @@ PlanTest ClearsWithin(const Scene& scene, const FoundPlan& found, long long max_
 }
 
 FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_token stop) {
-    return Simplify(plan, keeps, std::move(stop)).plan;
+    return Simplify(plan, OneAtATime(keeps, stop), stop).plan;
 }
 
 FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,

@@ -32,7 +32,7 @@ class OnEverySubstepPath : public testing::TestWithParam<SubstepPath> {
 };
 
 inline const auto EVERY_SUBSTEP_PATH =
-    testing::Values(SubstepPath::Scalar, SubstepPath::Sse2, SubstepPath::Avx2);
+    testing::Values(SubstepPath::Scalar, SubstepPath::Sse2, SubstepPath::Avx2, SubstepPath::Avx512);
 
 inline std::string SubstepPathTestName(const testing::TestParamInfo<SubstepPath>& info) {
     return SubstepPathName(info.param);

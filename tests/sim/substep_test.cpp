@@ -222,6 +222,7 @@ TEST(SubstepPathChoice, ScalarEverywhereVectorPathsAsTheProcessorHasThem) {
 #if defined(__x86_64__)
     EXPECT_TRUE(Lists(paths, SubstepPath::Sse2));
     EXPECT_EQ(Lists(paths, SubstepPath::Avx2), __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(Lists(paths, SubstepPath::Avx512), __builtin_cpu_supports("avx512f") != 0);
 #else
     EXPECT_EQ(paths.size(), 1u);
 #endif

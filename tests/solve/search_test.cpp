@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <stop_token>
 #include <string>
 
+#include "model/key_script.h"
+#include "sim/substep.h"
 #include "sim/thrust.h"
 #include "solve/plan.h"
 #include "tests/reference/solve_levels.h"
@@ -123,6 +127,31 @@ TEST(Solve, OneJobRepeatsItsSearchForTheSameSeed) {
     }
     options.seed = 6;
     EXPECT_NE(Solve(scene, options).ticks_simulated, first.ticks_simulated);
+}
+
+// A seed finds the same plan after the same ticks whatever the processor: every sub-step path
+// the machine has steps the same runs in the same order to the same doubles.
+TEST(Solve, OneJobFindsTheSamePlanOnEverySubstepPath) {
+    SolveOptions options;
+    options.seed = 5;
+    options.budget_seconds = FIND_BUDGET;
+    const Scene scene = Level("box");
+    const SubstepPath saved = ActiveSubstepPath();
+    ASSERT_TRUE(SetSubstepPath(SubstepPath::Scalar));
+    const SolveResult scalar = Solve(scene, options);
+    ASSERT_TRUE(scalar.plan);
+    for (const SubstepPath path : AvailableSubstepPaths()) {
+        SCOPED_TRACE(SubstepPathName(path));
+        ASSERT_TRUE(SetSubstepPath(path));
+        const SolveResult r = Solve(scene, options);
+        ASSERT_TRUE(r.plan);
+        EXPECT_EQ(r.ticks_simulated, scalar.ticks_simulated);
+        EXPECT_EQ(r.plan->ticks, scalar.plan->ticks);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(r.plan->elapsed),
+                  std::bit_cast<std::uint64_t>(scalar.plan->elapsed));
+        EXPECT_EQ(WriteKeyScript({r.plan->events, {}}), WriteKeyScript({scalar.plan->events, {}}));
+    }
+    SetSubstepPath(saved);
 }
 
 TEST(Solve, FastestSearchesOnForAPlanThatClearsSooner) {

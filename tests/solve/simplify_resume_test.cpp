@@ -19,6 +19,7 @@
 #include "solve/search.h"
 #include "solve/simplify.h"
 #include "tests/sim/random_scenes.h"
+#include "tests/sim/substep_paths.h"
 
 namespace zeph {
 namespace {
@@ -102,7 +103,11 @@ std::vector<KeyEvent> RandomPlan(test::SceneMaker& maker, long long ticks) {
     return events;
 }
 
-TEST(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
+// On every sub-step path: the resumed replays are played on the lane tick, four changed plans at
+// once, or one after the other, as the path and the level make it pay.
+class ResumeOnRandomScenes : public test::OnEverySubstepPath {};
+
+TEST_P(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
     // A calm scene launched from its particle's place, with a plan of random holds, and the goal
     // put where that plan takes the particle: a clear the simplification can shorten.
     test::SceneMaker maker(20270103);
@@ -131,6 +136,9 @@ TEST(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
     }
     EXPECT_GE(cleared, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResumeOnRandomScenes, test::EVERY_SUBSTEP_PATH,
+                         test::SubstepPathTestName);
 
 TEST(SimplifyClearing, AStopBeforeItGivesThePlanBack) {
     test::SceneMaker maker(7);
