@@ -243,6 +243,7 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
 }
 
 CPlayerWindow::~CPlayerWindow() {
+    if (how_to_unsaved_) SaveSettings();
     hint_search_.Stop();
     view_.session().SetHeldAtStart({});
     view_.SetRunEndBoxes(nullptr);
@@ -702,12 +703,15 @@ void CPlayerWindow::SaveSettings() const {
     entries.emplace_back(FORCE_KEY, Flag(force_on_));
     profile.SetSection(SECTION, entries);
     profile.Write(paths_.profile);
+    how_to_unsaved_ = false;
 }
 
 void CPlayerWindow::ShowHowToOnFirstStart() {
     if (how_to_shown_) return;
+    // Kept once the page is closed (or the window goes), not while the first start is on its
+    // way to the screen.
     how_to_shown_ = true;
-    SaveSettings();
+    how_to_unsaved_ = true;
     ShowHowTo();
 }
 
@@ -715,6 +719,9 @@ void CPlayerWindow::ShowHowTo() {
     if (!how_to_) {
         how_to_ = new HowToPanel(&frame_);
         // Once the page is hidden: it is still shown while it says it closes.
+        connect(how_to_, &HowToPanel::closed, this, [this] {
+            if (how_to_unsaved_) SaveSettings();
+        });
         connect(how_to_, &HowToPanel::closed, this, &CPlayerWindow::ShowAbout,
                 Qt::QueuedConnection);
         const CourseCursor* cursor = session_.cursor();

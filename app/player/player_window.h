@@ -198,6 +198,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;
     bool how_to_shown_ = false;
+    mutable bool how_to_unsaved_ = false;  // shown at a first start, not yet in the profile
 
     // 電界の矢印, 電位マップ and 磁界の向き by FieldView; ゆくえを表示.
     std::array<bool, 3> views_{};

@@ -141,6 +141,14 @@ def flow_start(h):
     shot.save(os.path.join(h.artifacts, "how_to.png"), (px, py, pw, ph))
     right, bottom = max(px + pw, mx + mw), max(py + ph, my + mh)
     shot.save(os.path.join(h.artifacts, "start.png"), (mx, my, right - mx, bottom - my))
+    # The player's settings are not written while the first start is on its way (the recent
+    # file list is the opened level's, as in the classic window); closing the page keeps that it
+    # was shown.
+    if os.path.exists(profile):
+        with open(profile) as f:
+            if "[Player]" in f.read():
+                e2e.fail("the first start wrote the player's settings before the how-to page "
+                         "was closed")
     # Esc closes the page; then the whole field, unscaled: the view is as wide as the window,
     # 1000 columns, and its 750 rows end on the status bar. Row 600 and column 500 of level 01
     # are empty.
