@@ -29,9 +29,7 @@ struct OptionHelp {
 
 constexpr OptionHelp OPTION_HELP[] = {
     {"LEVEL", "open this level file (without it, an empty level)"},
-    {"--course [FOLDER|LEVEL]",
-     "play a course from its first level not cleared: the one played last, FOLDER's, or LEVEL "
-     "(in its folder's course when its course.txt lists it)"},
+    {"--course [FOLDER|LEVEL]", "play the course played last, FOLDER's, or LEVEL's"},
     {"--replay KEYFILE", "LEVEL replays the key file once"},
     {"--lang en|ja", "the interface's language for this start"},
     {"--help", "print this help and exit"},
