@@ -11,6 +11,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "cli/number_text.h"
 #include "cli/path_check.h"
 #include "cli/replay_check.h"
 #include "cli/run_command.h"
@@ -30,25 +31,6 @@ namespace zeph {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Fixed(double value, int decimals) {
-    std::array<char, 64> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), r.ptr);
-}
-
-// Six significant digits, without trailing zeros.
-std::string Short(double value) {
-    std::array<char, 64> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::general, 6);
-    return std::string(buffer.data(), r.ptr);
-}
-
-std::string Count(long long n, const char* one, const char* many) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : many);
-}
 
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "cli/number_text.h"
 #include "cli/run_command.h"
 #include "solve/deadline.h"
 #include "solve/forgiving.h"
@@ -17,25 +18,6 @@
 namespace zeph {
 
 namespace {
-
-std::string Fixed(double value, int decimals) {
-    std::array<char, 64> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), r.ptr);
-}
-
-// Six significant digits, without trailing zeros: 6.35, 18.826, 7.
-std::string Short(double value) {
-    std::array<char, 64> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::general, 6);
-    return std::string(buffer.data(), r.ptr);
-}
-
-std::string Count(long long n, const char* one, const char* many) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : many);
-}
 
 // The simulated seconds of `ticks` ticks: exact to the hundredth up to 1000 s, whole beyond.
 std::string Seconds(long long ticks) {
@@ -138,33 +120,15 @@ std::string SolveProgressLine(const SearchProgress& progress) {
            " cells archived, closest " + closest + " px from the goal";
 }
 
-void SolveProgressPrinter::Print(const SearchProgress& progress) {
-    const std::string text = SolveProgressLine(progress);
-    if (!terminal_) {
-        out_ << text << '\n' << std::flush;
-        return;
-    }
-    out_ << '\r' << text;
-    if (text.size() < shown_) out_ << std::string(shown_ - text.size(), ' ');
-    out_ << std::flush;
-    shown_ = text.size();
-}
-
-void SolveProgressPrinter::Finish() {
-    if (shown_ == 0) return;
-    out_ << '\n' << std::flush;
-    shown_ = 0;
-}
-
 SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::ostream& out) {
     const Scene scene = world.scene;
     const DeadlineStop budget(options.search.stop, After(std::chrono::steady_clock::now(),
                                                          options.search.budget_seconds));
     SolveCommandOptions bounded = options;
     bounded.search.stop = budget.token();
-    std::optional<SolveProgressPrinter> printer;
+    std::optional<ProgressPrinter> printer;
     if (options.progress) {
-        printer.emplace(*options.progress, options.progress_in_place);
+        printer.emplace(*options.progress, options.progress_in_place, SolveProgressLine);
         bounded.search.progress = [&printer](const SearchProgress& p) { printer->Print(p); };
     }
     const Searched searched = Search(scene, bounded);

@@ -63,20 +63,4 @@ SolveOutcome SolveLevel(World& world, const SolveCommandOptions& options, std::o
 // decimal and never below 0 (never "-0.0"), or "-" before any state was looked at.
 std::string SolveProgressLine(const SearchProgress& progress);
 
-// Writes SolveProgressLine lines to `out`: on a terminal one line rewritten in place (a carriage
-// return, the text, blanks over what the line before left), else a line each.
-class SolveProgressPrinter {
-  public:
-    SolveProgressPrinter(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
-    void Print(const SearchProgress& progress);
-    // Ends the line in place, if one was printed, so that what comes next starts a line of its
-    // own.
-    void Finish();
-
-  private:
-    std::ostream& out_;
-    bool terminal_;
-    std::size_t shown_ = 0;  // the length of the line in place, 0 for none
-};
-
 }  // namespace zeph

@@ -36,7 +36,7 @@ bool ProgressTimer::Poll(const SearchProgress& progress) {
 }
 
 void ProgressPrinter::Print(const SearchProgress& progress) {
-    const std::string text = ProgressText(progress);
+    const std::string text = text_(progress);
     if (!terminal_) {
         out_ << text << '\n' << std::flush;
         return;

@@ -38,11 +38,13 @@ class ProgressTimer {
     double next_;
 };
 
-// Writes progress lines to `out`: on a terminal one line rewritten in place (a carriage return,
-// the text, blanks over what the line before left), else a line each.
+// Writes progress lines (`text` of each report) to `out`: on a terminal one line rewritten in
+// place (a carriage return, the text, blanks over what the line before left), else a line each.
 class ProgressPrinter {
   public:
-    ProgressPrinter(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+    using Text = std::string (*)(const SearchProgress&);
+    ProgressPrinter(std::ostream& out, bool terminal, Text text = ProgressText)
+        : out_(out), terminal_(terminal), text_(text) {}
     void Print(const SearchProgress& progress);
     // Ends the line in place, if one was printed, so that what comes next starts a line of its
     // own.
@@ -51,6 +53,7 @@ class ProgressPrinter {
   private:
     std::ostream& out_;
     bool terminal_;
+    Text text_;
     std::size_t shown_ = 0;  // the length of the line in place, 0 for none
 };
 

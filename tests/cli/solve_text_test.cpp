@@ -41,11 +41,12 @@ TEST(SolveProgressLine, SecondsBesideTheTicksAndNoNegativeZero) {
     }
 }
 
-TEST(SolveProgressPrinter, RewritesOneLineOnATerminalAndWritesLinesElsewhere) {
+TEST(SolveProgressLine, IsRewrittenInPlaceOnATerminalAndALineEachElsewhere) {
     const SearchProgress longer{123456, 78, 9.5}, shorter{5, 1, 2};
     std::ostringstream terminal, file;
-    SolveProgressPrinter in_place(terminal, true), lines(file, false);
-    for (SolveProgressPrinter* p : {&in_place, &lines}) {
+    ProgressPrinter in_place(terminal, true, SolveProgressLine),
+        lines(file, false, SolveProgressLine);
+    for (ProgressPrinter* p : {&in_place, &lines}) {
         p->Print(longer);
         p->Print(shorter);
         p->Finish();
