@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Start-up time side by side under an X server of its own: from exec to the first map of the
 window, for zeph (no argument: the empty untitled level, the classic window), for the player's
-window (zeph --course, on the course beside the binary, after a first start that showed its
-how-to page), for a bare Qt Widgets window of the
+window (zeph --course, on the course beside the binary, with a profile in which its how-to page
+was shown before, as at every start but the first), for a bare Qt Widgets window of the
 same size, and for that window with zeph's menu bar and status bar texts and nothing else of zeph
 (what Qt itself spends on those texts: its fonts and the Japanese fallback fonts), in many
 alternating runs; also from exec to the window's first paint. Prints the medians, zeph's ratios to both
@@ -35,6 +35,8 @@ def flow(h):
     map_time = os.path.abspath(h.options["--map-time"])
     bare = os.path.abspath(h.options["--bare"])
     h.write_lock(1)
+    with open(os.path.join(h.config, "zeph.ini"), "w") as f:
+        f.write("[Player]\nHowToShown=1\n")
     programs = {"zeph": [h.zeph], "zeph --course": [h.zeph, "--course"], "bare window": [bare],
                 "bare window with zeph's texts": [bare, "--texts"]}
     times = {name: [] for name in programs}
