@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "model/runs_store.h"
+#include "model/scene_file.h"
 
 namespace zeph::test {
 
@@ -47,6 +51,17 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string WriteTestLevel(const std::string& path, const Scene& scene) {
+    EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok) << path;
+    return path;
+}
+
+std::string LevelIdOf(const std::string& path) {
+    const OpenResult opened = ReadLevelFile(path);
+    EXPECT_TRUE(opened.level) << path;
+    return opened.level ? LevelId(opened.level->scene) : "";
 }
 
 std::string ReadText(const std::string& path) {

@@ -28,6 +28,11 @@ class TempDir {
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
+// A level file of `scene` at `path` (a failed write fails the test); the path.
+std::string WriteTestLevel(const std::string& path, const Scene& scene);
+// The level id of the level file at `path`, "" (and a failed test) when it cannot be read.
+std::string LevelIdOf(const std::string& path);
+
 struct CliOptions {
     // Run as the user nobody when this process is root, for whom permissions decide nothing.
     bool unprivileged = false;

@@ -47,15 +47,9 @@ const std::string kAbout =
 class CourseCli : public testing::Test {
   protected:
     std::string Level(const std::string& name, const Scene& scene) {
-        const std::string path = dir_ / name;
-        EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok);
-        return path;
+        return test::WriteTestLevel(dir_ / name, scene);
     }
-    static std::string IdOf(const std::string& level) {
-        const OpenResult opened = ReadLevelFile(level);
-        EXPECT_TRUE(opened.level);
-        return opened.level ? LevelId(opened.level->scene) : "";
-    }
+    static std::string IdOf(const std::string& level) { return test::LevelIdOf(level); }
     // The key file of a run of `level` with `keys` (lines of a key script), as run --record
     // writes it: its notes state the run's end.
     std::string Recorded(const std::string& level, const std::string& keys) {

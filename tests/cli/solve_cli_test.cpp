@@ -84,15 +84,9 @@ class SolveCli : public testing::Test {
         return work_ / (fs::path(level).filename().string() + ".plan.keys");
     }
     std::string Level(const std::string& name, const Scene& scene) {
-        const std::string path = dir_ / name;
-        EXPECT_TRUE(WriteLevelFile(path, scene, {}).ok);
-        return path;
+        return test::WriteTestLevel(dir_ / name, scene);
     }
-    static std::string IdOf(const std::string& level) {
-        const OpenResult opened = ReadLevelFile(level);
-        EXPECT_TRUE(opened.level);
-        return opened.level ? LevelId(opened.level->scene) : "";
-    }
+    static std::string IdOf(const std::string& level) { return test::LevelIdOf(level); }
 
     TempDir dir_;
     TempDir work_;
