@@ -9,8 +9,8 @@ on: the runs store holds a clear of the soak level first (the solver's plan, 39 
 best clear's path is drawn and its ghost moves along it during the whole measurement.
 
 --views all (with --window player) turns every view of 表示 on once the run is under way: the
-arrows, the potential map, the regions' turns and the coast, which is followed and repainted every
-tick; --views none turns off 磁界の向き, the one view on by default.
+arrows, the potential map, the regions' turns and the coast (off in the profile first, as the
+default differs between versions), which is followed and repainted every tick; --views none turns off 磁界の向き, the one view on by default.
 
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
                       --seconds N [--window classic|player] [--views default|all|none]"""
@@ -83,6 +83,10 @@ def flow(h):
     views = h.options["--views"]
     if views not in ("default", "all", "none"):
         e2e.fail("--views is default, all or none, not %r" % views)
+    if window == "player" and views == "all":
+        # From the coast off, whatever a new profile's default: F7 below turns it on.
+        with open(os.path.join(h.config, "zeph.ini"), "w") as f:
+            f.write("[Player]\nCoast=0\n")
     app = start_player(h, level) if window == "player" else h.start(level)
     app.key("F5")
     app.wait_probes("running", [(500, 324, PALE_GREEN, "start marker gone: the run started")])
