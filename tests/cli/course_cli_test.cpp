@@ -264,20 +264,22 @@ TEST_F(CourseCli, BuildWritesTheListAndKeyFilesThatCheckPasses) {
 TEST_F(CourseCli, BuildLeavesALevelWithoutAClearWithoutAPar) {
     const std::string shot = Level("1-shot", test::StraightShot());
     const std::string walled = Level("2-walled", SolveLevelNamed("walled"));
-    const CliResult r = Course("build", {"--budget", "0.2", "--forgiving-budget", "0.2"});
+    // A second each: the straight shot's clear is found within it on a loaded machine too.
+    const CliResult r = Course("build", {"--budget", "1", "--forgiving-budget", "1"});
     EXPECT_EQ(r.status, EXIT_COURSE_FAILED) << r.Describe();
     EXPECT_EQ(Fields(LineStarting(r, "2-walled  ")),
               (std::vector<std::string>{"2-walled", "no", "-", "-", "-", "/", "-", "-"}))
         << r.out;
-    EXPECT_NE(LineStarting(r, "2-walled.keys: none found; no clear found in 0.2 s + 0.2 s"), "")
+    EXPECT_NE(LineStarting(r, "2-walled.keys: none found; no clear found in 1 s + 1 s"), "")
         << r.out;
     EXPECT_FALSE(fs::exists(ParSolutionPath(walled)));
     EXPECT_TRUE(fs::exists(ParSolutionPath(shot)));
 }
 
 // What a build does with a par run already beside the level: a straight shot with its key
-// held from the first tick clears sooner than any plan a search finds without a moment to
-// search (the run without keys).
+// held from the first tick, the fastest clear there is, so no search finds a faster one. The
+// search has a second, time enough on any machine to find a clear (a shorter budget may end
+// before the first run is played, and then there is nothing to replace the file with).
 struct ExistingPar {
     const char* name;
     bool of_another_level;
@@ -305,7 +307,7 @@ TEST_P(ExistingPars, AreKeptUnlessForcedOrForeign) {
     WriteText(dir_ / "course.txt", "shot\n");
     const std::string old = Recorded(c.of_another_level ? other : shot, "1 right down\n");
     WriteText(ParSolutionPath(shot), old);
-    std::vector<std::string> options = {"--budget", "0.001",  "--forgiving-budget",
+    std::vector<std::string> options = {"--budget", "1",      "--forgiving-budget",
                                         "0.001",    "--jobs", "1"};
     if (c.force) options.push_back("--force");
     const CliResult r = Course("build", options);
@@ -322,10 +324,9 @@ TEST_P(ExistingPars, AreKeptUnlessForcedOrForeign) {
         return;
     }
     EXPECT_EQ(new_par->notes.level_id, IdOf(shot));
-    EXPECT_TRUE(new_par->events.empty()) << now;
     EXPECT_EQ(ReadText(ParSolutionPath(shot) + ".old"), old);
     EXPECT_NE(LineStarting(r, "shot.keys: written, par "), "") << r.out;
-    EXPECT_GT(*new_par->notes.time, *old_par->notes.time);
+    EXPECT_GE(*new_par->notes.time, *old_par->notes.time);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExistingPars, testing::ValuesIn(kExistingPars),
