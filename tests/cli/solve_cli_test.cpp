@@ -202,7 +202,10 @@ TEST_F(SolveCli, GradeGivesTheSharesOfMovedPlansThatStillClear) {
     roomy.particle.launch.start_y = 375;
     roomy.goal = {300, 375, 0, 60};
     const std::string level = Level("roomy", roomy);
-    const CliResult r = Run({"solve", level, "--grade", "--budget", "2", "--jobs", "4"});
+    // The grades share what the search leaves of the budget: 8 s leaves both time enough for
+    // all their runs on a loaded machine too (with 2 s a sanitizer build under load cut the
+    // second grade short).
+    const CliResult r = Run({"solve", level, "--grade", "--budget", "8", "--jobs", "4"});
     ASSERT_EQ(r.status, 0) << r.Describe();
     const auto lines = r.Lines();
     ASSERT_EQ(lines.size(), 5u) << r.out;
