@@ -140,16 +140,28 @@ struct Bitmask {
     int bits;
 };
 
+// A run's pairs {x, y}: its sums, position, velocity.
+struct Pair {
+    double x, y;
+};
+
+struct PairOps {
+    static Pair MakePair(double x, double y) { return {x, y}; }
+    static double PairX(const Pair& p) { return p.x; }
+    static double PairY(const Pair& p) { return p.y; }
+    static Pair PairPlus(const Pair& a, const Pair& b) { return {a.x + b.x, a.y + b.y}; }
+    static Pair PairMinus(const Pair& a, const Pair& b) { return {a.x - b.x, a.y - b.y}; }
+    static Pair PairTimes(double k, const Pair& p) { return {k * p.x, k * p.y}; }
+    static Pair PairTimes(const Pair& p, double k) { return {p.x * k, p.y * k}; }
+};
+
 // N lanes of plain doubles.
 template <int N>
 struct Wide {
     static constexpr int WIDTH = N;
+    using Pair = scalar_path::Pair;
+    using PairOps = scalar_path::PairOps;
     double v[N];
-
-    // The sums {a_x, a_y} of one run.
-    struct Pair {
-        double x, y;
-    };
 
     static Wide Set(double a) {
         Wide r;
@@ -165,10 +177,9 @@ struct Wide {
         for (int l = 0; l < N; ++l) p[l] = v[l];
     }
     static Bitmask None() { return {0}; }
+    static Wide SpreadX(const Pair& p) { return Set(p.x); }
+    static Wide SpreadY(const Pair& p) { return Set(p.y); }
 
-    static Pair MakePair(double x, double y) { return {x, y}; }
-    static double PairX(const Pair& s) { return s.x; }
-    static double PairY(const Pair& s) { return s.y; }
     static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
         for (int l = 0; l < N && l < count; ++l) {
             s.x = s.x + tx.v[l];

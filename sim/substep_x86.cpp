@@ -16,24 +16,34 @@
 namespace zeph {
 
 namespace {
-namespace sse2_path {
 
-// The sums {a_x, a_y} of one run, a_x in the low lane.
-inline __m128d MakePair(double x, double y) { return _mm_set_pd(y, x); }
-inline double PairX(__m128d s) { return _mm_cvtsd_f64(s); }
-inline double PairY(__m128d s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
+// A run's pairs {x, y} (its sums, position, velocity) in one register, x in the low lane: the
+// pairs of the one-run layout on every x86 path.
+struct Pairs {
+    using Pair = __m128d;
+
+    static Pair MakePair(double x, double y) { return _mm_set_pd(y, x); }
+    static double PairX(Pair p) { return _mm_cvtsd_f64(p); }
+    static double PairY(Pair p) { return _mm_cvtsd_f64(_mm_unpackhi_pd(p, p)); }
+    static Pair PairPlus(Pair a, Pair b) { return _mm_add_pd(a, b); }
+    static Pair PairMinus(Pair a, Pair b) { return _mm_sub_pd(a, b); }
+    static Pair PairTimes(double k, Pair p) { return _mm_mul_pd(_mm_set1_pd(k), p); }
+    static Pair PairTimes(Pair p, double k) { return _mm_mul_pd(p, _mm_set1_pd(k)); }
+};
+
+namespace sse2_path {
 
 struct Wide {
     static constexpr int WIDTH = 2;
     using Pair = __m128d;
+    using PairOps = Pairs;
     __m128d v;
 
     static Wide Set(double a) { return {_mm_set1_pd(a)}; }
     static Wide Load(const double* p) { return {_mm_load_pd(p)}; }
     static Wide None() { return {_mm_setzero_pd()}; }
-    static Pair MakePair(double x, double y) { return sse2_path::MakePair(x, y); }
-    static double PairX(Pair s) { return sse2_path::PairX(s); }
-    static double PairY(Pair s) { return sse2_path::PairY(s); }
+    static Wide SpreadX(Pair p) { return {_mm_unpacklo_pd(p, p)}; }
+    static Wide SpreadY(Pair p) { return {_mm_unpackhi_pd(p, p)}; }
     static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
         s = _mm_add_pd(s, _mm_unpacklo_pd(tx.v, ty.v));
         if (count > 1) s = _mm_add_pd(s, _mm_unpackhi_pd(tx.v, ty.v));
@@ -114,15 +124,15 @@ namespace avx2_path {
 struct Wide {
     static constexpr int WIDTH = 4;
     using Pair = __m128d;
+    using PairOps = Pairs;
     __m256d v;
 
     static Wide Set(double a) { return {_mm256_set1_pd(a)}; }
     static Wide Load(const double* p) { return {_mm256_load_pd(p)}; }
     void Store(double* p) const { _mm256_store_pd(p, v); }
     static Wide None() { return {_mm256_setzero_pd()}; }
-    static Pair MakePair(double x, double y) { return _mm_set_pd(y, x); }
-    static double PairX(Pair s) { return _mm_cvtsd_f64(s); }
-    static double PairY(Pair s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
+    static Wide SpreadX(Pair p) { return {_mm256_broadcastsd_pd(p)}; }
+    static Wide SpreadY(Pair p) { return {_mm256_broadcastsd_pd(_mm_unpackhi_pd(p, p))}; }
     static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
         // {tx0, ty0, tx2, ty2} and {tx1, ty1, tx3, ty3}.
         const __m256d even = _mm256_unpacklo_pd(tx.v, ty.v);
@@ -131,6 +141,26 @@ struct Wide {
         if (count > 1) s = _mm_add_pd(s, _mm256_castpd256_pd128(odd));
         if (count > 2) s = _mm_add_pd(s, _mm256_extractf128_pd(even, 1));
         if (count > 3) s = _mm_add_pd(s, _mm256_extractf128_pd(odd, 1));
+        return s;
+    }
+    // The terms formed as pairs: {dx, dy} / {r, r} and {f, f} times the quotients, slots 0 and 2
+    // in one register, 1 and 3 in the other, so that the first slots' sums need not wait for the
+    // last division, and the second is left out when only one slot is used.
+    static Pair AddQuotientsInOrder(Pair s, const Wide& qq, const Wide& r2, const Wide& dx,
+                                    const Wide& dy, const Wide& r, int count) {
+        const Wide f = {_mm256_div_pd(qq.v, r2.v)};
+        const __m256d even = _mm256_mul_pd(
+            _mm256_unpacklo_pd(f.v, f.v),
+            _mm256_div_pd(_mm256_unpacklo_pd(dx.v, dy.v), _mm256_unpacklo_pd(r.v, r.v)));
+        s = _mm_add_pd(s, _mm256_castpd256_pd128(even));
+        if (count > 1) {
+            const __m256d odd = _mm256_mul_pd(
+                _mm256_unpackhi_pd(f.v, f.v),
+                _mm256_div_pd(_mm256_unpackhi_pd(dx.v, dy.v), _mm256_unpackhi_pd(r.v, r.v)));
+            s = _mm_add_pd(s, _mm256_castpd256_pd128(odd));
+            if (count > 2) s = _mm_add_pd(s, _mm256_extractf128_pd(even, 1));
+            if (count > 3) s = _mm_add_pd(s, _mm256_extractf128_pd(odd, 1));
+        }
         return s;
     }
 };
@@ -174,6 +204,7 @@ const SubstepKernels AVX2_KERNELS = {
 // GCC 12's AVX-512 intrinsics start from an undefined register that it then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace {
 namespace avx512_path {
@@ -185,14 +216,14 @@ struct Mask {
 struct Wide {
     static constexpr int WIDTH = 8;
     using Pair = __m128d;
+    using PairOps = Pairs;
     __m512d v;
 
     static Wide Set(double a) { return {_mm512_set1_pd(a)}; }
     static Wide Load(const double* p) { return {_mm512_load_pd(p)}; }
     static Mask None() { return {0}; }
-    static Pair MakePair(double x, double y) { return _mm_set_pd(y, x); }
-    static double PairX(Pair s) { return _mm_cvtsd_f64(s); }
-    static double PairY(Pair s) { return _mm_cvtsd_f64(_mm_unpackhi_pd(s, s)); }
+    static Wide SpreadX(Pair p) { return {_mm512_broadcastsd_pd(p)}; }
+    static Wide SpreadY(Pair p) { return {_mm512_broadcastsd_pd(_mm_unpackhi_pd(p, p))}; }
     static Pair AddInOrder(Pair s, const Wide& tx, const Wide& ty, int count) {
         // {tx0, ty0, tx2, ty2, tx4, ty4, tx6, ty6} and {tx1, ty1, tx3, ty3, ...}.
         const __m512d even = _mm512_unpacklo_pd(tx.v, ty.v);
@@ -245,8 +276,8 @@ using Quad = avx2_path::Wide;
 struct TwoSlotsPerRun {
     using V = Wide;
     using Runs = Quad;
-    struct Sums {
-        __m256d x, y;
+    struct XY {
+        Quad x, y;
     };
     static constexpr int RUNS = 4;
     static constexpr int SLOTS = 2;
@@ -254,22 +285,34 @@ struct TwoSlotsPerRun {
     static Quad LoadRuns(const double* p) { return Quad::Load(p); }
     static void StoreRuns(const Quad& v, double* p) { v.Store(p); }
     static Quad SetRuns(double a) { return Quad::Set(a); }
-    static Wide Spread(const Quad& a) { return {_mm512_broadcast_f64x4(a.v)}; }
+    static XY MakeXY(const Quad& x, const Quad& y) { return {x, y}; }
+    static Quad X(const XY& p) { return p.x; }
+    static Quad Y(const XY& p) { return p.y; }
+    static XY Plus(const XY& a, const XY& b) { return {a.x + b.x, a.y + b.y}; }
+    static XY Minus(const XY& a, const XY& b) { return {a.x - b.x, a.y - b.y}; }
+    static XY Times(const Quad& k, const XY& p) { return {k * p.x, k * p.y}; }
+    static XY Times(const XY& p, const Quad& k) { return {p.x * k, p.y * k}; }
+    static Wide SpreadX(const XY& p) { return {_mm512_broadcast_f64x4(p.x.v)}; }
+    static Wide SpreadY(const XY& p) { return {_mm512_broadcast_f64x4(p.y.v)}; }
     static Wide Slots(const double* column, int i) {
         const __m512i which = _mm512_set_epi64(1, 1, 1, 1, 0, 0, 0, 0);
         return {_mm512_permutexvar_pd(which, _mm512_castpd128_pd512(_mm_loadu_pd(column + i)))};
     }
-    static Sums StartSums(const Quad& x, const Quad& y) { return {x.v, y.v}; }
-    static void AddSlots(Sums& s, const Wide& tx, const Wide& ty, int count) {
-        s.x = _mm256_add_pd(s.x, _mm512_castpd512_pd256(tx.v));
-        s.y = _mm256_add_pd(s.y, _mm512_castpd512_pd256(ty.v));
+    static void AddSlots(XY& s, const Wide& tx, const Wide& ty, int count) {
+        s.x.v = _mm256_add_pd(s.x.v, _mm512_castpd512_pd256(tx.v));
+        s.y.v = _mm256_add_pd(s.y.v, _mm512_castpd512_pd256(ty.v));
         if (count > 1) {
-            s.x = _mm256_add_pd(s.x, _mm512_extractf64x4_pd(tx.v, 1));
-            s.y = _mm256_add_pd(s.y, _mm512_extractf64x4_pd(ty.v, 1));
+            s.x.v = _mm256_add_pd(s.x.v, _mm512_extractf64x4_pd(tx.v, 1));
+            s.y.v = _mm256_add_pd(s.y.v, _mm512_extractf64x4_pd(ty.v, 1));
         }
     }
-    static Quad SumX(const Sums& s) { return {s.x}; }
-    static Quad SumY(const Sums& s) { return {s.y}; }
+    static void AddQuotients(XY& s, const Wide& qq, const Wide& r2, const Wide& dx, const Wide& dy,
+                             const Wide& r, int count) {
+        const Wide ux = dx / r;
+        const Wide uy = dy / r;
+        const Wide f = qq / r2;
+        AddSlots(s, f * ux, f * uy, count);
+    }
     static int RunBits(Mask m) { return (m.k | m.k >> 4) & 0xf; }
 };
 
