@@ -18,16 +18,28 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/designer/designer_host.h"
+#include "app/designer/designer_layer.h"
+#include "edit/design/design_document.h"
 #include "model/world.h"
 
 class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QMenu;
+class QDockWidget;
 class QLabel;
+class QUndoView;
 
 namespace zeph {
 
 class CZephView;
+class PalettePanel;
+class PropertiesPanel;
 class TestPlay;
 
 // The designer's window: the field in the middle (the classic view, its pointer and key events
@@ -58,9 +70,14 @@ class CDesignerWindow final : public QMainWindow {
     bool SaveModified();
 
     bool IsReadOnly() const { return read_only_; }
+    // The undo history is away from the state last saved or opened.
     bool IsModified() const;
     CZephView& view() { return *view_; }
     TestPlay& test_play() { return *test_play_; }
+    DesignDocument& document() { return document_; }
+    PropertiesPanel& properties() { return *properties_; }
+    PalettePanel& palette() { return *palette_; }
+    const DesignerLayer& layer() const { return *layer_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +87,8 @@ class CDesignerWindow final : public QMainWindow {
   private:
     void CreateActions();
     void CreateDocks();
+    void ApplyDefaultGeometry();
+    void Retranslate();
     void LevelAttached(const QString& path);
     void UpdateTitle();
     void RestoreLayout();
@@ -77,16 +96,43 @@ class CDesignerWindow final : public QMainWindow {
     bool SaveTo(const QString& path);
     void StartTestRun();
     void Escape();
+    void SceneChanged();
+    void SelectionChanged();
+    void UpdateCounts();
+    // Says why an edit did nothing, when that needs saying.
+    void Report(EditStatus status);
+    void SetSnap(bool on, int grid);
+
+    // The view's events outside a test run, in field pixels.
+    bool FieldMouseEvent(QEvent* event);
+    bool FieldKeyEvent(QKeyEvent* event);
+    bool FieldDropEvent(QEvent* event);
+    QPointF ToField(const QPointF& view_point) const;
 
     World& world_;
     DesignerHost& host_;
     QString profile_;
+    DesignDocument document_;
     CZephView* view_ = nullptr;  // owned by the window
     QLabel* read_only_note_ = nullptr;
     QLabel* counts_ = nullptr;
+    PalettePanel* palette_ = nullptr;
+    PropertiesPanel* properties_ = nullptr;
+    QUndoView* history_ = nullptr;
+    QDockWidget* palette_dock_ = nullptr;
+    QDockWidget* properties_dock_ = nullptr;
+    QDockWidget* history_dock_ = nullptr;
     std::unique_ptr<TestPlay> test_play_;
+    std::unique_ptr<DesignerLayer> layer_;
+    QAction* snap_ = nullptr;
+    QActionGroup* grids_ = nullptr;
     bool read_only_ = false;
-    bool modified_ = false;
+    // The pointer on the field: for Tab, and the press of a rubber band.
+    QPointF pointer_;
+    std::optional<QPointF> band_from_;
+    bool band_extends_ = false;
+    std::vector<std::pair<QMenu*, const char*>> menus_;
+    std::vector<std::pair<QAction*, const char*>> actions_;
 };
 
 }  // namespace zeph

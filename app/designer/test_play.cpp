@@ -1,7 +1,6 @@
 #include "app/designer/test_play.h"
 
 #include <QTimer>
-#include <utility>
 
 #include "app/player/widgets/clear_dialog.h"
 #include "app/player/widgets/game_over_dialog.h"
@@ -10,8 +9,12 @@
 
 namespace zeph {
 
-TestPlay::TestPlay(World& world, CZephView& view, QWidget* dialog_parent)
-    : world_(world), view_(view), dialog_parent_(dialog_parent), layer_(world) {
+TestPlay::TestPlay(DesignDocument& document, CZephView& view, QWidget* dialog_parent)
+    : document_(document),
+      world_(document.GetWorld()),
+      view_(view),
+      dialog_parent_(dialog_parent),
+      layer_(world_) {
     view_.session().AddObserver(this);
     view_.SetRunEndBoxes(this);
     UpdateCoast();
@@ -20,13 +23,17 @@ TestPlay::TestPlay(World& world, CZephView& view, QWidget* dialog_parent)
 TestPlay::~TestPlay() { view_.SetRunEndBoxes(nullptr); }
 
 void TestPlay::Start() {
-    if (!saved_) saved_ = world_.scene;
+    if (!document_.TestRunning()) document_.BeginTestRun();
     view_.OnCommand(ID_GAME_START);
 }
 
 bool TestPlay::Stop() {
-    if (!world_.run.flags.running) return false;
-    view_.OnCommand(ID_GAME_STOP);
+    if (world_.run.flags.running) {
+        view_.OnCommand(ID_GAME_STOP);
+        return true;
+    }
+    if (!document_.TestRunning()) return false;
+    RunOver(true);
     return true;
 }
 
@@ -48,7 +55,7 @@ void TestPlay::RunStarted(bool /*replay*/) {
 void TestPlay::TickDrawn(const TickResult& /*result*/) { UpdateCoast(); }
 
 void TestPlay::RunOver(bool /*stopped*/) {
-    if (saved_) world_.scene = *std::exchange(saved_, std::nullopt);
+    if (document_.TestRunning()) document_.EndTestRun();
     UpdateCoast();
     view_.RequestRepaint(true);
     view_.ShowLayerChanges();

@@ -6,6 +6,7 @@
 
 #include "app/classic/zeph_view.h"
 #include "app/player/player_layer.h"
+#include "edit/design/design_document.h"
 #include "model/world.h"
 #include "play/coast_preview.h"
 #include "run/play_session.h"
@@ -14,17 +15,18 @@ class QWidget;
 
 namespace zeph {
 
-// Test play in place: F5 keeps a copy of the Scene and plays the level as it stands through the
-// view's session, with the player's layer (marker, coast) and the arrow keys thrusting; Esc or
-// the end of a run (the player's end dialogs, without course buttons) puts the copy back, so
-// that no number of test runs changes the level. Nothing is recorded anywhere.
+// Test play in place: F5 has the document keep the Scene and plays the level as it stands through
+// the view's session, with the player's layer (marker, coast) and the arrow keys thrusting; Esc
+// or the end of a run (the player's end dialogs, without course buttons) has the document put it
+// back, so that no number of test runs changes the level or its undo history. Nothing is
+// recorded anywhere.
 class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes {
     Q_OBJECT
 
   public:
     // `dialog_parent` owns the end dialogs. The view must outlive this, and its session tells
     // this of every run from now on.
-    TestPlay(World& world, CZephView& view, QWidget* dialog_parent);
+    TestPlay(DesignDocument& document, CZephView& view, QWidget* dialog_parent);
     ~TestPlay() override;
 
     // F5: starts a test run, or restarts the one under way.
@@ -32,7 +34,7 @@ class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes
     // Esc: ends the run under way; false when none is.
     bool Stop();
     // From F5 until the Scene is back.
-    bool active() const { return saved_.has_value(); }
+    bool active() const { return document_.TestRunning(); }
 
     PlayerLayer& layer() { return layer_; }
     // The coast from the start point again, after an edit.
@@ -48,12 +50,12 @@ class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes
     void ShowRunEndBox(const RunEnd& end) override;
     void UpdateCoast();
 
+    DesignDocument& document_;
     World& world_;
     CZephView& view_;
     QWidget* dialog_parent_;
     PlayerLayer layer_;
     CoastPreview coast_;
-    std::optional<Scene> saved_;
 };
 
 }  // namespace zeph
