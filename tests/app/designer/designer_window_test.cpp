@@ -13,52 +13,16 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "../app_fixture.h"
 #include "../file_bytes.h"
 #include "app/designer/level_access.h"
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
 #include "app/shell/extra_options.h"
+#include "designer_fixture.h"
 #include "edit/design/design_commands.h"
 
 namespace zeph::test {
 namespace {
-
-class DesignerWindowTest : public AppFixture {
-  protected:
-    void StartDesigner(const QString& level) {
-        WriteSettings(1);
-        app_ = std::make_unique<CZephApp>(Paths());
-        ASSERT_EQ(app_->InitInstance({"--design", LocalPath(level)}),
-                  CZephApp::StartResult::Running);
-        ASSERT_NE(designer(), nullptr);
-        ASSERT_EQ(app_->frame(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer()));
-        designer()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(designer()));
-        Settle();
-    }
-
-    CDesignerWindow* designer() { return app_->designer(); }
-    CZephView& field() { return designer()->view(); }
-    QUndoStack& stack() { return *designer()->document().UndoStack(); }
-
-    // A click of the left button at a field point.
-    void ClickField(double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const double scale = field().Scale();
-        const QPoint at(static_cast<int>(x * scale), static_cast<int>(y * scale));
-        QTest::mouseClick(&field(), Qt::LeftButton, modifiers, at);
-        Settle();
-    }
-
-    void FieldKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        field().setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(&field(), key, modifiers);
-        Settle();
-    }
-
-    QLineEdit* PanelField(Property property) { return designer()->properties().Field(property); }
-};
 
 TEST_F(DesignerWindowTest, AClickSelectsTheObjectAndThePanelShowsItsX) {
     StartDesigner(WriteLevel("one", 400));
@@ -122,7 +86,8 @@ TEST_F(DesignerWindowTest, TestRunsLeaveTheLevelTheHistoryAndTheRunsStoreAsTheyW
         FieldKey(Qt::Key_F5);
         ASSERT_TRUE(world().run.flags.running);
         ASSERT_TRUE(designer()->test_play().active());
-        FieldKey(Qt::Key_Down);  // thrusts, and moves nothing of the level
+        FieldKey(Qt::Key_Down);                    // thrusts, and moves nothing of the level
+        FieldKey(Qt::Key_Z, Qt::ControlModifier);  // undoes nothing during a run
         ASSERT_TRUE(WaitUntil([&] { return world().scene.particle.x != before.particle.x; }));
         FieldKey(Qt::Key_Escape);
         ASSERT_FALSE(world().run.flags.running);
