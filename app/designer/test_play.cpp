@@ -71,7 +71,7 @@ void TestPlay::ShowRunEndBox(const RunEnd& end) {
         report.time = end.elapsed;
         report.touched_red = end.outcome.touched_charge;
         report.has_next = false;
-        ClearDialog dialog(report, dialog_parent_);
+        ClearDialog dialog(report, dialog_parent_, ClearDialog::Run::Test);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;
     } else {

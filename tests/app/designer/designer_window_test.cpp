@@ -17,6 +17,8 @@
 #include "app/designer/level_access.h"
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
+#include "app/player/widgets/clear_dialog.h"
+#include "app/player/widgets/medal_disc.h"
 #include "app/shell/extra_options.h"
 #include "designer_fixture.h"
 #include "edit/design/design_commands.h"
@@ -98,6 +100,45 @@ TEST_F(DesignerWindowTest, TestRunsLeaveTheLevelTheHistoryAndTheRunsStoreAsTheyW
         EXPECT_TRUE(designer()->IsModified());
     }
     EXPECT_EQ(ReadBytes(level), bytes);
+    EXPECT_FALSE(QFileInfo::exists(Path("runs")));
+}
+
+TEST_F(DesignerWindowTest, ARunThatClearsShowsTheTestRunsDialogAndPutsTheLevelBack) {
+    Scene scene;
+    scene.particle.launch.start_x = 500;
+    scene.particle.launch.start_y = 300;
+    scene.particle.launch.start_vx = 100;
+    MoveToStart(scene.particle);
+    scene.goal = GoalZone{560, 300, 0, 30};
+    const QString level = WriteScene("near", scene);
+    StartDesigner(level);
+    const Scene before = world().scene;
+    QStringList texts;
+    bool medals = true;
+    {
+        ModalScript script;
+        script.Expect<ClearDialog>(
+            [&](ClearDialog* dialog) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    texts << label->text();
+                }
+                medals = !dialog->findChildren<MedalDisc*>().isEmpty();
+                dialog->reject();
+            },
+            "the Clear dialog");
+        FieldKey(Qt::Key_F5);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 20000));
+    }
+    Settle();
+    EXPECT_TRUE(texts.contains(QStringLiteral("テストプレイです（記録されません）")))
+        << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("初めてのクリア")));
+    EXPECT_FALSE(medals);
+    EXPECT_FALSE(world().run.flags.running);
+    EXPECT_FALSE(designer()->test_play().active());
+    EXPECT_TRUE(SameScene(world().scene, before));
+    EXPECT_EQ(stack().count(), 0);
+    EXPECT_FALSE(designer()->IsModified());
     EXPECT_FALSE(QFileInfo::exists(Path("runs")));
 }
 
