@@ -63,7 +63,7 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent, Run run) : 
         record->setPalette(palette);
         centred(record);
     }
-    if (!report.watched && run == Run::Players) AddMedalRow(report, layout);
+    if (!report.watched) AddMedalRow(report, layout);
     if (report.touched_red) {
         centred(TextLabel(tr("同時に赤い電荷にも触れました（クリアです）"), this));
     }

@@ -20,8 +20,7 @@ class ClearDialog final : public QDialog {
 
   public:
     enum class Choice { Next, Again, Close };
-    // A test run of the designer's window is kept nowhere: it says so in place of the best and
-    // medal lines.
+    // A test run of the designer's window is kept nowhere: it says so in place of the best line.
     enum class Run { Players, Test };
 
     ClearDialog(const ClearReport& report, QWidget* parent, Run run = Run::Players);

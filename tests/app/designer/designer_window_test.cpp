@@ -18,7 +18,6 @@
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
 #include "app/player/widgets/clear_dialog.h"
-#include "app/player/widgets/medal_disc.h"
 #include "app/shell/extra_options.h"
 #include "designer_fixture.h"
 #include "edit/design/design_commands.h"
@@ -114,7 +113,6 @@ TEST_F(DesignerWindowTest, ARunThatClearsShowsTheTestRunsDialogAndPutsTheLevelBa
     StartDesigner(level);
     const Scene before = world().scene;
     QStringList texts;
-    bool medals = true;
     {
         ModalScript script;
         script.Expect<ClearDialog>(
@@ -122,7 +120,6 @@ TEST_F(DesignerWindowTest, ARunThatClearsShowsTheTestRunsDialogAndPutsTheLevelBa
                 for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                     texts << label->text();
                 }
-                medals = !dialog->findChildren<MedalDisc*>().isEmpty();
                 dialog->reject();
             },
             "the Clear dialog");
@@ -133,7 +130,6 @@ TEST_F(DesignerWindowTest, ARunThatClearsShowsTheTestRunsDialogAndPutsTheLevelBa
     EXPECT_TRUE(texts.contains(QStringLiteral("テストプレイです（記録されません）")))
         << texts.join(u'|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("初めてのクリア")));
-    EXPECT_FALSE(medals);
     EXPECT_FALSE(world().run.flags.running);
     EXPECT_FALSE(designer()->test_play().active());
     EXPECT_TRUE(SameScene(world().scene, before));
