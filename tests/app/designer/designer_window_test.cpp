@@ -270,6 +270,22 @@ TEST_F(DesignerWindowTest, ANewLevelHasItsStartPointAndGoalWhereAFirstLevelHasTh
     EXPECT_EQ(ReadBytes(Path("zenvironment.dat")), QByteArray("\x01\0\0\0", 4));
 }
 
+TEST_F(DesignerWindowTest, AFolderOpensItsFirstLevel) {
+    const QString folder = Path("course");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const double x : {100.0, 200.0}) {
+        auto level = MakeWorld();
+        level->scene.charges[0] = Charge(x, 100, 500);
+        const QString name =
+            folder + (x == 100 ? QStringLiteral("/b-second") : QStringLiteral("/a-first"));
+        ASSERT_TRUE(WriteLevelFile(LocalPath(name), level->scene, EmbeddedObjects{}).ok);
+    }
+    StartDesigner(folder);
+    EXPECT_EQ(world().scene.charges[0].x, 200);
+    EXPECT_EQ(QFileInfo(doc().PathName()).fileName(), QStringLiteral("a-first"));
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("a-first")));
+}
+
 TEST(DesignOption, IsListedInTheHelpAndTakesNoCourse) {
     EXPECT_NE(HelpText().find("\n  --design [FOLDER|LEVEL] "), std::string::npos) << HelpText();
     std::string error;
