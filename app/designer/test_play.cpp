@@ -38,8 +38,13 @@ bool TestPlay::Stop() {
 }
 
 void TestPlay::SceneEdited() {
-    UpdateCoast();
-    view_.ShowLayerChanges();
+    if (coast_pending_) return;
+    coast_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        coast_pending_ = false;
+        UpdateCoast();
+        view_.ShowLayerChanges();
+    });
 }
 
 void TestPlay::UpdateCoast() {
