@@ -104,7 +104,7 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     setCentralWidget(central);
 
     test_play_ = std::make_unique<TestPlay>(document_, *view_, this);
-    layer_ = std::make_unique<DesignerLayer>(world_, test_play_->layer());
+    layer_ = std::make_unique<DesignerLayer>(world_, document_, test_play_->layer());
     view_->SetLayer(layer_.get());
     test_play_->on_restored = [this] {
         history_->setEnabled(true);
@@ -313,7 +313,7 @@ void CDesignerWindow::UpdateCounts() {
 }
 
 void CDesignerWindow::SceneChanged() {
-    layer_->SceneChanged();
+    layer_->Changed();
     view_->RequestRepaint(true);
     test_play_->SceneEdited();
     properties_->Refresh();
@@ -321,7 +321,7 @@ void CDesignerWindow::SceneChanged() {
 }
 
 void CDesignerWindow::SelectionChanged() {
-    layer_->SetSelection(document_.CurrentSelection());
+    layer_->Changed();
     properties_->Refresh();
     view_->ShowLayerChanges();
 }

@@ -7,11 +7,13 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "app/classic/ini_profile.h"
 #include "app/designer/palette_panel.h"
 #include "designer_fixture.h"
+#include "edit/design/hit_test.h"
 
 namespace zeph::test {
 namespace {
@@ -24,6 +26,17 @@ Scene TwoCharges() {
     scene.charges[0] = PointCharge{300, 100, 500, ChargeRadius(500)};
     scene.charges[1] = PointCharge{400, 100, -500, ChargeRadius(-500)};
     return scene;
+}
+
+// Whether a pixel within 3 of `at` is dark: a line or handle of the layer on white paper.
+bool DarkNear(const QImage& image, QPoint at) {
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) return true;
+        }
+    }
+    return false;
 }
 
 const Selection& Selected(CDesignerWindow* window) { return window->document().CurrentSelection(); }
@@ -48,6 +61,11 @@ TEST_P(DesignerPalette, AClickPlacesTheObjectWithTheLastValuesAsOneStep) {
     button->click();
     ClickField(600, 500);
     EXPECT_EQ(stack().count(), 1);
+    // The new object is selected, and drawn so: a handle on its outline's corner.
+    ASSERT_EQ(Selected(designer()).size(), 1u);
+    const DrawnCircle drawn = DrawnCircleOf(world().scene, Selected(designer()).Refs().front());
+    const double corner = std::max(drawn.radius, 6.0) + 3;
+    EXPECT_TRUE(DarkNear(field().grab().toImage(), ViewPoint(600 - corner, 500 - corner)));
     auto* counts = designer()->findChild<QLabel*>(QStringLiteral("countsLabel"));
     ASSERT_NE(counts, nullptr);
     if (c.charge != 0) {
