@@ -57,6 +57,7 @@ const char* const CONTEXT = "zeph::CDesignerWindow";
 
 QString Tr(const char* text) { return QCoreApplication::translate(CONTEXT, text); }
 
+// The dialog starts in the folder of `initial` when it names a file of a folder.
 QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
     QFileDialog dialog(parent,
                        save ? Tr(QT_TRANSLATE_NOOP("zeph::CDesignerWindow", "名前を付けて保存"))
@@ -66,7 +67,11 @@ QString PromptFileName(QWidget* parent, bool save, const QString& initial) {
                          QStringLiteral(" (*)"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!initial.isEmpty()) dialog.selectFile(initial);
+    if (!initial.isEmpty()) {
+        const QFileInfo file(initial);
+        if (file.isAbsolute()) dialog.setDirectory(file.absolutePath());
+        if (save) dialog.selectFile(initial);
+    }
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
@@ -368,7 +373,7 @@ bool CDesignerWindow::FileNew() {
 
 bool CDesignerWindow::FileOpen(const QString& named) {
     if (test_play_->active() || !SaveModified()) return false;
-    const QString path = named.isEmpty() ? PromptFileName(this, false, QString()) : named;
+    const QString path = named.isEmpty() ? PromptFileName(this, false, host_.LevelPath()) : named;
     if (path.isEmpty()) return false;
     QString error;
     if (!host_.OpenLevel(path, error)) {

@@ -253,6 +253,9 @@ TEST_F(DesignerWindowTest, TheModifiedMarkFollowsTheUndoHistory) {
     FieldKey(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(world().scene.charges[0].y, 101);
     EXPECT_TRUE(designer()->isWindowModified());
+    FieldKey(Qt::Key_Z, Qt::ControlModifier);
+    FieldKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(world().scene.charges[0].y, 101);
 }
 
 TEST_F(DesignerWindowTest, ANewLevelHasItsStartPointAndGoalWhereAFirstLevelHasThem) {
