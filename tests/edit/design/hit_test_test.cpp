@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct HitCase {
     double x, y;
     std::vector<ObjectRef> expected;  // in Tab order
 };
+
+void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
 
 class ObjectsAtTest : public ::testing::TestWithParam<HitCase> {};
 
@@ -85,6 +88,14 @@ const HitCase HIT_CASES[] = {
      300,
      300,
      {Region(1), Region(0)}},
+    {"NearestCentreBeforeSmallerShape",
+     [](Scene& s) {
+         PlaceRegion(s, 0, 300, 300, 100, 20);
+         PlaceCharge(s, 0, 305, 300, 10);
+     },
+     300,
+     300,
+     {Region(0), Charge(0)}},
     {"EqualStandingBySlot",
      [](Scene& s) {
          PlaceCharge(s, 7, 500, 500, 10);
@@ -94,6 +105,11 @@ const HitCase HIT_CASES[] = {
      500,
      {Charge(3), Charge(7)}},
     {"StartByItsMarker", [](Scene& s) { s.particle.launch.start_x = 20.7; }, 29, 700, {START_REF}},
+    {"StartOnItsMarkersRim",
+     [](Scene& s) { s.particle.launch.start_x = 20.7; },
+     30,
+     700,
+     {START_REF}},
     {"StartMarkerBuiltFromTruncatedCentre",
      [](Scene& s) { s.particle.launch.start_x = 20.7; },
      30.5,
