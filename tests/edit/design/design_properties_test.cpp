@@ -114,6 +114,11 @@ TEST(CheckValueTest, RangesAndMessagesOfTheDialogs) {
         EXPECT_EQ(check.value, c.value) << c.text;
         EXPECT_EQ(check.message, c.message) << c.text;
     }
+    EXPECT_EQ(CheckValue(Property::X, 1000.0).message, RangeMessage(0, 999));
+    EXPECT_EQ(CheckValue(Property::RegionStrength, -100001.0).message,
+              RangeMessage(-100000, 100000));
+    EXPECT_EQ(CheckValue(Property::GoalRadius, 2.5).message, not_a_number);
+    EXPECT_EQ(CheckValue(Property::GoalRadius, 7.0).value, 7);
 }
 
 }  // namespace
