@@ -23,6 +23,13 @@ constexpr ObjectRef Region(int i) { return {ObjectKind::Region, i}; }
 
 bool SameBytes(const Scene& a, const Scene& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Whether the world's overlap pixels are those of its scene.
+bool OverlapCurrent(const World& world) {
+    OverlapPixels fresh;
+    fresh.Rebuild(world.scene);
+    return world.overlap_pixels.pixels == fresh.pixels;
+}
+
 Scene Fixture() {
     Scene scene = EmptyScene();
     PlaceCharge(scene, 0, 100, 100, 1000);
@@ -70,10 +77,12 @@ TEST_P(DesignStepTest, OneCommandUndoneAndRedoneToTheExactBytes) {
 
     document_->UndoStack()->undo();
     EXPECT_TRUE(SameBytes(world_->scene, before));
+    EXPECT_TRUE(OverlapCurrent(*world_));
     EXPECT_EQ(document_->CurrentSelection(), selection_before);
     EXPECT_TRUE(document_->UndoStack()->isClean());
     document_->UndoStack()->redo();
     EXPECT_TRUE(SameBytes(world_->scene, after));
+    EXPECT_TRUE(OverlapCurrent(*world_));
     EXPECT_EQ(document_->CurrentSelection(), selection_after);
 }
 
