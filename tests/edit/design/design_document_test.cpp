@@ -128,6 +128,10 @@ TEST_F(DesignDocumentTest, ADragIsOneCommandHoweverManyMoves) {
 
 TEST_F(DesignDocumentTest, ADragBackToItsStartLeavesNoStep) {
     ASSERT_TRUE(document_->BeginDrag(100, 100));
+    document_->DragTo(100.4, 100.9);
+    document_->EndDrag();
+    EXPECT_EQ(document_->UndoStack()->count(), 0);
+    ASSERT_TRUE(document_->BeginDrag(100, 100));
     document_->DragTo(130, 100);
     document_->DragTo(100, 100);
     document_->EndDrag();
@@ -195,6 +199,7 @@ TEST_F(DesignDocumentTest, ARefusedValueIsNoStep) {
     document_->SetSelection(Selection({Charge(2)}));
     const ValueCheck check = document_->SetProperty(Property::ChargeValue, "200000");
     EXPECT_FALSE(check.value);
+    EXPECT_FALSE(document_->SetProperty(Property::ChargeValue, -100000.5).value);
     EXPECT_EQ(world_->scene.charges[2].charge, 111000);
     EXPECT_EQ(document_->UndoStack()->count(), 0);
 }
