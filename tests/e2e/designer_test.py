@@ -220,6 +220,11 @@ def flow_drag(h):
     h.shot("ten_undone")
     app.save()
     expect_same(contents(level), original, "the file after ten undos")
+    # The drag was one step: nothing is left to undo.
+    app.key("ctrl+z")
+    time.sleep(0.5)
+    if app.modified():
+        e2e.fail("an eleventh undo changed the level: the drag was more than one step")
     for _ in range(10):
         app.key("ctrl+shift+z")
     app.wait_modified(True)
@@ -332,9 +337,10 @@ def flow_test_play(h):
                     e2e.differs(app.pixel(s, START[0] + 30, START[1]),
                                 app.pixel(idle, START[0] + 30, START[1])) > 0)
     time.sleep(1.5)
-    e2e.xdotool("keyup", "Right")
     h.shot("test_run_later")
+    # Stopped with the arrow still held: the thrust it set is the run's, not the level's.
     app.key("Escape")
+    e2e.xdotool("keyup", "Right")
     app.wait_probes("after_test_run", [(CHARGE[0], CHARGE[1], BLUE, "the charge")])
     if app.modified():
         e2e.fail("the test run modified the level (%r)" % app.title_text())
@@ -355,7 +361,7 @@ def flow_read_only(h):
     level = os.path.join(folder, "level")
     shutil.copyfile(os.path.join(h.options["--levels"], LEVEL), level)
     original = open(level, "rb").read()
-    os.chmod(level, 0o444)
+    # The folder alone is read-only, as an installed course's is; the file keeps its mode.
     os.chmod(folder, 0o555)
     try:
         app = start(h, level)
@@ -378,7 +384,6 @@ def flow_read_only(h):
         app.kill()
     finally:
         os.chmod(folder, 0o755)
-        os.chmod(level, 0o644)
 
 
 def flow_english(h):
