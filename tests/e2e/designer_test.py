@@ -397,6 +397,12 @@ def flow_english(h):
     h.shot("english_selected")
     app.click(START[0] + 7, START[1])
     h.shot("english_start")
+    app.key("F5")
+    app.wait_screen("english_test_run", lambda s: app.pixel(s, START[0], START[1]) != MARKER)
+    app.key("Escape")
+    app.wait_probes("english_after_run", [(START[0], START[1], MARKER, "the particle's marker")])
+    if not app.title_text().startswith("level* - "):
+        e2e.fail("the test run changed the modified mark: %r" % app.title_text())
     app.kill()
 
 
