@@ -218,5 +218,19 @@ TEST_F(DesignDocumentTest, ATestRunPutsTheSceneBackAndLeavesTheStack) {
     EXPECT_EQ(document_->CurrentSelection(), Selection({Charge(0)}));
 }
 
+TEST_F(DesignDocumentTest, AnUndoDuringATestRunShowsWhenTheRunEnds) {
+    const Scene opened = world_->scene;
+    document_->SetSelection(Selection({Charge(0)}));
+    document_->Nudge(0, 5);
+    document_->BeginTestRun();
+    world_->scene.particle.x = 640;
+    const Scene running = world_->scene;
+    document_->UndoStack()->undo();
+    EXPECT_TRUE(SameBytes(world_->scene, running));
+    document_->EndTestRun();
+    EXPECT_TRUE(SameBytes(world_->scene, opened));
+    EXPECT_EQ(document_->UndoStack()->index(), 0);
+}
+
 }  // namespace
 }  // namespace zeph
