@@ -284,6 +284,10 @@
         <source>ベスト: %1</source>
         <translation>Best: %1</translation>
     </message>
+    <message>
+        <source>テストプレイです（記録されません）</source>
+        <translation>A test run (not recorded)</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CourseCompleteDialog</name>

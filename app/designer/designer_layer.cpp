@@ -24,11 +24,6 @@ const QColor BAND_FILL(0x30, 0x60, 0xC0, 0x28);
 
 }  // namespace
 
-void DesignerLayer::SetSelection(const Selection& selection) {
-    selection_ = selection;
-    changed_ = true;
-}
-
 void DesignerLayer::SetRubberBand(std::optional<QRect> band) {
     band_ = band;
     changed_ = true;
@@ -92,7 +87,7 @@ void DesignerLayer::PaintMarkers(QPainter& painter) const {
 void DesignerLayer::PaintSelection(QPainter& painter) const {
     QPen pen(SELECTION_COLOUR, 1, Qt::DashLine);
     pen.setCosmetic(true);
-    for (const ObjectRef ref : selection_) {
+    for (const ObjectRef ref : selection()) {
         if (!IsUsed(world_.scene, ref)) continue;
         const DrawnCircle c = DrawnCircleOf(world_.scene, ref);
         const double r = std::max(c.radius, SELECTION_MIN_RADIUS) + SELECTION_GAP;

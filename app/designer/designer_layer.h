@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/classic/zeph_view.h"
-#include "edit/design/design_object.h"
+#include "edit/design/design_document.h"
 #include "model/world.h"
 
 namespace zeph {
@@ -16,17 +16,16 @@ namespace zeph {
 // the rubber band. Nothing of it is ever drawn into the field picture.
 class DesignerLayer final : public ViewLayer {
   public:
-    // Both must outlive the layer.
-    DesignerLayer(const World& world, ViewLayer& under) : world_(world), under_(under) {}
+    // All three must outlive the layer. The selection drawn is the document's.
+    DesignerLayer(const World& world, const DesignDocument& document, ViewLayer& under)
+        : world_(world), document_(document), under_(under) {}
 
-    // What is shown; each call repaints the layer.
-    void SetSelection(const Selection& selection);
-    // In field pixels; nullopt: none.
+    // In field pixels; nullopt: none. Repaints the layer.
     void SetRubberBand(std::optional<QRect> band);
-    // The scene changed: markers and outlines follow.
-    void SceneChanged() { changed_ = true; }
+    // The scene or the selection changed: the whole layer is repainted.
+    void Changed() { changed_ = true; }
 
-    const Selection& selection() const { return selection_; }
+    const Selection& selection() const { return document_.CurrentSelection(); }
     const std::optional<QRect>& rubber_band() const { return band_; }
 
     void Paint(QPainter& painter) override;
@@ -38,8 +37,8 @@ class DesignerLayer final : public ViewLayer {
     void PaintSelection(QPainter& painter) const;
 
     const World& world_;
+    const DesignDocument& document_;
     ViewLayer& under_;
-    Selection selection_;
     std::optional<QRect> band_;
     bool changed_ = true;
     bool painted_running_ = false;

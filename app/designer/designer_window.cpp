@@ -104,9 +104,12 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     setCentralWidget(central);
 
     test_play_ = std::make_unique<TestPlay>(document_, *view_, this);
-    layer_ = std::make_unique<DesignerLayer>(world_, test_play_->layer());
+    layer_ = std::make_unique<DesignerLayer>(world_, document_, test_play_->layer());
     view_->SetLayer(layer_.get());
-    test_play_->on_restored = [this] { view_->setFocus(Qt::OtherFocusReason); };
+    test_play_->on_restored = [this] {
+        history_->setEnabled(true);
+        view_->setFocus(Qt::OtherFocusReason);
+    };
 
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("countsLabel"));
@@ -190,12 +193,17 @@ void CDesignerWindow::CreateActions() {
 
     QMenu* edit = menu(QT_TR_NOOP("編集(&E)"));
     QUndoStack* stack = document_.UndoStack();
-    QAction* undo = add(edit, QT_TR_NOOP("元に戻す(&U)"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                        [stack] { stack->undo(); });
+    // The history stays as it is during a test run: the run's scene is put back after it.
+    QAction* undo =
+        add(edit, QT_TR_NOOP("元に戻す(&U)"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this, stack] {
+            if (!test_play_->active()) stack->undo();
+        });
     QAction* redo =
         add(edit, QT_TR_NOOP("やり直し(&R)"),
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-            [stack] { stack->redo(); });
+            [this, stack] {
+                if (!test_play_->active()) stack->redo();
+            });
     undo->setEnabled(stack->canUndo());
     redo->setEnabled(stack->canRedo());
     connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -305,7 +313,7 @@ void CDesignerWindow::UpdateCounts() {
 }
 
 void CDesignerWindow::SceneChanged() {
-    layer_->SceneChanged();
+    layer_->Changed();
     view_->RequestRepaint(true);
     test_play_->SceneEdited();
     properties_->Refresh();
@@ -313,7 +321,7 @@ void CDesignerWindow::SceneChanged() {
 }
 
 void CDesignerWindow::SelectionChanged() {
-    layer_->SetSelection(document_.CurrentSelection());
+    layer_->Changed();
     properties_->Refresh();
     view_->ShowLayerChanges();
 }
@@ -412,6 +420,7 @@ void CDesignerWindow::StartTestRun() {
     if (document_.Dragging()) document_.EndDrag();
     band_from_.reset();
     layer_->SetRubberBand(std::nullopt);
+    history_->setEnabled(false);
     test_play_->Start();
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 
 // Object names of the widgets a test or an end-to-end driver reaches:
-//   designerWindow        the window (QMainWindow)
-//   designerView          the field (CZephView); a field point p shows at p * view->Scale()
-//                         from the view's top left (Scale() is 1 when the window is large enough)
+//   designerWindow        the window (QMainWindow); its title ends "- Zeph レベルエディタ" and
+//                         holds "*" while modified, "(読み取り専用)" while read-only
+//   designerView          the field (CZephView): field point p shows at p * view->Scale() from the
+//                         view's top left (Scale() is 1 when the window leaves the field room)
 //   readOnlyNote          the bar above the field saying the level is read-only (hidden if not)
-//   paletteDock           palette: paletteSelect, palettePositive, paletteNegative, paletteRegion
-//                         (checkable tool buttons; a drag from the last three drops an object)
-//   propertiesDock        properties: propertiesX, propertiesY, propertiesCharge (a charge's or
-//                         the particle's), propertiesStrength, propertiesRadius, propertiesVx,
-//                         propertiesVy, propertiesDrag, propertiesThrust (read-only) as
-//                         QLineEdits, applied on Enter or on leaving the field
+//   paletteDock           the palette: paletteSelect, palettePositive, paletteNegative,
+//                         paletteRegion (checkable tool buttons; dragging one of the last three
+//                         onto the field drops that object)
+//   propertiesDock        the selection's values, QLineEdits applied on Enter or on leaving them:
+//                         propertiesX, propertiesY, propertiesCharge, propertiesStrength,
+//                         propertiesRadius, propertiesGoalRadius, propertiesVx, propertiesVy,
+//                         propertiesParticleCharge, propertiesDrag, propertiesThrust (read-only)
 //   historyDock           the undo history: historyView (QUndoView)
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
-//   countsLabel           "電荷 12/60  磁界 3/15" in the status bar
+//   countsLabel           "電荷 12/60  磁界 3/15" in the status bar, where refusals are shown too
+// Keys reach the window only while it has the X input focus: without a window manager, focus it
+// again (xdotool windowfocus) after a dialog of its own has closed.
 
 #include <QMainWindow>
 #include <QString>

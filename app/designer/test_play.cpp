@@ -38,8 +38,13 @@ bool TestPlay::Stop() {
 }
 
 void TestPlay::SceneEdited() {
-    UpdateCoast();
-    view_.ShowLayerChanges();
+    if (coast_pending_) return;
+    coast_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        coast_pending_ = false;
+        UpdateCoast();
+        view_.ShowLayerChanges();
+    });
 }
 
 void TestPlay::UpdateCoast() {
@@ -71,7 +76,7 @@ void TestPlay::ShowRunEndBox(const RunEnd& end) {
         report.time = end.elapsed;
         report.touched_red = end.outcome.touched_charge;
         report.has_next = false;
-        ClearDialog dialog(report, dialog_parent_);
+        ClearDialog dialog(report, dialog_parent_, ClearDialog::Run::Test);
         dialog.exec();
         again = dialog.choice() == ClearDialog::Choice::Again;
     } else {

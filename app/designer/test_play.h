@@ -37,7 +37,8 @@ class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes
     bool active() const { return document_.TestRunning(); }
 
     PlayerLayer& layer() { return layer_; }
-    // The coast from the start point again, after an edit.
+    // The coast from the start point again, after an edit: once the events of the moment are
+    // handled, so that a drag's moves cost one coast each event-loop pass at most.
     void SceneEdited();
 
     // Told once the Scene is back after a run.
@@ -56,6 +57,7 @@ class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes
     QWidget* dialog_parent_;
     PlayerLayer layer_;
     CoastPreview coast_;
+    bool coast_pending_ = false;
 };
 
 }  // namespace zeph

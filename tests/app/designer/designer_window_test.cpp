@@ -13,52 +13,17 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "../app_fixture.h"
 #include "../file_bytes.h"
 #include "app/designer/level_access.h"
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
+#include "app/player/widgets/clear_dialog.h"
 #include "app/shell/extra_options.h"
+#include "designer_fixture.h"
 #include "edit/design/design_commands.h"
 
 namespace zeph::test {
 namespace {
-
-class DesignerWindowTest : public AppFixture {
-  protected:
-    void StartDesigner(const QString& level) {
-        WriteSettings(1);
-        app_ = std::make_unique<CZephApp>(Paths());
-        ASSERT_EQ(app_->InitInstance({"--design", LocalPath(level)}),
-                  CZephApp::StartResult::Running);
-        ASSERT_NE(designer(), nullptr);
-        ASSERT_EQ(app_->frame(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer()));
-        designer()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(designer()));
-        Settle();
-    }
-
-    CDesignerWindow* designer() { return app_->designer(); }
-    CZephView& field() { return designer()->view(); }
-    QUndoStack& stack() { return *designer()->document().UndoStack(); }
-
-    // A click of the left button at a field point.
-    void ClickField(double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const double scale = field().Scale();
-        const QPoint at(static_cast<int>(x * scale), static_cast<int>(y * scale));
-        QTest::mouseClick(&field(), Qt::LeftButton, modifiers, at);
-        Settle();
-    }
-
-    void FieldKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        field().setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(&field(), key, modifiers);
-        Settle();
-    }
-
-    QLineEdit* PanelField(Property property) { return designer()->properties().Field(property); }
-};
 
 TEST_F(DesignerWindowTest, AClickSelectsTheObjectAndThePanelShowsItsX) {
     StartDesigner(WriteLevel("one", 400));
@@ -122,7 +87,8 @@ TEST_F(DesignerWindowTest, TestRunsLeaveTheLevelTheHistoryAndTheRunsStoreAsTheyW
         FieldKey(Qt::Key_F5);
         ASSERT_TRUE(world().run.flags.running);
         ASSERT_TRUE(designer()->test_play().active());
-        FieldKey(Qt::Key_Down);  // thrusts, and moves nothing of the level
+        FieldKey(Qt::Key_Down);                    // thrusts, and moves nothing of the level
+        FieldKey(Qt::Key_Z, Qt::ControlModifier);  // undoes nothing during a run
         ASSERT_TRUE(WaitUntil([&] { return world().scene.particle.x != before.particle.x; }));
         FieldKey(Qt::Key_Escape);
         ASSERT_FALSE(world().run.flags.running);
@@ -133,6 +99,42 @@ TEST_F(DesignerWindowTest, TestRunsLeaveTheLevelTheHistoryAndTheRunsStoreAsTheyW
         EXPECT_TRUE(designer()->IsModified());
     }
     EXPECT_EQ(ReadBytes(level), bytes);
+    EXPECT_FALSE(QFileInfo::exists(Path("runs")));
+}
+
+TEST_F(DesignerWindowTest, ARunThatClearsShowsTheTestRunsDialogAndPutsTheLevelBack) {
+    Scene scene;
+    scene.particle.launch.start_x = 500;
+    scene.particle.launch.start_y = 300;
+    scene.particle.launch.start_vx = 100;
+    MoveToStart(scene.particle);
+    scene.goal = GoalZone{560, 300, 0, 30};
+    const QString level = WriteScene("near", scene);
+    StartDesigner(level);
+    const Scene before = world().scene;
+    QStringList texts;
+    {
+        ModalScript script;
+        script.Expect<ClearDialog>(
+            [&](ClearDialog* dialog) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    texts << label->text();
+                }
+                dialog->reject();
+            },
+            "the Clear dialog");
+        FieldKey(Qt::Key_F5);
+        ASSERT_TRUE(WaitUntil([&] { return script.Done(); }, 20000));
+    }
+    Settle();
+    EXPECT_TRUE(texts.contains(QStringLiteral("テストプレイです（記録されません）")))
+        << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("初めてのクリア")));
+    EXPECT_FALSE(world().run.flags.running);
+    EXPECT_FALSE(designer()->test_play().active());
+    EXPECT_TRUE(SameScene(world().scene, before));
+    EXPECT_EQ(stack().count(), 0);
+    EXPECT_FALSE(designer()->IsModified());
     EXPECT_FALSE(QFileInfo::exists(Path("runs")));
 }
 
@@ -266,6 +268,22 @@ TEST_F(DesignerWindowTest, ANewLevelHasItsStartPointAndGoalWhereAFirstLevelHasTh
     EXPECT_EQ(world().edit_lock, 0);
     app_.reset();
     EXPECT_EQ(ReadBytes(Path("zenvironment.dat")), QByteArray("\x01\0\0\0", 4));
+}
+
+TEST_F(DesignerWindowTest, AFolderOpensItsFirstLevel) {
+    const QString folder = Path("course");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const double x : {100.0, 200.0}) {
+        auto level = MakeWorld();
+        level->scene.charges[0] = Charge(x, 100, 500);
+        const QString name =
+            folder + (x == 100 ? QStringLiteral("/b-second") : QStringLiteral("/a-first"));
+        ASSERT_TRUE(WriteLevelFile(LocalPath(name), level->scene, EmbeddedObjects{}).ok);
+    }
+    StartDesigner(folder);
+    EXPECT_EQ(world().scene.charges[0].x, 200);
+    EXPECT_EQ(QFileInfo(doc().PathName()).fileName(), QStringLiteral("a-first"));
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("a-first")));
 }
 
 TEST(DesignOption, IsListedInTheHelpAndTakesNoCourse) {
