@@ -22,6 +22,10 @@ void DesignDocument::Reset() {
 DesignState DesignDocument::Current() const { return {world_.scene, selection_}; }
 
 void DesignDocument::Apply(const DesignState& state) {
+    if (test_run_) {
+        *test_run_ = state;
+        return;
+    }
     world_.scene = state.scene;
     world_.overlap_pixels.Rebuild(world_.scene);
     const bool selection_changed = selection_ != state.selection;

@@ -87,7 +87,8 @@ class DesignDocument final : public QObject {
     ValueCheck SetProperty(Property property, double value);
 
     // Test play: the scene is kept at BeginTestRun and put back, with the selection, by
-    // EndTestRun, whatever the run did. The stack is not touched. Edits are refused meanwhile.
+    // EndTestRun, whatever the run did. The stack is not touched. Edits are refused meanwhile;
+    // a step undone or redone meanwhile changes the kept state and shows when the run ends.
     void BeginTestRun();
     void EndTestRun();
     bool TestRunning() const { return test_run_.has_value(); }

@@ -136,7 +136,6 @@ std::optional<double> SharedValue(const Scene& scene, const Selection& selection
 InputRange RangeOf(Property property) { return RuleOf(property).range; }
 
 ValueCheck CheckValue(Property property, std::string_view text) {
-    if (IsReadOnly(property)) return {std::nullopt, NOT_A_NUMBER_MESSAGE};
     const InputRange range = RangeOf(property);
     InputCheck check = CheckDialogInput(text, range.minimum, range.maximum);
     if (!check.value) return {std::nullopt, std::move(check.message)};
