@@ -87,7 +87,8 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
       world_(world),
       host_(host),
       profile_(std::move(profile)),
-      document_(world) {
+      document_(world),
+      stack_(document_.UndoStack()) {
     setObjectName(QStringLiteral("designerWindow"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -297,9 +298,7 @@ void CDesignerWindow::LevelAttached(const QString& path) {
     UpdateTitle();
 }
 
-bool CDesignerWindow::IsModified() const {
-    return !const_cast<DesignDocument&>(document_).UndoStack()->isClean();
-}
+bool CDesignerWindow::IsModified() const { return !stack_->isClean(); }
 
 void CDesignerWindow::UpdateTitle() {
     QString title = host_.LevelTitle() + QStringLiteral("[*]");

@@ -37,6 +37,7 @@ class QKeyEvent;
 class QMenu;
 class QDockWidget;
 class QLabel;
+class QUndoStack;
 class QUndoView;
 
 namespace zeph {
@@ -117,6 +118,7 @@ class CDesignerWindow final : public QMainWindow {
     DesignerHost& host_;
     QString profile_;
     DesignDocument document_;
+    QUndoStack* stack_;          // the document's
     CZephView* view_ = nullptr;  // owned by the window
     QLabel* read_only_note_ = nullptr;
     QLabel* counts_ = nullptr;
