@@ -96,7 +96,12 @@ PropertiesPanel::PropertiesPanel(DesignDocument& document, QWidget* parent)
         labels_[i] = new QLabel(this);
         fields_[i] = new QLineEdit(this);
         fields_[i]->setObjectName(QString::fromLatin1(PROPERTY_FIELDS[i].object_name));
-        fields_[i]->setReadOnly(IsReadOnly(property));
+        if (IsReadOnly(property)) {
+            // Shown as a value to read, not a field to type into.
+            fields_[i]->setReadOnly(true);
+            fields_[i]->setFrame(false);
+            fields_[i]->setFocusPolicy(Qt::NoFocus);
+        }
         form_->addRow(labels_[i], fields_[i]);
         connect(fields_[i], &QLineEdit::editingFinished, this,
                 [this, property] { Apply(property); });

@@ -273,6 +273,24 @@ TEST_F(DesignerWindowTest, ANewLevelHasItsStartPointAndGoalWhereAFirstLevelHasTh
     EXPECT_EQ(ReadBytes(Path("zenvironment.dat")), QByteArray("\x01\0\0\0", 4));
 }
 
+TEST_F(DesignerWindowTest, TheStartPointShowsItsLaunchAndTheThrustReadOnly) {
+    Scene scene;
+    scene.particle.launch.start_x = 120;
+    scene.particle.launch.start_y = 380;
+    scene.particle.launch.start_vx = 90;
+    scene.particle.launch.drag = 0.25;
+    MoveToStart(scene.particle);
+    StartDesigner(WriteScene("start", scene));
+    ClickField(120, 380);
+    ASSERT_EQ(designer()->document().CurrentSelection(), Selection({START_REF}));
+    EXPECT_EQ(PanelField(Property::X)->text(), QStringLiteral("120"));
+    EXPECT_EQ(PanelField(Property::LaunchVx)->text(), QStringLiteral("90"));
+    EXPECT_EQ(PanelField(Property::DragPercent)->text(), QStringLiteral("25"));
+    EXPECT_EQ(PanelField(Property::Thrust)->text(), QStringLiteral("12"));
+    EXPECT_TRUE(PanelField(Property::Thrust)->isReadOnly());
+    EXPECT_TRUE(PanelField(Property::ChargeValue)->isHidden());
+}
+
 TEST_F(DesignerWindowTest, AFolderOpensItsFirstLevel) {
     const QString folder = Path("course");
     ASSERT_TRUE(QDir().mkdir(folder));
