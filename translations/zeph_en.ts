@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>zeph::CDesignerWindow</name>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>すべてのファイル</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新規作成(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>上書き保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>複製(&amp;D)</source>
+        <translation>&amp;Duplicate</translation>
+    </message>
+    <message>
+        <source>削除(&amp;L)</source>
+        <translation>De&amp;lete</translation>
+    </message>
+    <message>
+        <source>すべて選択(&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>グリッドにスナップ(&amp;G)</source>
+        <translation>Snap to &amp;Grid</translation>
+    </message>
+    <message>
+        <source>テスト(&amp;T)</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>テストプレイ(&amp;P)</source>
+        <translation>&amp;Play Test Run</translation>
+    </message>
+    <message>
+        <source>停止 / 選択解除</source>
+        <translation>Stop / Clear Selection</translation>
+    </message>
+    <message>
+        <source>パレット</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>プロパティ</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>&lt;開いたとき&gt;</source>
+        <translation>&lt;as opened&gt;</translation>
+    </message>
+    <message>
+        <source>このレベルは書き込めないフォルダーにあるため、読み取り専用で開きました。保存するには「名前を付けて保存」で別の場所を選んでください。</source>
+        <translation>This level is in a folder that cannot be written, so it was opened read-only. To save it, choose another place with Save As.</translation>
+    </message>
+    <message>
+        <source>(読み取り専用)</source>
+        <translation>(read-only)</translation>
+    </message>
+    <message>
+        <source>Zeph レベルエディタ</source>
+        <translation>Zeph Level Editor</translation>
+    </message>
+    <message>
+        <source>電荷 %1/%2  磁界 %3/%4</source>
+        <translation>Charges %1/%2  Fields %3/%4</translation>
+    </message>
+    <message>
+        <source>電荷は %1 個までです。これ以上は置けません。</source>
+        <translation>A level holds at most %1 charges. No more can be placed.</translation>
+    </message>
+    <message>
+        <source>磁界は %1 個までです。これ以上は置けません。</source>
+        <translation>A level holds at most %1 magnetic fields. No more can be placed.</translation>
+    </message>
+    <message>
+        <source>値が 0 の物は置けません。</source>
+        <translation>An object with a value of 0 cannot be placed.</translation>
+    </message>
+    <message>
+        <source>このレベルは読み取り専用です。別の場所に名前を付けて保存してください。</source>
+        <translation>This level is read-only. Save it elsewhere with Save As.</translation>
+    </message>
+    <message>
+        <source>このフォルダーには保存できません。</source>
+        <translation>This folder cannot be written to.</translation>
+    </message>
+</context>
+<context>
     <name>zeph::CPlayerWindow</name>
     <message>
         <source>ヒントを探しています…</source>
@@ -149,6 +284,10 @@
         <source>ベスト: %1</source>
         <translation>Best: %1</translation>
     </message>
+    <message>
+        <source>テストプレイです（記録されません）</source>
+        <translation>A test run (not recorded)</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CourseCompleteDialog</name>
@@ -194,6 +333,33 @@
     <message>
         <source>空気抵抗 %1</source>
         <translation>Drag %1</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::DesignDocument</name>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>電荷の追加</source>
+        <translation>Add Charge</translation>
+    </message>
+    <message>
+        <source>磁界の追加</source>
+        <translation>Add Magnetic Field</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>値の変更</source>
+        <translation>Change Value</translation>
     </message>
 </context>
 <context>
@@ -749,6 +915,41 @@
     </message>
 </context>
 <context>
+    <name>zeph::PalettePanel</name>
+    <message>
+        <source>選択</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>＋ 電荷</source>
+        <translation>+ Charge</translation>
+    </message>
+    <message>
+        <source>− 電荷</source>
+        <translation>− Charge</translation>
+    </message>
+    <message>
+        <source>磁界</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>クリックで選択、ドラッグで移動</source>
+        <translation>Click to select, drag to move</translation>
+    </message>
+    <message>
+        <source>クリックした所に正の電荷を置きます（ドラッグでも置けます）</source>
+        <translation>Places a positive charge where you click (or drag it onto the field)</translation>
+    </message>
+    <message>
+        <source>クリックした所に負の電荷を置きます（ドラッグでも置けます）</source>
+        <translation>Places a negative charge where you click (or drag it onto the field)</translation>
+    </message>
+    <message>
+        <source>クリックした所に磁界を置きます（ドラッグでも置けます）</source>
+        <translation>Places a magnetic field where you click (or drag it onto the field)</translation>
+    </message>
+</context>
+<context>
     <name>zeph::Prompts</name>
     <message>
         <source>新規にﾌｧｲﾙを作成
@@ -801,6 +1002,61 @@ About</translation>
     <message>
         <source>指定のﾌｧｲﾙを開く</source>
         <translation>Open this file</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::PropertiesPanel</name>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>電荷</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>磁界の強さ</source>
+        <translation>Field strength</translation>
+    </message>
+    <message>
+        <source>半径</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>ゴールの半径</source>
+        <translation>Goal radius</translation>
+    </message>
+    <message>
+        <source>初速 vx</source>
+        <translation>Launch vx</translation>
+    </message>
+    <message>
+        <source>初速 vy</source>
+        <translation>Launch vy</translation>
+    </message>
+    <message>
+        <source>粒子の電荷</source>
+        <translation>Particle charge</translation>
+    </message>
+    <message>
+        <source>抵抗 %</source>
+        <translation>Drag %</translation>
+    </message>
+    <message>
+        <source>推力</source>
+        <translation>Thrust</translation>
+    </message>
+    <message>
+        <source>（いろいろ）</source>
+        <translation>(various)</translation>
+    </message>
+    <message>
+        <source>何も選択されていません。</source>
+        <translation>Nothing is selected.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* REPLAY_OPTION = "--replay";
 constexpr const char* COURSE_OPTION = "--course";
+constexpr const char* DESIGN_OPTION = "--design";
 constexpr const char* LANGUAGE_OPTION = "--lang";
 constexpr const char* HELP_OPTION = "--help";
 constexpr const char* VERSION_OPTION = "--version";
@@ -20,6 +21,7 @@ constexpr const char* USAGE_LINES[] = {
     "zeph [--lang en|ja] [LEVEL]",
     "zeph --course [FOLDER | LEVEL [--replay KEYFILE]]",
     "zeph --replay KEYFILE LEVEL",
+    "zeph --design [FOLDER | LEVEL]",
 };
 
 struct OptionHelp {
@@ -30,6 +32,7 @@ struct OptionHelp {
 constexpr OptionHelp OPTION_HELP[] = {
     {"LEVEL", "open this level file (without it, an empty level)"},
     {"--course [FOLDER|LEVEL]", "play the course played last, FOLDER's, or LEVEL's"},
+    {"--design [FOLDER|LEVEL]", "build levels: LEVEL, FOLDER's first level, or a new one"},
     {"--replay KEYFILE", "LEVEL replays the key file once"},
     {"--lang en|ja", "the interface's language for this start"},
     {"--help", "print this help and exit"},
@@ -58,6 +61,12 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
                 return std::nullopt;
             }
             options.course = true;
+        } else if (args[i] == DESIGN_OPTION) {
+            if (options.design) {
+                error = "--design given twice";
+                return std::nullopt;
+            }
+            options.design = true;
         } else if (args[i] == REPLAY_OPTION) {
             if (options.replay_key_file) {
                 error = "--replay given twice";
@@ -81,6 +90,10 @@ std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& arg
         } else {
             options.rest.push_back(args[i]);
         }
+    }
+    if (options.design && (options.course || options.replay_key_file)) {
+        error = "--design takes neither --course nor --replay";
+        return std::nullopt;
     }
     return options;
 }

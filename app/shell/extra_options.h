@@ -11,7 +11,9 @@ namespace zeph {
 
 // The options of this program beyond the shell's command line: "--replay KEYFILE" (the named
 // level replays the key file), "--course" (the player's window: on the course played last, or on
-// the course of the folder named, from its first level not cleared, or on the level named), "--lang
+// the course of the folder named, from its first level not cleared, or on the level named),
+// "--design" (the designer's window: on the level named, the first level of the folder named, or
+// a new level), "--lang
 // en|ja" (the interface's language for this start, whatever the profile holds), "--help" and
 // "--version" (HelpText or VersionText is printed and the program ends, before any window or
 // display; they may come more than once). They are taken out of the arguments wherever they stand
@@ -22,6 +24,7 @@ namespace zeph {
 struct ExtraOptions {
     std::optional<std::string> replay_key_file;
     bool course = false;
+    bool design = false;
     std::optional<Language> language;
     bool help = false;
     bool version = false;
@@ -29,7 +32,8 @@ struct ExtraOptions {
 };
 
 // nullopt with `error` set when "--replay" has no argument after it ("--" is none), "--lang" is
-// not followed by "en" or "ja", or an option comes twice. Together they replay a level in the
+// not followed by "en" or "ja", or an option comes twice; "--design" with "--course" or
+// "--replay" is refused too. Together "--course" and "--replay" replay a level in the
 // player's window.
 std::optional<ExtraOptions> TakeExtraOptions(const std::vector<std::string>& args,
                                              std::string& error);

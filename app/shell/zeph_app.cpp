@@ -17,6 +17,7 @@
 #include "app/classic/main_frame.h"
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
+#include "app/designer/designer_window.h"
 #include "app/shell/command_line.h"
 #include "app/shell/extra_options.h"
 #include "app/shell/zeph_doc.h"
@@ -97,6 +98,7 @@ CZephApp::~CZephApp() {
     if (keyboard_filter_) qApp->removeEventFilter(keyboard_filter_.get());
     keyboard_filter_.reset();
     // The window and view go first, then the document (which writes the settings file).
+    designer_.reset();
     player_.reset();
     frame_.reset();
     doc_.reset();
@@ -127,6 +129,24 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
         }
     }
     std::string file_name = info.file_name;
+    if (options->design) {
+        if ((info.shell_command != ShellCommand::FileNew &&
+             info.shell_command != ShellCommand::FileOpen) ||
+            !plain_open) {
+            std::cerr << "zeph: --design takes at most one LEVEL or FOLDER\n";
+            return StartResult::ExitUsage;
+        }
+        std::error_code ec;
+        if (!file_name.empty() && std::filesystem::is_directory(file_name, ec)) {
+            const std::optional<Course> folder = ReadCourseFolder(file_name, error);
+            if (!folder || folder->levels.empty()) {
+                std::cerr << "zeph: no level in " << file_name << ": " << error << '\n';
+                return StartResult::ExitUsage;
+            }
+            file_name = folder->levels.front();
+        }
+        return StartDesigner(file_name);
+    }
     std::optional<Course> course;
     std::optional<std::size_t> start_position;
     if (options->course) {
@@ -205,6 +225,47 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
     if (player_) player_->ShowHowToOnFirstStart();
     return StartResult::Running;
 }
+
+CZephApp::StartResult CZephApp::StartDesigner(const std::string& file_name) {
+    // Editing is allowed here whatever the settings file says, which is neither read nor written.
+    doc_ = std::make_unique<CZephDoc>(*world_, std::nullopt, 0);
+    designer_ = std::make_unique<CDesignerWindow>(*world_, static_cast<DesignerHost&>(*this),
+                                                  paths_.profile);
+    if (file_name.empty()) {
+        designer_->NewLevelAtStart();
+    } else {
+        const QString path = QString::fromLocal8Bit(file_name.c_str());
+        QString error;
+        if (!designer_->OpenAtStart(path, error)) {
+            ShowMessageBox(nullptr, error, MessageIcon::Warning);
+            designer_.reset();
+            return StartResult::ExitFailure;
+        }
+    }
+    designer_->show();
+    designer_->FocusField();
+    return StartResult::Running;
+}
+
+void CZephApp::NewLevel() { doc_->OnNewDocument(); }
+
+bool CZephApp::OpenLevel(const QString& path, QString& error) {
+    if (!doc_->OnOpenDocument(path, error)) return false;
+    AddToRecentFiles(doc_->PathName());
+    return true;
+}
+
+bool CZephApp::SaveLevel(const QString& path, QString& error) {
+    if (!doc_->OnSaveDocument(path, error)) return false;
+    AddToRecentFiles(doc_->PathName());
+    return true;
+}
+
+QString CZephApp::LevelPath() const { return doc_->PathName(); }
+
+QString CZephApp::LevelTitle() const { return doc_->Title(); }
+
+void CZephApp::SetLevelModified(bool modified) { doc_->SetModifiedFlag(modified); }
 
 std::optional<Course> CZephApp::ChooseCourse(const std::string& named, bool& opens_folder,
                                              std::string& error) const {

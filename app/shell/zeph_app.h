@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/classic/recent_file_list.h"
+#include "app/designer/designer_host.h"
 #include "app/player/player_window.h"
 #include "app/shell/language.h"
 #include "edit/edit_commands.h"
@@ -20,6 +21,7 @@
 
 namespace zeph {
 
+class CDesignerWindow;
 class CMainFrame;
 class CZephDoc;
 class CZephView;
@@ -34,7 +36,7 @@ QString InstalledLevelsFolder();
 
 // Where the application keeps what outlives it.
 struct AppPaths {
-    // The recent-file list, the chosen language and the player's window's settings.
+    // The recent-file list, the chosen language and the player's and designer's windows' settings.
     QString profile = RecentFileList::DefaultProfilePath();
     std::string settings = SETTINGS_FILE_NAME;  // the edit lock
     // The runs store (model/runs_store.h) every ended run is kept in; nullopt keeps none.
@@ -45,8 +47,13 @@ struct AppPaths {
 
 // The application: it owns the one World, the document, the main window with its view and the
 // key filter, and routes every command to the part that carries it out. The file commands
-// (New, Open, Save, Save As, the recent files, dropped files, Exit) are its own.
-class CZephApp final : public QObject, private PlayerHost, private PlayObserver {
+// (New, Open, Save, Save As, the recent files, dropped files, Exit) are its own. With "--design"
+// it opens the designer's window instead, which has no classic frame, view or key filter, and
+// whose test runs are kept nowhere.
+class CZephApp final : public QObject,
+                       private PlayerHost,
+                       private PlayObserver,
+                       private DesignerHost {
     Q_OBJECT
 
   public:
@@ -62,7 +69,8 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     // The start-up: profile, command line (the arguments after the program name), then the
     // document, the window and an empty level or the named file. With "--replay KEYFILE" the
     // named level then replays the key file as F5 does; with "--course" the first level of the
-    // course not cleared yet opens.
+    // course not cleared yet opens; with "--design" the designer's window opens on the level
+    // named, the first level of the folder named, or a new level.
     StartResult InitInstance(const std::vector<std::string>& args);
 
     // The state rule of any command of the menus and accelerators; nullopt for a command that
@@ -91,6 +99,8 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     RecentFileList& recent_files() { return recent_; }
     // The player's window's part (`--course`); nullptr in the classic window.
     CPlayerWindow* player() { return player_.get(); }
+    // The designer's window (`--design`); nullptr otherwise.
+    CDesignerWindow* designer() { return designer_.get(); }
 
     // The interface's language: chosen at the start (`--lang`, else the profile, else Japanese),
     // switched by the player's window's language item, which keeps the choice in the profile.
@@ -118,12 +128,22 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     std::optional<Course> ChooseCourse(const std::string& named, bool& opens_folder,
                                        std::string& error) const;
 
+    // The designer's start on `file_name` (empty: a new level).
+    StartResult StartDesigner(const std::string& file_name);
+
     // PlayerHost
     bool OpenLevel(const QString& path) override;
     void Command(int id) override { OnCommand(id); }
     void SwitchLanguage() override;
     // PlayObserver: every recorded run is kept in the runs store as soon as it ends.
     void RunRecorded(const FinishedRecording& finished) override;
+    // DesignerHost
+    void NewLevel() override;
+    bool OpenLevel(const QString& path, QString& error) override;
+    bool SaveLevel(const QString& path, QString& error) override;
+    QString LevelPath() const override;
+    QString LevelTitle() const override;
+    void SetLevelModified(bool modified) override;
 
     AppPaths paths_;
     Translations translations_;
@@ -134,6 +154,7 @@ class CZephApp final : public QObject, private PlayerHost, private PlayObserver 
     CZephView* view_ = nullptr;  // owned by the frame
     std::unique_ptr<KeyboardFilter> keyboard_filter_;
     std::unique_ptr<CPlayerWindow> player_;
+    std::unique_ptr<CDesignerWindow> designer_;
 };
 
 // "すべてのﾌｧｲﾙ (*.*)" (translated) as the one filter of the open and save dialogs; it lists every

@@ -11,12 +11,14 @@ namespace zeph {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-CZephDoc::CZephDoc(World& world, std::optional<std::string> settings_path) : world_(world) {
+CZephDoc::CZephDoc(World& world, std::optional<std::string> settings_path,
+                   std::int32_t lock_in_memory)
+    : world_(world) {
     if (settings_path) {
         settings_.emplace(std::move(*settings_path));
         settings_->Load(world_.edit_lock);
     } else {
-        world_.edit_lock = 1;
+        world_.edit_lock = lock_in_memory;
     }
 }
 

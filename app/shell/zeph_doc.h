@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,12 @@ namespace zeph {
 // The one document: it acts on the program-wide World (it holds no scene of its own), keeps the
 // file it belongs to, the modified mark and the embedded objects a level file carried, and
 // reads the settings file when constructed and writes it back when destroyed. Without a settings
-// file (the player's window) editing is locked, in memory only.
+// file the lock is `lock_in_memory` and stays in memory only: 1 (locked) in the player's window,
+// 0 in the designer's.
 class CZephDoc {
   public:
-    CZephDoc(World& world, std::optional<std::string> settings_path = SETTINGS_FILE_NAME);
+    CZephDoc(World& world, std::optional<std::string> settings_path = SETTINGS_FILE_NAME,
+             std::int32_t lock_in_memory = 1);
     ~CZephDoc();
     CZephDoc(const CZephDoc&) = delete;
     CZephDoc& operator=(const CZephDoc&) = delete;

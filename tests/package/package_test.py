@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The Debian package as a user gets it: the two desktop entries (the game, `zeph --course`,
-and the editor, `zeph %f`, neither with a MIME type, each with keywords) and the AppStream file
+"""The Debian package as a user gets it: the three desktop entries (the game, `zeph --course`,
+the level editor, `zeph --design %f`, and the classic window, `zeph %f`, none with a MIME type,
+each with keywords) and the AppStream file
 validate, its launchable being the game's entry, the manual pages render without warnings in the
 C locale and in a UTF-8 one, each Japanese menu name in them with its romanisation beside it,
 cpack makes the .deb with the files it should hold, the dependencies dpkg-shlibdeps found and
@@ -46,7 +47,8 @@ def run(*args, **kwargs):
 
 METAINFO = "io.github.zeph_game.Zeph.metainfo.xml"
 # Each desktop entry with the command line it starts.
-DESKTOP_ENTRIES = {"zeph.desktop": "zeph --course", "zeph-editor.desktop": "zeph %f"}
+DESKTOP_ENTRIES = {"zeph.desktop": "zeph --course", "zeph-editor.desktop": "zeph --design %f",
+                   "zeph-classic.desktop": "zeph %f"}
 GAME_ENTRY = "zeph.desktop"
 DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 # A run of kana, kanji or half-width katakana: what a terminal without a CJK font cannot show.

@@ -37,7 +37,7 @@ void ClearDialog::AddMedalRow(const ClearReport& report, QBoxLayout* layout) {
     layout->addLayout(row);
 }
 
-ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(parent) {
+ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent, Run run) : QDialog(parent) {
     setWindowTitle(tr("Clear!"));
     auto* layout = new QVBoxLayout(this);
     const auto centred = [layout](QWidget* widget) {
@@ -46,7 +46,9 @@ ClearDialog::ClearDialog(const ClearReport& report, QWidget* parent) : QDialog(p
     centred(HeadingLabel(tr("Clear!"), 2.0, this));
     centred(TextLabel(tr("タイム %1").arg(ShownSeconds(report.time)), this));
     if (report.par) centred(TextLabel(tr("パー %1").arg(ShownSeconds(*report.par)), this));
-    if (report.watched) {
+    if (run == Run::Test) {
+        centred(TextLabel(tr("テストプレイです（記録されません）"), this));
+    } else if (report.watched) {
         centred(TextLabel(tr("再生した走りです（記録されません）"), this));
     } else {
         centred(TextLabel(report.previous_best

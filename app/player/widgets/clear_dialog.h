@@ -20,8 +20,10 @@ class ClearDialog final : public QDialog {
 
   public:
     enum class Choice { Next, Again, Close };
+    // A test run of the designer's window is kept nowhere: it says so in place of the best line.
+    enum class Run { Players, Test };
 
-    ClearDialog(const ClearReport& report, QWidget* parent);
+    ClearDialog(const ClearReport& report, QWidget* parent, Run run = Run::Players);
 
     Choice choice() const { return choice_; }
     // 次へ after the player's own clear of a course level, 閉じる after a watched run, もう一度
