@@ -17,8 +17,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUndoView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/classic/ini_profile.h"
 #include "app/classic/message_box.h"
@@ -141,8 +143,14 @@ CDesignerWindow::~CDesignerWindow() {
 }
 
 void CDesignerWindow::ApplyDefaultGeometry() {
-    // The field at its size beside the docks where the screen has room for them.
-    QSize size(FIELD_WIDTH + 300, FIELD_HEIGHT + 90);
+    // The field at its size between the docks where the screen has room for them; else the view
+    // shows it scaled down.
+    ensurePolished();
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int right =
+        std::max(properties_dock_->sizeHint().width(), history_dock_->sizeHint().width());
+    QSize size(FIELD_WIDTH + palette_dock_->sizeHint().width() + right + 2 * separator,
+               FIELD_HEIGHT + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* screen = this->screen()) {
         size = size.boundedTo(screen->availableGeometry().size());
     }
@@ -253,6 +261,10 @@ void CDesignerWindow::Retranslate() {
     for (const auto& [menu, text] : menus_) menu->setTitle(Tr(text));
     for (const auto& [action, text] : actions_) action->setText(Tr(text));
     palette_dock_->setWindowTitle(tr("パレット"));
+    // The palette's buttons are narrower than its title with the title bar's two buttons.
+    palette_dock_->setMinimumWidth(
+        palette_dock_->fontMetrics().horizontalAdvance(palette_dock_->windowTitle()) +
+        3 * style()->pixelMetric(QStyle::PM_TitleBarHeight));
     properties_dock_->setWindowTitle(tr("プロパティ"));
     history_dock_->setWindowTitle(tr("履歴"));
     history_->setEmptyLabel(tr("<開いたとき>"));
@@ -285,11 +297,23 @@ bool CDesignerWindow::OpenAtStart(const QString& path, QString& error) {
     return true;
 }
 
+void CDesignerWindow::ShowReadOnlyNote(bool on) {
+    if (on == !read_only_note_->isHidden()) return;
+    read_only_note_->setVisible(on);
+    // The note takes its height from the window rather than from the field's scale.
+    if (!on || isMaximized() || isFullScreen()) return;
+    QSize size(width(), height() + read_only_note_->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    resize(size);
+}
+
 void CDesignerWindow::FocusField() { view_->setFocus(Qt::OtherFocusReason); }
 
 void CDesignerWindow::LevelAttached(const QString& path) {
     read_only_ = !path.isEmpty() && LevelIsReadOnly(path);
-    read_only_note_->setVisible(read_only_);
+    ShowReadOnlyNote(read_only_);
     document_.Reset();
     host_.SetLevelModified(false);
     view_->OnInitialUpdate();
@@ -414,7 +438,7 @@ bool CDesignerWindow::SaveTo(const QString& path) {
         return false;
     }
     read_only_ = false;
-    read_only_note_->hide();
+    ShowReadOnlyNote(false);
     document_.UndoStack()->setClean();
     UpdateTitle();
     return true;

@@ -95,6 +95,7 @@ class CDesignerWindow final : public QMainWindow {
     void ApplyDefaultGeometry();
     void Retranslate();
     void LevelAttached(const QString& path);
+    void ShowReadOnlyNote(bool on);
     void UpdateTitle();
     void RestoreLayout();
     void SaveLayout() const;

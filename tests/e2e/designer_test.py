@@ -23,8 +23,6 @@ import zeph_e2e as e2e
 from zeph_e2e import WHITE, BLUE, GREEN
 
 TITLE = r" - Zeph (レベルエディタ|Level Editor)$"
-# Big enough for the docks and the field at its size.
-WINDOW_SIZE = (1700, 1000)
 LEVEL = "03-blue-pushes"
 # The level's one charge (60000, radius 20) and start point.
 CHARGE = (470, 460)
@@ -86,9 +84,6 @@ class Designer(e2e.App):
             return ws[0] if ws else None
 
         self.main = e2e.wait_for("the designer's window", found, 30)
-        e2e.xdotool("windowsize", self.main, *WINDOW_SIZE)
-        e2e.wait_for("the window's size",
-                     lambda: e2e.geometry(self.main)[2:] == WINDOW_SIZE)
         self.origin = e2e.wait_for("the field at its size", self.find_field, 30)
         self.focus()
 

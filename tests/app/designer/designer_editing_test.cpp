@@ -28,10 +28,11 @@ Scene TwoCharges() {
     return scene;
 }
 
-// Whether a pixel next to `at` (or on it) is dark: a line or handle of the layer on white paper.
+// Whether a pixel within 3 of `at` is dark: a line or the outline of a handle of the layer on
+// white paper (a handle is white inside).
 bool DarkNear(const QImage& image, QPoint at) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
             const QPoint p = at + QPoint(dx, dy);
             if (image.rect().contains(p) && qGray(image.pixel(p)) < 128) return true;
         }

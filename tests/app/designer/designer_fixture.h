@@ -24,7 +24,11 @@ class DesignerWindowTest : public AppFixture {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(designer()));
         designer()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(designer()));
+        // Room for the field at its size beside the docks (the offscreen screen is smaller), so
+        // that every field pixel has a view pixel of its own.
+        designer()->resize(1600, 1000);
         Settle();
+        ASSERT_EQ(field().Scale(), 1.0);
     }
 
     CDesignerWindow* designer() { return app_->designer(); }
