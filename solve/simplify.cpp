@@ -371,17 +371,13 @@ class ResumingClears {
     };
 
     // A changed plan under way, from the current plan's run after tick `from`. Its fields are
-    // those of the group that replays it until every group is done, but for what the plans
-    // taken after it read of it while it plays (under the sequence's lock): `sorted`, `from` and
-    // `replayed`, set when it starts, the first `published` snapshots of `after` (which never
-    // moves: it holds room for every tick up to the limit) and `refused_at`.
+    // those of the group that replays it until every group is done.
     struct Candidate {
         std::size_t index = 0;  // in the order of the plans
         const std::vector<KeyEvent>* plan = nullptr;
         std::vector<KeyEvent> sorted;
         std::string key;
         long long from = 0;
-        bool replayed = false;  // it has a replay of its own
         bool answered = false;
         bool clears = false;
         RunReplayer replayer{std::vector<KeyEvent>{}};
@@ -390,8 +386,6 @@ class ResumingClears {
         long long tick = 0;  // the tick it plays next
         Played played;
         std::vector<RunSnapshot> after;  // the run after each tick from `from` + 1 that went on
-        std::atomic<std::size_t> published = 0;
-        std::atomic<long long> refused_at = 0;  // the last tick of its refused replay; 0: none
     };
 
     // What the groups of one TryFirst share, under `mutex`: the plans taken so far, the sequence
@@ -439,7 +433,7 @@ class ResumingClears {
                     }
                     Candidate& c = sequence.candidates.emplace_back();
                     c.index = sequence.candidates.size() - 1;
-                    Start(c, *plan, sequence);
+                    Start(c, *plan);
                     if (!c.answered) lane = &c;
                 }
                 busy = busy || lane != nullptr;
@@ -494,7 +488,6 @@ class ResumingClears {
                 Answer(*c);
             } else {
                 c->after.push_back({c->particle, c->run});
-                c->published.store(c->after.size(), std::memory_order_release);
                 if (c->tick == limit_) {
                     Answer(*c);
                 } else {
@@ -502,7 +495,7 @@ class ResumingClears {
                 }
             }
             if (!c->answered) continue;
-            if (!c->clears) c->refused_at.store(c->tick, std::memory_order_release);
+            if (!c->clears) std::vector<RunSnapshot>().swap(c->after);
             answered[l] = c;
             lanes[l] = nullptr;
         }
@@ -527,11 +520,9 @@ class ResumingClears {
         return outcomes;
     }
 
-    // The candidate of `plan`, the last of the sequence's, answered at once when it was refused
-    // before, starts past the last tick or plays as a plan taken before it that was refused
-    // up to that plan's last tick. Else it starts from the latest run it shares: the current
-    // plan's, or the part played so far of a plan taken before it in the sequence.
-    void Start(Candidate& c, const std::vector<KeyEvent>& plan, const Sequence& sequence) {
+    // The candidate of `plan`, answered at once when it was refused before or starts past the
+    // last tick.
+    void Start(Candidate& c, const std::vector<KeyEvent>& plan) {
         c.plan = &plan;
         c.sorted = SortedByTick(plan);
         c.key = Key(c.sorted);
@@ -539,42 +530,13 @@ class ResumingClears {
             c.answered = true;
             return;
         }
-        c.from = std::max(0LL, std::min(FirstChangedTick(c.sorted, events_) - 1,
-                                        static_cast<long long>(run_.size()) - 1));
-        long long start = c.from;  // the tick after which it goes on on its own
-        const Candidate* donor = nullptr;
-        for (const Candidate& d : sequence.candidates) {
-            if (&d == &c) break;
-            if (!d.replayed) continue;
-            // Both play alike up to `same`.
-            const long long same = FirstChangedTick(c.sorted, d.sorted) - 1;
-            const long long refused = d.refused_at.load(std::memory_order_acquire);
-            if (refused != 0 && refused <= same) {
-                c.answered = true;
-                return;
-            }
-            const long long reach = std::min(
-                same, d.from + static_cast<long long>(d.published.load(std::memory_order_acquire)));
-            if (reach > start && reach > d.from) {
-                start = reach;
-                donor = &d;
-            }
-        }
-        c.replayed = true;
+        c.from = std::max(
+            0LL, std::min(FirstChangedTick(c.sorted) - 1, static_cast<long long>(run_.size()) - 1));
         c.replayer = RunReplayer(c.sorted);
-        const RunSnapshot* from = &run_[static_cast<std::size_t>(c.from)];
-        if (donor != nullptr) {
-            c.from = donor->from;
-            c.after.reserve(static_cast<std::size_t>(limit_ - c.from + 1));
-            c.after.assign(donor->after.data(), donor->after.data() + (start - c.from));
-            c.published.store(c.after.size(), std::memory_order_relaxed);
-            from = &c.after.back();
-        } else {
-            c.after.reserve(static_cast<std::size_t>(limit_ - c.from + 1));
-        }
-        c.particle = from->particle;
-        c.run = from->run;
-        c.tick = start + 1;
+        const RunSnapshot& start = run_[static_cast<std::size_t>(c.from)];
+        c.particle = start.particle;
+        c.run = start.run;
+        c.tick = c.from + 1;
         c.played.ticks = limit_;
         if (c.tick > limit_) Answer(c);
     }
@@ -616,16 +578,15 @@ class ResumingClears {
         return a.tick == b.tick && a.arrow == b.arrow && a.down == b.down;
     }
 
-    // The first tick before which two plans by tick send other messages (or other orders); past
-    // the last tick when they agree.
-    long long FirstChangedTick(const std::vector<KeyEvent>& a,
-                               const std::vector<KeyEvent>& b) const {
-        const std::size_t common = std::min(a.size(), b.size());
+    // The first tick before which `sorted` and the current plan send other messages (or other
+    // orders); past the end of both when they agree.
+    long long FirstChangedTick(const std::vector<KeyEvent>& sorted) const {
+        const std::size_t common = std::min(sorted.size(), events_.size());
         std::size_t i = 0;
-        while (i < common && Same(a[i], b[i])) ++i;
+        while (i < common && Same(sorted[i], events_[i])) ++i;
         long long tick = limit_ + 1;
-        if (i < a.size()) tick = std::min(tick, a[i].tick);
-        if (i < b.size()) tick = std::min(tick, b[i].tick);
+        if (i < sorted.size()) tick = std::min(tick, sorted[i].tick);
+        if (i < events_.size()) tick = std::min(tick, events_[i].tick);
         return tick;
     }
 
