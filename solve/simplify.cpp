@@ -349,8 +349,17 @@ class ResumingClears {
                 },
                 &runs[g]);
         }
-        RunGroup(sequence);
-        for (int g = 1; g < groups_; ++g) workers_[g - 1]->Wait();
+        {
+            // The other groups are done before `sequence` goes, whatever ends this one.
+            struct Joined {
+                const ResumingClears& self;
+                ~Joined() {
+                    for (int g = 1; g < self.groups_; ++g) self.workers_[g - 1]->Wait();
+                }
+            };
+            const Joined joined{*this};
+            RunGroup(sequence);
+        }
         std::deque<Candidate>& candidates = sequence.candidates;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             Candidate& c = candidates[i];
