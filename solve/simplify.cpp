@@ -361,12 +361,20 @@ class ResumingClears {
             RunGroup(sequence);
         }
         std::deque<Candidate>& candidates = sequence.candidates;
+        FirstKept first{candidates.size(), std::nullopt, sequence.stopped};
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             Candidate& c = candidates[i];
-            if (!c.answered) return {i, std::nullopt, true};
-            if (c.clears) return Taken(c, i);
+            if (!c.answered) {
+                first = {i, std::nullopt, true};
+                break;
+            }
+            if (c.clears) {
+                first = Taken(c, i);
+                break;
+            }
         }
-        return {candidates.size(), std::nullopt, sequence.stopped};
+        Keep(candidates);
+        return first;
     }
 
   private:
@@ -387,6 +395,7 @@ class ResumingClears {
         std::vector<KeyEvent> sorted;
         std::string key;
         long long from = 0;
+        bool replayed = false;  // played from `from` on, as far as `after` goes
         bool answered = false;
         bool clears = false;
         RunReplayer replayer{std::vector<KeyEvent>{}};
@@ -504,7 +513,6 @@ class ResumingClears {
                 }
             }
             if (!c->answered) continue;
-            if (!c->clears) std::vector<RunSnapshot>().swap(c->after);
             answered[l] = c;
             lanes[l] = nullptr;
         }
@@ -539,15 +547,53 @@ class ResumingClears {
             c.answered = true;
             return;
         }
-        c.from = std::max(
-            0LL, std::min(FirstChangedTick(c.sorted) - 1, static_cast<long long>(run_.size()) - 1));
+        c.from = std::max(0LL, std::min(FirstChangedTick(c.sorted, events_) - 1,
+                                        static_cast<long long>(run_.size()) - 1));
+        // A kept run that plays as this plan further than the current plan's does.
+        long long start = c.from;
+        const Kept* donor = nullptr;
+        for (const Kept& k : kept_) {
+            if (k.from > c.from) continue;
+            const long long same = FirstChangedTick(c.sorted, k.sorted) - 1;
+            if (k.refused_at != 0 && k.refused_at <= same) {
+                c.answered = true;
+                return;
+            }
+            const long long reach = std::min(same, k.from + static_cast<long long>(k.after.size()));
+            if (reach > start) {
+                start = reach;
+                donor = &k;
+            }
+        }
+        c.replayed = true;
         c.replayer = RunReplayer(c.sorted);
-        const RunSnapshot& start = run_[static_cast<std::size_t>(c.from)];
-        c.particle = start.particle;
-        c.run = start.run;
-        c.tick = c.from + 1;
+        const RunSnapshot* from = &run_[static_cast<std::size_t>(c.from)];
+        if (donor != nullptr) {
+            const RunSnapshot* played = donor->after.data() - donor->from - 1;  // by tick
+            c.after.assign(played + c.from + 1, played + start + 1);
+            from = &c.after.back();
+        }
+        c.particle = from->particle;
+        c.run = from->run;
+        c.tick = start + 1;
         c.played.ticks = limit_;
         if (c.tick > limit_) Answer(c);
+    }
+
+    // The runs of a sequence's plans kept for the plans tried after them, the oldest dropped
+    // beyond KEPT_SNAPSHOTS snapshots.
+    void Keep(std::deque<Candidate>& candidates) {
+        for (Candidate& c : candidates) {
+            if (!c.replayed) continue;
+            const long long refused = c.answered && !c.clears ? c.played.ticks : 0;
+            if (refused == 0 && c.after.empty()) continue;
+            kept_snapshots_ += c.after.size();
+            kept_.push_back({std::move(c.sorted), c.from, refused, std::move(c.after)});
+        }
+        while (kept_snapshots_ > KEPT_SNAPSHOTS) {
+            kept_snapshots_ -= kept_.front().after.size();
+            kept_.pop_front();
+        }
     }
 
     void Answer(Candidate& c) const {
@@ -558,6 +604,7 @@ class ResumingClears {
 
     // The plan of `c`, which clears, made the current one.
     FirstKept Taken(Candidate& c, std::size_t index) {
+        c.replayed = false;
         events_ = std::move(c.sorted);
         run_.resize(static_cast<std::size_t>(c.from) + 1);
         run_.insert(run_.end(), c.after.begin(), c.after.end());
@@ -587,15 +634,16 @@ class ResumingClears {
         return a.tick == b.tick && a.arrow == b.arrow && a.down == b.down;
     }
 
-    // The first tick before which `sorted` and the current plan send other messages (or other
-    // orders); past the end of both when they agree.
-    long long FirstChangedTick(const std::vector<KeyEvent>& sorted) const {
-        const std::size_t common = std::min(sorted.size(), events_.size());
+    // The first tick before which two plans by tick send other messages (or other orders); past
+    // the last tick when they agree.
+    long long FirstChangedTick(const std::vector<KeyEvent>& a,
+                               const std::vector<KeyEvent>& b) const {
+        const std::size_t common = std::min(a.size(), b.size());
         std::size_t i = 0;
-        while (i < common && Same(sorted[i], events_[i])) ++i;
+        while (i < common && Same(a[i], b[i])) ++i;
         long long tick = limit_ + 1;
-        if (i < sorted.size()) tick = std::min(tick, sorted[i].tick);
-        if (i < events_.size()) tick = std::min(tick, events_[i].tick);
+        if (i < a.size()) tick = std::min(tick, a[i].tick);
+        if (i < b.size()) tick = std::min(tick, b[i].tick);
         return tick;
     }
 
@@ -637,6 +685,18 @@ class ResumingClears {
     std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
     std::vector<RunSnapshot> after_;
     std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
+    // A plan tried before and its run after each tick from `from` + 1 on, as far as it went;
+    // refused_at: the tick that ended its refused replay, 0 if it was not refused.
+    struct Kept {
+        std::vector<KeyEvent> sorted;
+        long long from = 0;
+        long long refused_at = 0;
+        std::vector<RunSnapshot> after;
+    };
+    // About 17 MB: runs of the last few hundred plans, where the plans tried next find theirs.
+    static constexpr std::size_t KEPT_SNAPSHOTS = 100000;
+    std::deque<Kept> kept_;
+    std::size_t kept_snapshots_ = 0;
     SubstepTables tables_;
     int width_ = 1;                                      // the lanes TryFirst fills in each group
     int groups_ = 1;                                     // the groups it fills
