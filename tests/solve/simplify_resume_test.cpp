@@ -144,6 +144,37 @@ TEST_P(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
 INSTANTIATE_TEST_SUITE_P(Paths, ResumeOnRandomScenes, test::EVERY_SUBSTEP_PATH,
                          test::SubstepPathTestName);
 
+// A particle drifting out over the left edge, and a plan holding Right from the start that
+// turns it round to the goal. Without the key it leaves the field in tick 7; pressed before tick
+// 7, the key still saves it. The plan without its hold is refused at tick 7, and the down moved
+// later by half the plan (to tick 13) plays as that plan past tick 7: refused without a replay.
+// Moved by a quarter, to tick 7, it plays as that plan only up to tick 6, and clears.
+TEST(SimplifyClearing, APlanThatPlaysAsARefusedOneOnlyBeforeItsLastTickIsReplayed) {
+    Scene scene;
+    LaunchSettings& launch = scene.particle.launch;
+    launch.start_x = 20.9;
+    launch.start_y = 300;
+    launch.start_vx = -60;
+    launch.start_vy = 0;
+    launch.thrust_ax = 1300;
+    launch.drag = 0;
+    scene.goal = {950, 300, 0, 20};
+    const PlanOutcome drifting = PlayPlan(scene, {}, 400);
+    ASSERT_TRUE(drifting.crashed);
+    ASSERT_EQ(drifting.ticks, 7);
+    const std::vector<KeyEvent> from_start = {{1, Arrow::Right, true}};
+    const PlanOutcome clear = PlayPlan(scene, from_start, 400);
+    ASSERT_TRUE(clear.cleared_cleanly());
+    ASSERT_EQ(clear.ticks, 25);
+    const std::vector<KeyEvent> at_seven = {{7, Arrow::Right, true}};
+    const PlanOutcome late = PlayPlan(scene, at_seven, 400);
+    ASSERT_TRUE(late.cleared_cleanly());
+    ASSERT_LE(late.elapsed, SIMPLIFY_SLOWDOWN * clear.elapsed);
+    const FoundPlan found{from_start, clear.ticks, clear.elapsed};
+    EXPECT_EQ(Text(SimplifyPlan(found, ClearsWithin(scene, found, 400)).events), Text(at_seven));
+    ExpectSameSimplification(scene, found, 400);
+}
+
 TEST(SimplifyClearing, AStopBeforeItGivesThePlanBack) {
     test::SceneMaker maker(7);
     Scene scene = maker.Make(0, true);
