@@ -1,6 +1,6 @@
 // The simplification of a level's first plan (one job, seed 1, as zeph-cli solve --jobs 1 finds
-// it), replaying every changed plan from tick 0 and resuming it from the current plan's run:
-// the wall time of each and whether they agree key for key and bit for bit.
+// it), replaying every changed plan from tick 0 and resuming it from the current plan's run with
+// one job and with two: the wall time of each and whether they agree key for key and bit for bit.
 //   bench_simplify LEVEL...
 #include <bit>
 #include <chrono>
@@ -40,8 +40,8 @@ double Seconds(F&& f) {
 
 int main(int argc, char** argv) {
     using namespace zeph;
-    std::printf("%-24s %7s %7s %10s %10s %8s %6s\n", "level", "events", "after", "replay_s",
-                "resume_s", "speedup", "same");
+    std::printf("%-24s %7s %7s %10s %10s %8s %11s %8s %6s\n", "level", "events", "after",
+                "replay_s", "resume_s", "speedup", "2_jobs_s", "speedup", "same");
     int failures = 0;
     for (int i = 1; i < argc; ++i) {
         const OpenResult opened = ReadLevelFile(argv[i]);
@@ -58,17 +58,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         const FoundPlan& found = *searched.plan;
-        FoundPlan replayed, resumed;
+        FoundPlan replayed, resumed, resumed_2;
         const double replay_s = Seconds(
             [&] { replayed = SimplifyPlan(found, ClearsWithin(scene, found, options.max_ticks)); });
         const double resume_s =
             Seconds([&] { resumed = SimplifyClearing(scene, found, options.max_ticks); });
-        const bool same = Same(replayed, resumed);
+        const double resume_2_s =
+            Seconds([&] { resumed_2 = SimplifyClearing(scene, found, options.max_ticks, {}, 2); });
+        const bool same = Same(replayed, resumed) && Same(replayed, resumed_2);
         failures += same ? 0 : 1;
-        std::printf("%-24s %7zu %7zu %10.2f %10.2f %7.1fx %6s\n",
+        std::printf("%-24s %7zu %7zu %10.2f %10.2f %7.1fx %11.2f %7.1fx %6s\n",
                     std::string(argv[i]).substr(std::string(argv[i]).rfind('/') + 1).c_str(),
                     found.events.size(), resumed.events.size(), replay_s, resume_s,
-                    replay_s / resume_s, same ? "yes" : "NO");
+                    replay_s / resume_s, resume_2_s, replay_s / resume_2_s, same ? "yes" : "NO");
     }
     return failures == 0 ? 0 : 1;
 }

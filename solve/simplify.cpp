@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "sim/lanes.h"
@@ -240,15 +243,75 @@ struct RunSnapshot {
     RunState run;
 };
 
+// A thread that runs one job at a time for the thread that hands it over and then waits for it.
+// The jobs follow each other closely, so both sides spin a while before they sleep.
+class GroupWorker {
+  public:
+    GroupWorker() : thread_([this] { Loop(); }) {}
+    GroupWorker(const GroupWorker&) = delete;
+    GroupWorker& operator=(const GroupWorker&) = delete;
+    ~GroupWorker() {
+        quit_.store(true, std::memory_order_relaxed);
+        Post();
+    }
+
+    // Runs step(context) on the worker; Wait returns once it has run. Start again only after Wait.
+    void Start(void (*step)(void*), void* context) {
+        step_ = step;
+        context_ = context;
+        Post();
+    }
+    void Wait() const {
+        const unsigned posted = posted_.load(std::memory_order_relaxed);
+        Spin([&] { return done_.load(std::memory_order_acquire) == posted; });
+        for (unsigned seen; (seen = done_.load(std::memory_order_acquire)) != posted;) {
+            done_.wait(seen, std::memory_order_acquire);
+        }
+    }
+
+  private:
+    template <class Ready>
+    static void Spin(const Ready& ready) {
+        for (int i = 0; i < 20000 && !ready(); ++i) {
+            if (i % 64 == 63) std::this_thread::yield();
+        }
+    }
+
+    void Post() {
+        posted_.fetch_add(1, std::memory_order_release);
+        posted_.notify_one();
+    }
+
+    void Loop() {
+        for (unsigned seen = 0;;) {
+            Spin([&] { return posted_.load(std::memory_order_acquire) != seen; });
+            posted_.wait(seen, std::memory_order_acquire);
+            seen = posted_.load(std::memory_order_acquire);
+            if (quit_.load(std::memory_order_relaxed)) return;
+            step_(context_);
+            done_.store(seen, std::memory_order_release);
+            done_.notify_one();
+        }
+    }
+
+    void (*step_)(void*) = nullptr;
+    void* context_ = nullptr;
+    std::atomic<bool> quit_ = false;
+    std::atomic<unsigned> posted_ = 0;
+    std::atomic<unsigned> done_ = 0;
+    std::jthread thread_;
+};
+
 // ClearsWithin for a simplification: the plan it takes becomes the one the next replay starts
 // from. It keeps the run of that plan after each of its ticks, and plays a changed plan from the
 // tick before its first changed message on; what a replay from tick 0 would give, as only the
 // particle and the run state carry from one tick to the next. A plan refused once (not by the
-// stop) is refused again without a replay.
+// stop) is refused again without a replay. With two jobs or more, two groups of lanes replay
+// side by side, the second on a thread of its own.
 class ResumingClears {
   public:
     ResumingClears(const Scene& scene, const FoundPlan& found, long long max_ticks,
-                   std::stop_token stop)
+                   std::stop_token stop, int jobs)
         : scene_(scene),
           slowest_(SIMPLIFY_SLOWDOWN * found.elapsed),
           limit_(std::min(max_ticks,
@@ -264,94 +327,196 @@ class ResumingClears {
         // Four plans at once pay for the plans tried after one that clears where the lane tick
         // is well ahead of four one-run ticks: on AVX-512, or with few charges.
         width_ = tables_.path == SubstepPath::Avx512 || tables_.charge_count <= 16 ? TICK_LANES : 1;
+        groups_ = jobs >= GROUPS ? GROUPS : 1;
+        for (int g = 1; g < groups_; ++g) workers_.push_back(std::make_unique<GroupWorker>());
     }
 
     // The first of the changed plans `next` gives that clears within the bound, as if they were
-    // tried one after the other; it is then the current plan. Up to width_ of them are replayed
-    // side by side, each from its own first changed tick, and a lane whose plan has its answer
-    // takes the next plan, until a plan clears and every plan before it has its answer.
+    // tried one after the other; it is then the current plan. Each group replays up to width_ of
+    // them side by side, each from its own first changed tick, and a lane whose plan has its
+    // answer takes the next plan while none is known to clear; the plans after the first known to
+    // clear are left. The groups go on until every plan before the first that clears has its
+    // answer.
     FirstKept TryFirst(const NextPlan& next) {
-        std::deque<Candidate> candidates;
-        std::array<Candidate*, TICK_LANES> lanes{};
-        std::size_t answered = 0;       // the plans before this one are refused
-        std::size_t clears = SIZE_MAX;  // the first plan known to clear
-        bool more = true;
-        for (;;) {
-            // Refusals in plan order, then the first plan that clears.
-            for (; answered < candidates.size() && candidates[answered].answered; ++answered) {
-                Candidate& c = candidates[answered];
-                if (c.clears) return Taken(c, answered);
-                refused_.insert(std::move(c.key));
-            }
-            // Free lanes take the next plans while none is known to clear.
-            for (int l = 0; l < width_; ++l) {
-                Candidate*& lane = lanes[l];
-                while (lane == nullptr && more && clears == SIZE_MAX) {
-                    const std::vector<KeyEvent>* plan = next();
-                    if (plan == nullptr) {
-                        more = false;
-                        break;
-                    }
-                    Candidate& c = candidates.emplace_back();
-                    c.index = candidates.size() - 1;
-                    Start(c, *plan);
-                    if (!c.answered) lane = &c;
+        Sequence sequence(next);
+        std::array<GroupRun, GROUPS> runs;
+        for (int g = 1; g < groups_; ++g) {
+            runs[g] = {this, &sequence};
+            workers_[g - 1]->Start(
+                [](void* context) {
+                    const GroupRun& run = *static_cast<const GroupRun*>(context);
+                    run.self->RunGroup(*run.sequence);
+                },
+                &runs[g]);
+        }
+        {
+            // The other groups are done before `sequence` goes, whatever ends this one.
+            struct Joined {
+                const ResumingClears& self;
+                ~Joined() {
+                    for (int g = 1; g < self.groups_; ++g) self.workers_[g - 1]->Wait();
                 }
+            };
+            const Joined joined{*this};
+            RunGroup(sequence);
+        }
+        std::deque<Candidate>& candidates = sequence.candidates;
+        FirstKept first{candidates.size(), std::nullopt, sequence.stopped};
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            Candidate& c = candidates[i];
+            if (!c.answered) {
+                first = {i, std::nullopt, true};
+                break;
             }
-            TickLanes batch;
-            bool busy = false;
-            for (int l = 0; l < TICK_LANES; ++l) {
-                if (lanes[l] == nullptr) continue;
-                batch.particles[l] = &lanes[l]->particle;
-                batch.runs[l] = &lanes[l]->run;
-                busy = true;
-            }
-            if (!busy) {
-                if (answered < candidates.size()) continue;
-                return {answered, std::nullopt, false};
-            }
-            if (stop_.stop_requested()) return {answered, std::nullopt, true};
-            for (Candidate* c : lanes) {
-                if (c == nullptr) continue;
-                for (const KeyEvent& e : c->replayer.EventsBeforeTick(c->tick)) {
-                    ApplyKeyEvent(e, c->run.held, c->particle);
-                }
-            }
-            const std::array<TickOutcome, TICK_LANES> outcomes = Tick(batch);
-            for (int l = 0; l < TICK_LANES; ++l) {
-                Candidate* c = lanes[l];
-                if (c == nullptr) continue;
-                c->played.last = outcomes[l];
-                if (outcomes[l].ended()) {
-                    c->played.ticks = c->tick;
-                    Answer(*c);
-                } else {
-                    c->after.push_back({c->particle, c->run});
-                    if (c->tick == limit_) {
-                        Answer(*c);
-                    } else {
-                        ++c->tick;
-                    }
-                }
-                if (!c->answered) continue;
-                lanes[l] = nullptr;
-                if (c->clears) clears = std::min(clears, c->index);
-                if (!c->clears) std::vector<RunSnapshot>().swap(c->after);
-            }
-            // The plans after the first that clears have no part in the answer.
-            for (Candidate*& lane : lanes) {
-                if (lane != nullptr && lane->index > clears) lane = nullptr;
+            if (c.clears) {
+                first = Taken(c, i);
+                break;
             }
         }
+        Keep(candidates);
+        return first;
     }
 
   private:
+    static constexpr int GROUPS = 2;
+
     struct Played {
         TickOutcome last;
         long long ticks = 0;
         double elapsed = 0;
         bool stopped = false;
     };
+
+    // A changed plan under way, from the current plan's run after tick `from`. Its fields are
+    // those of the group that replays it until every group is done.
+    struct Candidate {
+        std::size_t index = 0;  // in the order of the plans
+        const std::vector<KeyEvent>* plan = nullptr;
+        std::vector<KeyEvent> sorted;
+        std::string key;
+        long long from = 0;
+        bool replayed = false;  // played from `from` on, as far as `after` goes
+        bool answered = false;
+        bool clears = false;
+        RunReplayer replayer{std::vector<KeyEvent>{}};
+        Particle particle;
+        RunState run;
+        long long tick = 0;  // the tick it plays next
+        Played played;
+        std::vector<RunSnapshot> after;  // the run after each tick from `from` + 1 that went on
+    };
+
+    // What the groups of one TryFirst share, under `mutex`: the plans taken so far, the sequence
+    // they come from, the refused plans (refused_) and the first plan known to clear.
+    struct Sequence {
+        explicit Sequence(const NextPlan& plans) : next(plans) {}
+        const NextPlan& next;
+        std::mutex mutex;
+        std::deque<Candidate> candidates;  // its elements stay where they are
+        bool more = true;                  // `next` has not yet said the sequence is over
+        bool stopped = false;              // a group ended at the stop
+        std::size_t clears = SIZE_MAX;
+        std::atomic<std::size_t> clears_seen = SIZE_MAX;  // `clears`, read while ticking
+    };
+
+    struct GroupRun {
+        ResumingClears* self = nullptr;
+        Sequence* sequence = nullptr;
+    };
+
+    // One group: takes plans into its free lanes and ticks them, until it has none left.
+    void RunGroup(Sequence& sequence) {
+        std::array<Candidate*, TICK_LANES> lanes{};
+        std::array<Candidate*, TICK_LANES> answered{};
+        std::unique_lock lock(sequence.mutex);
+        for (;;) {
+            for (Candidate* c : answered) {
+                if (c == nullptr) continue;
+                if (c->clears) {
+                    sequence.clears = std::min(sequence.clears, c->index);
+                    sequence.clears_seen.store(sequence.clears, std::memory_order_relaxed);
+                } else {
+                    refused_.insert(c->key);
+                }
+            }
+            answered.fill(nullptr);
+            bool busy = false;
+            for (int l = 0; l < width_; ++l) {
+                Candidate*& lane = lanes[l];
+                while (lane == nullptr && sequence.more && sequence.clears == SIZE_MAX) {
+                    const std::vector<KeyEvent>* plan = sequence.next();
+                    if (plan == nullptr) {
+                        sequence.more = false;
+                        break;
+                    }
+                    Candidate& c = sequence.candidates.emplace_back();
+                    c.index = sequence.candidates.size() - 1;
+                    Start(c, *plan);
+                    if (!c.answered) lane = &c;
+                }
+                busy = busy || lane != nullptr;
+            }
+            if (!busy) return;
+            lock.unlock();
+            bool stopped = false;
+            while (!stopped && std::none_of(answered.begin(), answered.end(),
+                                            [](const Candidate* c) { return c != nullptr; })) {
+                const std::size_t clears = sequence.clears_seen.load(std::memory_order_relaxed);
+                TickLanes batch;
+                for (int l = 0; l < TICK_LANES; ++l) {
+                    if (lanes[l] != nullptr && lanes[l]->index > clears) lanes[l] = nullptr;
+                    if (lanes[l] == nullptr) continue;
+                    batch.particles[l] = &lanes[l]->particle;
+                    batch.runs[l] = &lanes[l]->run;
+                }
+                if (std::all_of(lanes.begin(), lanes.end(),
+                                [](const Candidate* c) { return c == nullptr; })) {
+                    break;
+                }
+                if (stop_.stop_requested()) {
+                    stopped = true;
+                    break;
+                }
+                TickGroup(lanes, batch, answered);
+            }
+            lock.lock();
+            if (stopped) {
+                sequence.stopped = true;
+                return;
+            }
+        }
+    }
+
+    // One tick of a group's busy lanes; a lane whose plan has its answer moves to `answered`.
+    void TickGroup(std::array<Candidate*, TICK_LANES>& lanes, const TickLanes& batch,
+                   std::array<Candidate*, TICK_LANES>& answered) const {
+        for (Candidate* c : lanes) {
+            if (c == nullptr) continue;
+            for (const KeyEvent& e : c->replayer.EventsBeforeTick(c->tick)) {
+                ApplyKeyEvent(e, c->run.held, c->particle);
+            }
+        }
+        const std::array<TickOutcome, TICK_LANES> outcomes = Tick(batch);
+        for (int l = 0; l < TICK_LANES; ++l) {
+            Candidate* c = lanes[l];
+            if (c == nullptr) continue;
+            c->played.last = outcomes[l];
+            if (outcomes[l].ended()) {
+                c->played.ticks = c->tick;
+                Answer(*c);
+            } else {
+                c->after.push_back({c->particle, c->run});
+                if (c->tick == limit_) {
+                    Answer(*c);
+                } else {
+                    ++c->tick;
+                }
+            }
+            if (!c->answered) continue;
+            answered[l] = c;
+            lanes[l] = nullptr;
+        }
+    }
 
     // One tick of the busy lanes: on the lane tick when enough of them are busy for it to take
     // less time than their one-run ticks (on a full level, four on AVX2, three on AVX-512), else
@@ -372,23 +537,6 @@ class ResumingClears {
         return outcomes;
     }
 
-    // A changed plan under way, from the current plan's run after tick `from`.
-    struct Candidate {
-        std::size_t index = 0;  // in the order of the plans
-        const std::vector<KeyEvent>* plan = nullptr;
-        std::vector<KeyEvent> sorted;
-        std::string key;
-        long long from = 0;
-        bool answered = false;
-        bool clears = false;
-        RunReplayer replayer{std::vector<KeyEvent>{}};
-        Particle particle;
-        RunState run;
-        long long tick = 0;  // the tick it plays next
-        Played played;
-        std::vector<RunSnapshot> after;  // the run after each tick from `from` + 1 that went on
-    };
-
     // The candidate of `plan`, answered at once when it was refused before or starts past the
     // last tick.
     void Start(Candidate& c, const std::vector<KeyEvent>& plan) {
@@ -399,15 +547,53 @@ class ResumingClears {
             c.answered = true;
             return;
         }
-        c.from = std::max(
-            0LL, std::min(FirstChangedTick(c.sorted) - 1, static_cast<long long>(run_.size()) - 1));
+        c.from = std::max(0LL, std::min(FirstChangedTick(c.sorted, events_) - 1,
+                                        static_cast<long long>(run_.size()) - 1));
+        // A kept run that plays as this plan further than the current plan's does.
+        long long start = c.from;
+        const Kept* donor = nullptr;
+        for (const Kept& k : kept_) {
+            if (k.from > c.from) continue;
+            const long long same = FirstChangedTick(c.sorted, k.sorted) - 1;
+            if (k.refused_at != 0 && k.refused_at <= same) {
+                c.answered = true;
+                return;
+            }
+            const long long reach = std::min(same, k.from + static_cast<long long>(k.after.size()));
+            if (reach > start) {
+                start = reach;
+                donor = &k;
+            }
+        }
+        c.replayed = true;
         c.replayer = RunReplayer(c.sorted);
-        const RunSnapshot& start = run_[static_cast<std::size_t>(c.from)];
-        c.particle = start.particle;
-        c.run = start.run;
-        c.tick = c.from + 1;
+        const RunSnapshot* from = &run_[static_cast<std::size_t>(c.from)];
+        if (donor != nullptr) {
+            const RunSnapshot* played = donor->after.data() - donor->from - 1;  // by tick
+            c.after.assign(played + c.from + 1, played + start + 1);
+            from = &c.after.back();
+        }
+        c.particle = from->particle;
+        c.run = from->run;
+        c.tick = start + 1;
         c.played.ticks = limit_;
         if (c.tick > limit_) Answer(c);
+    }
+
+    // The runs of a sequence's plans kept for the plans tried after them, the oldest dropped
+    // beyond KEPT_SNAPSHOTS snapshots.
+    void Keep(std::deque<Candidate>& candidates) {
+        for (Candidate& c : candidates) {
+            if (!c.replayed) continue;
+            const long long refused = c.answered && !c.clears ? c.played.ticks : 0;
+            if (refused == 0 && c.after.empty()) continue;
+            kept_snapshots_ += c.after.size();
+            kept_.push_back({std::move(c.sorted), c.from, refused, std::move(c.after)});
+        }
+        while (kept_snapshots_ > KEPT_SNAPSHOTS) {
+            kept_snapshots_ -= kept_.front().after.size();
+            kept_.pop_front();
+        }
     }
 
     void Answer(Candidate& c) const {
@@ -418,6 +604,7 @@ class ResumingClears {
 
     // The plan of `c`, which clears, made the current one.
     FirstKept Taken(Candidate& c, std::size_t index) {
+        c.replayed = false;
         events_ = std::move(c.sorted);
         run_.resize(static_cast<std::size_t>(c.from) + 1);
         run_.insert(run_.end(), c.after.begin(), c.after.end());
@@ -447,15 +634,16 @@ class ResumingClears {
         return a.tick == b.tick && a.arrow == b.arrow && a.down == b.down;
     }
 
-    // The first tick before which `sorted` and the current plan send other messages (or other
-    // orders); past the end of both when they agree.
-    long long FirstChangedTick(const std::vector<KeyEvent>& sorted) const {
-        const std::size_t common = std::min(sorted.size(), events_.size());
+    // The first tick before which two plans by tick send other messages (or other orders); past
+    // the last tick when they agree.
+    long long FirstChangedTick(const std::vector<KeyEvent>& a,
+                               const std::vector<KeyEvent>& b) const {
+        const std::size_t common = std::min(a.size(), b.size());
         std::size_t i = 0;
-        while (i < common && Same(sorted[i], events_[i])) ++i;
+        while (i < common && Same(a[i], b[i])) ++i;
         long long tick = limit_ + 1;
-        if (i < sorted.size()) tick = std::min(tick, sorted[i].tick);
-        if (i < events_.size()) tick = std::min(tick, events_[i].tick);
+        if (i < a.size()) tick = std::min(tick, a[i].tick);
+        if (i < b.size()) tick = std::min(tick, b[i].tick);
         return tick;
     }
 
@@ -497,8 +685,22 @@ class ResumingClears {
     std::vector<RunSnapshot> run_;  // [t]: its run after tick t (0: the start), while it runs
     std::vector<RunSnapshot> after_;
     std::unordered_set<std::string> refused_;  // the plans refused, each by its Key
+    // A plan tried before and its run after each tick from `from` + 1 on, as far as it went;
+    // refused_at: the tick that ended its refused replay, 0 if it was not refused.
+    struct Kept {
+        std::vector<KeyEvent> sorted;
+        long long from = 0;
+        long long refused_at = 0;
+        std::vector<RunSnapshot> after;
+    };
+    // About 17 MB: runs of the last few hundred plans, where the plans tried next find theirs.
+    static constexpr std::size_t KEPT_SNAPSHOTS = 100000;
+    std::deque<Kept> kept_;
+    std::size_t kept_snapshots_ = 0;
     SubstepTables tables_;
-    int width_ = 1;  // the lanes TryFirst fills
+    int width_ = 1;                                      // the lanes TryFirst fills in each group
+    int groups_ = 1;                                     // the groups it fills
+    std::vector<std::unique_ptr<GroupWorker>> workers_;  // for the groups after the first
 };
 
 // The plan simplified so far, and whether the stop ended the passes.
@@ -526,8 +728,8 @@ Simplified Simplify(const FoundPlan& plan, SequenceTest keeps, std::stop_token s
 
 // ResumingClears as the test of Simplify, which takes every plan the test passes.
 SequenceTest ResumingTest(const Scene& scene, const FoundPlan& found, long long max_ticks,
-                          std::stop_token stop) {
-    auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop));
+                          std::stop_token stop, int jobs) {
+    auto clears = std::make_shared<ResumingClears>(scene, found, max_ticks, std::move(stop), jobs);
     return [clears](const NextPlan& next) { return clears->TryFirst(next); };
 }
 
@@ -588,8 +790,8 @@ FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_t
 }
 
 FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,
-                           std::stop_token stop) {
-    return Simplify(plan, ResumingTest(scene, plan, max_ticks, stop), stop).plan;
+                           std::stop_token stop, int jobs) {
+    return Simplify(plan, ResumingTest(scene, plan, max_ticks, stop, jobs), stop).plan;
 }
 
 SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options) {
@@ -603,7 +805,8 @@ SolvedPlan SolveSimplified(const Scene& scene, const SolveOptions& options) {
     if (solved.search.plan) {
         const FoundPlan& found = *solved.search.plan;
         Simplified simplified = Simplify(
-            found, ResumingTest(scene, found, options.max_ticks, stop.token()), stop.token());
+            found, ResumingTest(scene, found, options.max_ticks, stop.token(), options.jobs),
+            stop.token());
         solved.simplified = std::move(simplified.plan);
         solved.simplify_stopped = simplified.stopped;
     }

@@ -54,9 +54,10 @@ FoundPlan SimplifyPlan(const FoundPlan& plan, const PlanTest& keeps, std::stop_t
 
 // SimplifyPlan(plan, ClearsWithin(scene, plan, max_ticks, stop), stop), key for key and bit for
 // bit, but each changed plan's replay resumes from the run of the plan simplified so far at the
-// tick before its first changed key message instead of starting from tick 0.
+// tick before its first changed key message instead of starting from tick 0. With `jobs` of two
+// or more, it replays on two threads.
 FoundPlan SimplifyClearing(const Scene& scene, const FoundPlan& plan, long long max_ticks,
-                           std::stop_token stop = {});
+                           std::stop_token stop = {}, int jobs = 1);
 
 // A search and its plan simplified, as a hint shows it and zeph-cli solve writes it.
 struct SolvedPlan {
@@ -65,7 +66,8 @@ struct SolvedPlan {
     bool simplify_stopped = false;        // the budget or the stop cut the simplification short
 };
 
-// Solve, then SimplifyPlan of its plan with ClearsWithin(scene, plan, options.max_ticks).
+// Solve, then SimplifyPlan of its plan with ClearsWithin(scene, plan, options.max_ticks), on as
+// many threads as SimplifyClearing takes for options.jobs.
 // options.budget_seconds covers both, from the call on: the simplification gets what the search
 // leaves, and with options.fastest the search takes FASTEST_SEARCH_SHARE of it, leaving the
 // rest. options.stop ends either at once. Unless the budget runs out or the stop comes, the

@@ -1,6 +1,7 @@
 // The simplification that resumes each changed plan's replay against the one that replays every
 // plan from tick 0: the same plan key for key and the same ticks and clear time bit for bit, on
-// the course's plans and on random scenes with random plans.
+// the course's plans and on random scenes with random plans, with one job and with two (two
+// groups of replays on two threads).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -36,13 +37,16 @@ std::string FileText(const std::string& path) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-// Both simplifications of `found` on `scene`, compared.
+// The simplification of `found` from tick 0 against the resumed one with one job and two.
 void ExpectSameSimplification(const Scene& scene, const FoundPlan& found, long long max_ticks) {
     const FoundPlan slow = SimplifyPlan(found, ClearsWithin(scene, found, max_ticks));
-    const FoundPlan fast = SimplifyClearing(scene, found, max_ticks);
-    EXPECT_EQ(Text(fast.events), Text(slow.events));
-    EXPECT_EQ(fast.ticks, slow.ticks);
-    EXPECT_EQ(Bits(fast.elapsed), Bits(slow.elapsed));
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        const FoundPlan fast = SimplifyClearing(scene, found, max_ticks, {}, jobs);
+        EXPECT_EQ(Text(fast.events), Text(slow.events));
+        EXPECT_EQ(fast.ticks, slow.ticks);
+        EXPECT_EQ(Bits(fast.elapsed), Bits(slow.elapsed));
+    }
 }
 
 // A course level as the build makes it, and its plan: `keys` beside it.
@@ -104,7 +108,7 @@ std::vector<KeyEvent> RandomPlan(test::SceneMaker& maker, long long ticks) {
 }
 
 // On every sub-step path: the resumed replays are played on the lane tick, four changed plans at
-// once, or one after the other, as the path and the level make it pay.
+// once in each group, or one after the other, as the path and the level make it pay.
 class ResumeOnRandomScenes : public test::OnEverySubstepPath {};
 
 TEST_P(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
@@ -140,6 +144,37 @@ TEST_P(ResumeOnRandomScenes, GivesWhatReplayingFromTheStartGives) {
 INSTANTIATE_TEST_SUITE_P(Paths, ResumeOnRandomScenes, test::EVERY_SUBSTEP_PATH,
                          test::SubstepPathTestName);
 
+// A particle drifting out over the left edge, and a plan holding Right from the start that
+// turns it round to the goal. Without the key it leaves the field in tick 7; pressed before tick
+// 7, the key still saves it. The plan without its hold is refused at tick 7, and the down moved
+// later by half the plan (to tick 13) plays as that plan past tick 7: refused without a replay.
+// Moved by a quarter, to tick 7, it plays as that plan only up to tick 6, and clears.
+TEST(SimplifyClearing, APlanThatPlaysAsARefusedOneOnlyBeforeItsLastTickIsReplayed) {
+    Scene scene;
+    LaunchSettings& launch = scene.particle.launch;
+    launch.start_x = 20.9;
+    launch.start_y = 300;
+    launch.start_vx = -60;
+    launch.start_vy = 0;
+    launch.thrust_ax = 1300;
+    launch.drag = 0;
+    scene.goal = {950, 300, 0, 20};
+    const PlanOutcome drifting = PlayPlan(scene, {}, 400);
+    ASSERT_TRUE(drifting.crashed);
+    ASSERT_EQ(drifting.ticks, 7);
+    const std::vector<KeyEvent> from_start = {{1, Arrow::Right, true}};
+    const PlanOutcome clear = PlayPlan(scene, from_start, 400);
+    ASSERT_TRUE(clear.cleared_cleanly());
+    ASSERT_EQ(clear.ticks, 25);
+    const std::vector<KeyEvent> at_seven = {{7, Arrow::Right, true}};
+    const PlanOutcome late = PlayPlan(scene, at_seven, 400);
+    ASSERT_TRUE(late.cleared_cleanly());
+    ASSERT_LE(late.elapsed, SIMPLIFY_SLOWDOWN * clear.elapsed);
+    const FoundPlan found{from_start, clear.ticks, clear.elapsed};
+    EXPECT_EQ(Text(SimplifyPlan(found, ClearsWithin(scene, found, 400)).events), Text(at_seven));
+    ExpectSameSimplification(scene, found, 400);
+}
+
 TEST(SimplifyClearing, AStopBeforeItGivesThePlanBack) {
     test::SceneMaker maker(7);
     Scene scene = maker.Make(0, true);
@@ -155,11 +190,14 @@ TEST(SimplifyClearing, AStopBeforeItGivesThePlanBack) {
     const FoundPlan found{events, clear.ticks, clear.elapsed};
     std::stop_source stop;
     stop.request_stop();
-    const FoundPlan kept = SimplifyClearing(scene, found, 2000, stop.get_token());
-    EXPECT_EQ(Text(kept.events), Text(events));
-    EXPECT_EQ(kept.ticks, found.ticks);
-    const FoundPlan simplified = SimplifyClearing(scene, found, 2000);
-    EXPECT_LT(simplified.events.size(), events.size());
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        const FoundPlan kept = SimplifyClearing(scene, found, 2000, stop.get_token(), jobs);
+        EXPECT_EQ(Text(kept.events), Text(events));
+        EXPECT_EQ(kept.ticks, found.ticks);
+        const FoundPlan simplified = SimplifyClearing(scene, found, 2000, {}, jobs);
+        EXPECT_LT(simplified.events.size(), events.size());
+    }
 }
 
 }  // namespace
