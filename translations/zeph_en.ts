@@ -135,6 +135,18 @@
         <source>このフォルダーには保存できません。</source>
         <translation>This folder cannot be written to.</translation>
     </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>等倍(&amp;Z)</source>
+        <translation>Actual Si&amp;ze</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CPlayerWindow</name>
@@ -360,6 +372,25 @@
     <message>
         <source>値の変更</source>
         <translation>Change Value</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::DesignerViews</name>
+    <message>
+        <source>電界の矢印(&amp;A)</source>
+        <translation>Field &amp;Arrows</translation>
+    </message>
+    <message>
+        <source>電位マップ(&amp;P)</source>
+        <translation>&amp;Potential Map</translation>
+    </message>
+    <message>
+        <source>磁界の向き(&amp;M)</source>
+        <translation>&amp;Magnetic Turns</translation>
+    </message>
+    <message>
+        <source>スタートからのゆくえ(&amp;C)</source>
+        <translation>&amp;Coast from the Start</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,13 @@ void CZephView::SetFitToView(bool fit) {
     UpdateScale();
 }
 
+void CZephView::SetDisplayZoom(double zoom, QPointF origin) {
+    zoom_ = zoom > 0 ? zoom : 1.0;
+    origin_ = origin;
+    UpdateScale();
+    update();
+}
+
 void CZephView::UpdateScale() {
     const QSize field = surface_.Image().size();
     double scale = 1.0;
@@ -134,6 +141,7 @@ void CZephView::UpdateScale() {
                           static_cast<double>(height()) / field.height()});
         if (!(scale > 0)) scale = 1.0;
     }
+    scale *= zoom_;
     if (scale != scale_) {
         scale_ = scale;
         update();
@@ -141,16 +149,16 @@ void CZephView::UpdateScale() {
 }
 
 QRect CZephView::ToView(const QRect& field) const {
-    if (scale_ == 1.0) return field;
+    if (scale_ == 1.0 && origin_.isNull()) return field;
     // Smooth scaling reaches a pixel beyond the mapped edges.
-    const int left = static_cast<int>(std::floor(field.left() * scale_)) - 1;
-    const int top = static_cast<int>(std::floor(field.top() * scale_)) - 1;
-    const int right = static_cast<int>(std::ceil((field.right() + 1) * scale_)) + 1;
-    const int bottom = static_cast<int>(std::ceil((field.bottom() + 1) * scale_)) + 1;
+    const int left = static_cast<int>(std::floor(field.left() * scale_ + origin_.x())) - 1;
+    const int top = static_cast<int>(std::floor(field.top() * scale_ + origin_.y())) - 1;
+    const int right = static_cast<int>(std::ceil((field.right() + 1) * scale_ + origin_.x())) + 1;
+    const int bottom = static_cast<int>(std::ceil((field.bottom() + 1) * scale_ + origin_.y())) + 1;
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-QPointF CZephView::ToField(const QPointF& view) const { return view / scale_; }
+QPointF CZephView::ToField(const QPointF& view) const { return (view - origin_) / scale_; }
 
 void CZephView::SceneChanged(bool changed) {
     if (!changed) return;
@@ -181,15 +189,18 @@ void CZephView::ShowRunEndBox(const RunEnd& end) {
 void CZephView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& image = surface_.Image();
-    const QRect shown(0, 0, static_cast<int>(std::ceil(image.width() * scale_)),
-                      static_cast<int>(std::ceil(image.height() * scale_)));
-    if (scale_ == 1.0) {
+    const QRect shown(origin_.toPoint(),
+                      QSize(static_cast<int>(std::ceil(image.width() * scale_)),
+                            static_cast<int>(std::ceil(image.height() * scale_))));
+    if (scale_ == 1.0 && origin_.isNull()) {
         // Box by box: the status line and the particle far below it are two small copies, not
         // one of the box around both.
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
     } else {
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Enlarged, the field's pixels stay square blocks, so that each reads where it is.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ < 1.0);
+        painter.translate(origin_);
         painter.scale(scale_, scale_);
         painter.drawImage(QPointF(0, 0), image);
         painter.restore();
@@ -199,6 +210,7 @@ void CZephView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
     if (layer_ != nullptr) {
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(origin_);
         painter.scale(scale_, scale_);
         painter.setClipRect(image.rect());
         layer_->Paint(painter);

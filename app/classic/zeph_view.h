@@ -66,8 +66,15 @@ class CZephView final : public QWidget, public RunHost {
     // (smoothly, keeping its aspect ratio; the picture underneath stays the field's size).
     void SetLayer(ViewLayer* layer);
     void SetFitToView(bool fit);
-    // Field pixels per view pixel is 1 / Scale(); 1 unless fitting a smaller view.
+    // Field pixels per view pixel is 1 / Scale(); 1 unless fitting a smaller view or zoomed.
     double Scale() const { return scale_; }
+    // A zoom of the display alone, over the fit (1: none, as in the classic window), with the
+    // field's top left shown at `origin` (view pixels); the field picture is unchanged.
+    void SetDisplayZoom(double zoom, QPointF origin);
+    double DisplayZoom() const { return zoom_; }
+    QPointF DisplayOrigin() const { return origin_; }
+    // A point of the view in field pixels.
+    QPointF ToField(const QPointF& view) const;
     // Repaints what the layer says has changed.
     void ShowLayerChanges();
     bool RunTimerActive() const { return timer_.isActive(); }
@@ -114,8 +121,6 @@ class CZephView final : public QWidget, public RunHost {
     void UpdateScale();
     // A field-pixel rectangle as the view's pixels it shows on.
     QRect ToView(const QRect& field) const;
-    // A point of the view in field pixels.
-    QPointF ToField(const QPointF& view) const;
 
     World& world_;
     ImageSurface surface_;
@@ -128,6 +133,8 @@ class CZephView final : public QWidget, public RunHost {
     RunEndBoxes* end_boxes_ = nullptr;
     bool fit_ = false;
     double scale_ = 1.0;
+    double zoom_ = 1.0;
+    QPointF origin_;
 };
 
 }  // namespace zeph

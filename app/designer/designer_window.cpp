@@ -25,6 +25,8 @@
 #include "app/classic/ini_profile.h"
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
+#include "app/designer/designer_views.h"
+#include "app/designer/field_zoom.h"
 #include "app/designer/level_access.h"
 #include "app/designer/palette_panel.h"
 #include "app/designer/properties_panel.h"
@@ -114,6 +116,9 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     test_play_ = std::make_unique<TestPlay>(document_, *view_, this);
     layer_ = std::make_unique<DesignerLayer>(world_, document_, test_play_->layer());
     view_->SetLayer(layer_.get());
+    views_ = std::make_unique<DesignerViews>(world_, document_, test_play_->layer(), *view_);
+    test_play_->start_coast_elsewhere = true;
+    zoom_ = new FieldZoom(*view_);
     test_play_->on_restored = [this] {
         history_->setEnabled(true);
         view_->setFocus(Qt::OtherFocusReason);
@@ -247,6 +252,18 @@ void CDesignerWindow::CreateActions() {
                 [this, grid] { SetSnap(snap_->isChecked(), grid); });
     }
     view->addSeparator();
+    views_->AddActions(*view);
+    view->addSeparator();
+    add(view, QT_TR_NOOP("拡大(&I)"),
+        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { zoom_->ZoomIn(); })
+        ->setObjectName(QStringLiteral("zoomIn"));
+    add(view, QT_TR_NOOP("縮小(&O)"), {QKeySequence::ZoomOut}, [this] {
+        zoom_->ZoomOut();
+    })->setObjectName(QStringLiteral("zoomOut"));
+    add(view, QT_TR_NOOP("等倍(&Z)"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] {
+        zoom_->ResetZoom();
+    })->setObjectName(QStringLiteral("zoomReset"));
+    view->addSeparator();
     for (QDockWidget* dock : {palette_dock_, properties_dock_, history_dock_}) {
         view->addAction(dock->toggleViewAction());
     }
@@ -260,6 +277,7 @@ void CDesignerWindow::CreateActions() {
 void CDesignerWindow::Retranslate() {
     for (const auto& [menu, text] : menus_) menu->setTitle(Tr(text));
     for (const auto& [action, text] : actions_) action->setText(Tr(text));
+    views_->Retranslate();
     palette_dock_->setWindowTitle(tr("パレット"));
     // The palette's buttons are narrower than its title with the title bar's two buttons.
     palette_dock_->setMinimumWidth(
@@ -344,6 +362,7 @@ void CDesignerWindow::SceneChanged() {
     layer_->Changed();
     view_->RequestRepaint(true);
     test_play_->SceneEdited();
+    views_->SceneChanged();
     properties_->Refresh();
     UpdateCounts();
 }
@@ -468,7 +487,7 @@ void CDesignerWindow::closeEvent(QCloseEvent* event) {
 }
 
 QPointF CDesignerWindow::ToField(const QPointF& view_point) const {
-    return view_point / view_->Scale();
+    return view_->ToField(view_point);
 }
 
 bool CDesignerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -595,15 +614,19 @@ void CDesignerWindow::RestoreLayout() {
         }
     }
     SetSnap(snap, grid);
+    views_->Restore(profile, DESIGNER_SECTION);
 }
 
 void CDesignerWindow::SaveLayout() const {
     IniProfile profile = IniProfile::Read(profile_);
     const int grid = grids_->checkedAction() ? grids_->checkedAction()->data().toInt() : 0;
-    profile.SetSectionBytes(DESIGNER_SECTION, {{GEOMETRY_KEY, saveGeometry().toBase64()},
-                                               {STATE_KEY, saveState().toBase64()},
-                                               {SNAP_KEY, snap_->isChecked() ? "1" : "0"},
-                                               {GRID_KEY, QByteArray::number(grid)}});
+    std::vector<std::pair<QString, QByteArray>> entries = {
+        {GEOMETRY_KEY, saveGeometry().toBase64()},
+        {STATE_KEY, saveState().toBase64()},
+        {SNAP_KEY, snap_->isChecked() ? "1" : "0"},
+        {GRID_KEY, QByteArray::number(grid)}};
+    for (auto& entry : views_->ProfileEntries()) entries.push_back(std::move(entry));
+    profile.SetSectionBytes(DESIGNER_SECTION, entries);
     profile.Write(profile_);
 }
 

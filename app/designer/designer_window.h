@@ -15,6 +15,8 @@
 //                         propertiesParticleCharge, propertiesDrag, propertiesThrust (read-only)
 //   historyDock           the undo history: historyView (QUndoView)
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
+//   viewArrows, viewPotential, viewTurns, viewCoast  the views of the forces (F2, F3, F4, F7)
+//   zoomIn, zoomOut, zoomReset  the display zoom (Ctrl++, Ctrl+-, Ctrl+0)
 //   countsLabel           "電荷 12/60  磁界 3/15" in the status bar, where refusals are shown too
 // Keys reach the window only while it has the X input focus: without a window manager, focus it
 // again (xdotool windowfocus) after a dialog of its own has closed.
@@ -43,6 +45,8 @@ class QUndoView;
 namespace zeph {
 
 class CZephView;
+class DesignerViews;
+class FieldZoom;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -83,6 +87,8 @@ class CDesignerWindow final : public QMainWindow {
     PropertiesPanel& properties() { return *properties_; }
     PalettePanel& palette() { return *palette_; }
     const DesignerLayer& layer() const { return *layer_; }
+    DesignerViews& views() { return *views_; }
+    FieldZoom& zoom() { return *zoom_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +137,8 @@ class CDesignerWindow final : public QMainWindow {
     QDockWidget* history_dock_ = nullptr;
     std::unique_ptr<TestPlay> test_play_;
     std::unique_ptr<DesignerLayer> layer_;
+    std::unique_ptr<DesignerViews> views_;
+    FieldZoom* zoom_ = nullptr;  // owned by the view
     QAction* snap_ = nullptr;
     QActionGroup* grids_ = nullptr;
     bool read_only_ = false;

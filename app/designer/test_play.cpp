@@ -48,6 +48,7 @@ void TestPlay::SceneEdited() {
 }
 
 void TestPlay::UpdateCoast() {
+    if (start_coast_elsewhere && !world_.run.flags.running) return;
     coast_.Follow(world_.scene, world_.run);
     layer_.SetCoast(coast_.points(), coast_.end());
 }

@@ -41,6 +41,8 @@ class TestPlay final : public QObject, private PlayObserver, private RunEndBoxes
     // handled, so that a drag's moves cost one coast each event-loop pass at most.
     void SceneEdited();
 
+    // Outside a run the coast from the start point is left to another when set.
+    bool start_coast_elsewhere = false;
     // Told once the Scene is back after a run.
     std::function<void()> on_restored;
 

@@ -350,12 +350,14 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
 }
 
 void PlayerLayer::Paint(QPainter& painter) {
-    // The pictures are blitted a device pixel to a pixel, from the view's own coordinates.
+    // The pictures are blitted a device pixel to a pixel, from the view's own coordinates moved
+    // to where the field's top left is shown.
     const qreal ratio = painter.device()->devicePixelRatioF();
     const double scale = painter.worldTransform().m11() * ratio;
     UpdatePictures(scale, ratio);
     painter.save();
-    painter.resetTransform();
+    painter.setTransform(
+        QTransform::fromTranslate(painter.worldTransform().dx(), painter.worldTransform().dy()));
     painter.drawImage(QPointF(0, 0), paths_);
     PaintCoast(painter, scale, ratio);
     if (ghosts_ && best_ != nullptr) {
