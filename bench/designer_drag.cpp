@@ -26,6 +26,7 @@
 #include "app/classic/zeph_view.h"
 #include "app/designer/designer_window.h"
 #include "app/shell/zeph_app.h"
+#include "bench/designer_bench.h"
 
 namespace zeph {
 namespace {
@@ -36,12 +37,6 @@ constexpr int SLOT = 24;
 constexpr int STEP = 5;
 constexpr int SPAN = 90;
 constexpr int WATCHDOG_MS = 5;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 class DragBench final : public QObject {
   public:
@@ -153,31 +148,13 @@ int Run(int argc, char** argv) {
     const QString level =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZEPH_FULL_LEVEL);
     const int moves = argc > 2 ? std::atoi(argv[2]) : 300;
-    QTemporaryDir dir;
-    if (!dir.isValid() || !QFile::copy(level, dir.filePath(QStringLiteral("level")))) {
-        std::fprintf(stderr, "designer_drag: cannot copy %s\n", qPrintable(level));
-        return 1;
-    }
-    AppPaths paths;
-    paths.profile = dir.filePath(QStringLiteral("zeph.ini"));
-    paths.settings = dir.filePath(QStringLiteral("zenvironment.dat")).toStdString();
-    paths.runs_store = std::nullopt;
-    paths.levels = dir.path();
-    CZephApp app(paths);
-    if (app.InitInstance({"--design", dir.filePath(QStringLiteral("level")).toStdString()}) !=
-            CZephApp::StartResult::Running ||
-        app.designer() == nullptr) {
-        std::fprintf(stderr, "designer_drag: the designer's window did not start\n");
-        return 1;
-    }
-    CDesignerWindow& window = *app.designer();
     const int width = argc > 4 ? std::atoi(argv[3]) : 1800;
     const int height = argc > 4 ? std::atoi(argv[4]) : 1000;
-    window.resize(width, height);
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    const QTemporaryDir dir;
+    const std::unique_ptr<CZephApp> app =
+        bench::StartDesignerOnCopy("designer_drag", level, dir, width, height);
+    if (!app) return 1;
+    CDesignerWindow& window = *app->designer();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     DragBench bench(window, moves);
@@ -197,7 +174,7 @@ int Run(int argc, char** argv) {
         "designer_drag: %zu moves on %s, view scale %g\n"
         "  pointer move to painted pixels: median %.2f ms, max %.2f ms\n"
         "  UI thread's longest block (watchdog every %d ms): %.2f ms\n",
-        l.size(), qPrintable(level), bench.Scale(), Median(l),
+        l.size(), qPrintable(level), bench.Scale(), bench::Median(l),
         *std::max_element(l.begin(), l.end()), WATCHDOG_MS, bench.LongestBlock());
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "app/classic/zeph_view.h"
 #include "app/designer/designer_window.h"
 #include "app/shell/zeph_app.h"
+#include "bench/designer_bench.h"
 
 namespace zeph {
 namespace {
@@ -29,12 +30,6 @@ namespace {
 // The charge dragged: slot 24 of the full level, at (428, 466), to and fro in the gap beside it.
 constexpr int SLOT = 24;
 constexpr int STEP = 5;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void Send(CZephView& view, QEvent::Type type, QPointF field, Qt::MouseButton button,
           Qt::MouseButtons buttons) {
@@ -55,30 +50,11 @@ double WaitUntil(const std::function<bool()>& done) {
 int Run(int argc, char** argv) {
     const int drags = argc > 1 ? std::atoi(argv[1]) : 20;
     const int moves = argc > 2 ? std::atoi(argv[2]) : 10;
-    QTemporaryDir dir;
-    if (!dir.isValid() ||
-        !QFile::copy(QStringLiteral(ZEPH_FULL_LEVEL), dir.filePath(QStringLiteral("level")))) {
-        std::fprintf(stderr, "designer_views: cannot copy the level\n");
-        return 1;
-    }
-    AppPaths paths;
-    paths.profile = dir.filePath(QStringLiteral("zeph.ini"));
-    paths.settings = dir.filePath(QStringLiteral("zenvironment.dat")).toStdString();
-    paths.runs_store = std::nullopt;
-    paths.levels = dir.path();
-    CZephApp app(paths);
-    if (app.InitInstance({"--design", dir.filePath(QStringLiteral("level")).toStdString()}) !=
-            CZephApp::StartResult::Running ||
-        app.designer() == nullptr) {
-        std::fprintf(stderr, "designer_views: the designer's window did not start\n");
-        return 1;
-    }
-    CDesignerWindow& window = *app.designer();
-    window.resize(1800, 1000);
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    const QTemporaryDir dir;
+    const std::unique_ptr<CZephApp> app = bench::StartDesignerOnCopy(
+        "designer_views", QStringLiteral(ZEPH_FULL_LEVEL), dir, 1800, 1000);
+    if (!app) return 1;
+    CDesignerWindow& window = *app->designer();
     DesignerViews& views = window.views();
     for (const DesignerView v : {DesignerView::Arrows, DesignerView::Potential, DesignerView::Turns,
                                  DesignerView::Coast}) {
@@ -118,8 +94,8 @@ int Run(int argc, char** argv) {
         "designer_views: %d drags of %d moves on the full level, all four views shown\n"
         "  pointer move to coast and turns shown: median %.2f ms, max %.2f ms\n"
         "  release to arrows and potential shown:  median %.2f ms, max %.2f ms\n",
-        drags, moves, Median(live), *std::max_element(live.begin(), live.end()), Median(released),
-        *std::max_element(released.begin(), released.end()));
+        drags, moves, bench::Median(live), *std::max_element(live.begin(), live.end()),
+        bench::Median(released), *std::max_element(released.begin(), released.end()));
     return 0;
 }
 

@@ -18,8 +18,8 @@ using test::EmptyScene;
 using test::PlaceCharge;
 using test::PlaceRegion;
 
-constexpr ObjectRef Charge(int i) { return {ObjectKind::Charge, i}; }
-constexpr ObjectRef Region(int i) { return {ObjectKind::Region, i}; }
+using test::Charge;
+using test::Region;
 
 bool SameBytes(const Scene& a, const Scene& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -16,8 +16,8 @@ using test::FullOfCharges;
 using test::PlaceCharge;
 using test::PlaceRegion;
 
-constexpr ObjectRef Charge(int i) { return {ObjectKind::Charge, i}; }
-constexpr ObjectRef Region(int i) { return {ObjectKind::Region, i}; }
+using test::Charge;
+using test::Region;
 
 struct MoveCase {
     std::string name;

@@ -15,8 +15,8 @@ using test::EmptyScene;
 using test::PlaceCharge;
 using test::PlaceRegion;
 
-constexpr ObjectRef Charge(int i) { return {ObjectKind::Charge, i}; }
-constexpr ObjectRef Region(int i) { return {ObjectKind::Region, i}; }
+using test::Charge;
+using test::Region;
 
 TEST(PropertiesTest, StoredValueOutOfRangeIsShownAndKeptWhenAnotherFieldChanges) {
     Scene scene = EmptyScene();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "edit/design/design_object.h"
 #include "edit/rules/charge_radius.h"
 #include "model/overlap_pixels.h"
 #include "model/scene.h"
 
 namespace zeph::test {
+
+constexpr ObjectRef Charge(int slot) { return {ObjectKind::Charge, slot}; }
+constexpr ObjectRef Region(int slot) { return {ObjectKind::Region, slot}; }
 
 // A scene with the start point and goal out of the way of the objects the tests place.
 inline Scene EmptyScene() {
