@@ -38,6 +38,8 @@ constexpr double PATH_WIDTH = 1.5;
 constexpr double COAST_DOT_RADIUS = 1.5;
 constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radius
 constexpr double COAST_END_WIDTH = 2;
+// More boxes than this cost more to build, paint and send than the pixels between them.
+constexpr std::size_t MAX_COAST_BOXES = 8;
 // Field pixels beyond each edge of the field, more than any disc, mark or marker of the layer
 // reaches from its point: one whose point lies further out is not drawn, and the boxes to repaint
 // are clamped to the field widened by this, so that no position, however far off the field,
@@ -137,6 +139,14 @@ QRect BoxAround(double x, double y, double reach) {
 
 bool Finite(const TrackPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+bool SamePoint(const TrackPoint& a, const TrackPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Where a coast's end mark stands: its last point, when it ends within its ticks.
+std::optional<TrackPoint> EndMarkAt(const std::vector<TrackPoint>& coast, CoastEnd end) {
+    if (end == CoastEnd::Going || coast.empty() || !Finite(coast.back())) return std::nullopt;
+    return coast.back();
+}
+
 // A triangle pointing the way `arrow` pushes (y grows downwards), filled for a press and hollow
 // for a release.
 void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
@@ -202,17 +212,39 @@ void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
     coast_end_ = end;
 }
 
-QRegion PlayerLayer::CoastRegion() const {
-    // One box around every dot and the end mark: a region of forty small boxes costs more to
-    // build, paint and send than the few pixels between them.
-    QRect box;
-    for (const TrackPoint& p : coast_) {
-        if (Finite(p)) box |= BoxAround(p.x, p.y, COAST_DOT_RADIUS);
+QRegion PlayerLayer::CoastChange() const {
+    std::vector<QRect> boxes;
+    const auto add_dots_missing_from = [&boxes](const std::vector<TrackPoint>& from,
+                                                const std::vector<TrackPoint>& other) {
+        for (const TrackPoint& p : from) {
+            if (Finite(p) && std::none_of(other.begin(), other.end(),
+                                          [&p](const TrackPoint& q) { return SamePoint(p, q); })) {
+                boxes.push_back(BoxAround(p.x, p.y, COAST_DOT_RADIUS));
+            }
+        }
+    };
+    add_dots_missing_from(coast_, painted_coast_);
+    add_dots_missing_from(painted_coast_, coast_);
+    const std::optional<TrackPoint> mark = EndMarkAt(coast_, coast_end_);
+    const std::optional<TrackPoint> painted_mark = EndMarkAt(painted_coast_, painted_coast_end_);
+    const bool same_mark = coast_end_ == painted_coast_end_ &&
+                           mark.has_value() == painted_mark.has_value() &&
+                           (!mark || SamePoint(*mark, *painted_mark));
+    if (!same_mark) {
+        if (mark) boxes.push_back(BoxAround(mark->x, mark->y, COAST_END_SIZE + COAST_END_WIDTH));
+        if (painted_mark) {
+            boxes.push_back(
+                BoxAround(painted_mark->x, painted_mark->y, COAST_END_SIZE + COAST_END_WIDTH));
+        }
     }
-    if (coast_end_ != CoastEnd::Going && !coast_.empty() && Finite(coast_.back())) {
-        box |= BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
+    if (boxes.size() > MAX_COAST_BOXES) {
+        QRect all;
+        for (const QRect& box : boxes) all |= box;
+        return QRegion(all);
     }
-    return QRegion(box);
+    QRegion changed;
+    for (const QRect& box : boxes) changed += box;
+    return changed;
 }
 
 void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {
@@ -320,6 +352,10 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
     if (!paths_stale_ && running == paths_running_) return;
     paths_stale_ = false;
     paths_running_ = running;
+    const bool last_shown = last_ != nullptr && !running;
+    const bool best_shown = ghosts_ && best_ != nullptr;
+    paths_blank_ = field_views_.empty() && hint_ == nullptr && !last_shown && !best_shown;
+    if (paths_blank_) return;
     const QSize size(static_cast<int>(std::ceil(FIELD_WIDTH * scale)),
                      static_cast<int>(std::ceil(FIELD_HEIGHT * scale)));
     if (paths_.size() != size) paths_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -337,11 +373,11 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
         for (const HintMark& mark : hint_marks_) DrawHintMark(painter, mark);
     }
     painter.setBrush(Qt::NoBrush);
-    if (last_ != nullptr && !running) {
+    if (last_shown) {
         painter.setPen(QPen(LAST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(last_path_);
     }
-    if (ghosts_ && best_ != nullptr) {
+    if (best_shown) {
         painter.setPen(QPen(BEST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(best_path_);
     }
@@ -356,7 +392,7 @@ void PlayerLayer::Paint(QPainter& painter) {
     UpdatePictures(scale, ratio);
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(0, 0), paths_);
+    if (!paths_blank_) painter.drawImage(QPointF(0, 0), paths_);
     PaintCoast(painter, scale, ratio);
     if (ghosts_ && best_ != nullptr) {
         if (const std::optional<TrackPoint> ghost = GhostPoint()) {
@@ -449,8 +485,7 @@ QRegion PlayerLayer::TakeChanged() {
             if (painted_ghost_) changed += *painted_ghost_;
         }
     }
-    const QRegion coast = CoastRegion();
-    if (coast != painted_coast_) changed += coast + painted_coast_;
+    changed += CoastChange();
     const std::optional<ForceArrowShape> force = ForceArrow();
     const QRect force_rect = ForceRect();
     if (force != painted_force_ || force_rect != painted_force_rect_) {
@@ -460,7 +495,8 @@ QRegion PlayerLayer::TakeChanged() {
     painted_force_rect_ = force_rect;
     painted_marker_ = marker;
     painted_ghost_ = ghost;
-    painted_coast_ = coast;
+    painted_coast_ = coast_;
+    painted_coast_end_ = coast_end_;
     if (replay_keys_ != painted_keys_) changed += KeyCapsRect();
     painted_keys_ = replay_keys_;
     return changed;

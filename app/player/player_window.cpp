@@ -240,6 +240,24 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     view_.SetFitToView(true);
     view_.SetRunEndBoxes(this);
     view_.session().AddObserver(this);
+    view_.installEventFilter(this);
+}
+
+bool CPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_ && event->type() == QEvent::Paint && !first_painted_) {
+        first_painted_ = true;
+        view_.removeEventFilter(this);
+        // Once this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CPlayerWindow::AfterFirstPaint() {
+    UpdateFieldViews();
+    UpdateCoast();
+    view_.ShowLayerChanges();
+    ShowAbout();
 }
 
 CPlayerWindow::~CPlayerWindow() {
@@ -438,13 +456,8 @@ void CPlayerWindow::ShowAbout() {
     }
     // The how-to page stands where the note would: the note follows once the page is closed.
     if (!note_asked_ && how_to_ && how_to_->isVisible()) return;
-    // Placed beside the window once it is up, from the event loop.
-    if (!frame_.isVisible()) {
-        QTimer::singleShot(0, this, [this, level = session_.level_count()] {
-            if (level == session_.level_count() && frame_.isVisible()) ShowAbout();
-        });
-        return;
-    }
+    // Placed beside the window once the field is on the screen.
+    if (!first_painted_) return;
     if (!note_panel_) {
         note_panel_ = new NotePanel(&frame_);
         connect(note_panel_, &NotePanel::dismissed, this,
@@ -479,6 +492,7 @@ void CPlayerWindow::ForgetFieldPictures() {
 }
 
 void CPlayerWindow::UpdateFieldViews() {
+    if (!first_painted_) return;
     std::vector<FieldView> wanted;
     for (const FieldView view : VIEW_ORDER) {
         if (views_[IndexOf(view)]) wanted.push_back(view);
@@ -550,7 +564,7 @@ void CPlayerWindow::ShowHint() {
 }
 
 void CPlayerWindow::UpdateCoast() {
-    if (!coast_on_) {
+    if (!coast_on_ || !first_painted_) {
         layer_.SetCoast({}, CoastEnd::Going);
         return;
     }

@@ -133,7 +133,14 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // The budget of a hint's search, in wall seconds.
     void SetHintBudget(double seconds) { hint_budget_ = seconds; }
 
+  protected:
+    // The view's first paint: what a start shows beside the field follows it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // The level's note, its coast and the pictures of the forces, held back until the field is
+    // on the screen.
+    void AfterFirstPaint();
     void AddMenus();
     void AddRunMenu(QMenu* view);
     void TranslateRunMenu();
@@ -197,6 +204,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     QString level_path_;
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;
+    bool first_painted_ = false;  // the view has painted once: AfterFirstPaint is due or done
     bool how_to_shown_ = false;
     mutable bool how_to_unsaved_ = false;  // shown at a first start, not yet in the profile
 

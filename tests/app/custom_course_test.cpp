@@ -143,6 +143,26 @@ TEST_F(CustomCourseTest, TheNoteWaitsForTheHowToPage) {
     EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
 }
 
+// What a start shows beside the field waits for the field to be on the screen: before the
+// view's first paint the level's note is not made and its coast not computed; after it both show.
+TEST_F(CustomCourseTest, TheNoteAndTheCoastFollowTheFirstPaint) {
+    WriteFolder("mine");
+    WriteSettings(1);
+    app_ = std::make_unique<CZephApp>(Paths());
+    ASSERT_EQ(app_->InitInstance({"--course", LocalPath(Path("mine"))}),
+              CZephApp::StartResult::Running);
+    // The events posted so far, and no window system event: the window is not exposed yet.
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(player().note_panel(), nullptr);
+    EXPECT_TRUE(player().layer().coast().empty());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    Settle();
+    ASSERT_TRUE(NoteShown());
+    EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
+    EXPECT_FALSE(player().layer().coast().empty());
+}
+
 // --course alone goes on with the course played last; when that folder is gone, with the
 // installed course, and says so.
 TEST_F(CustomCourseTest, TheCoursePlayedLastIsPlayedAgain) {
