@@ -258,9 +258,19 @@ void CPlayerWindow::AfterFirstPaint() {
     UpdateCoast();
     view_.ShowLayerChanges();
     ShowAbout();
+    for (const std::function<void()>& work : std::exchange(after_first_paint_, {})) work();
+}
+
+void CPlayerWindow::WhenFieldShown(std::function<void()> work) {
+    if (first_painted_ && after_first_paint_.empty()) {
+        work();
+    } else {
+        after_first_paint_.push_back(std::move(work));
+    }
 }
 
 CPlayerWindow::~CPlayerWindow() {
+    for (const std::function<void()>& work : std::exchange(after_first_paint_, {})) work();
     if (how_to_unsaved_) SaveSettings();
     hint_search_.Stop();
     view_.session().SetHeldAtStart({});

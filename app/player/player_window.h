@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -85,6 +86,9 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void LevelAttached(const QString& path);
     // The first start of the player's window shows the how-to page.
     void ShowHowToOnFirstStart();
+    // Runs `work` once the view has first painted the field (at once when it has), or when the
+    // window goes before that.
+    void WhenFieldShown(std::function<void()> work);
     // The interface's language changed: the strip and the how-to page are built again (a page
     // that is shown stays shown where it stands).
     void LanguageChanged();
@@ -205,6 +209,7 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;
     bool first_painted_ = false;  // the view has painted once: AfterFirstPaint is due or done
+    std::vector<std::function<void()>> after_first_paint_;
     bool how_to_shown_ = false;
     mutable bool how_to_unsaved_ = false;  // shown at a first start, not yet in the profile
 
