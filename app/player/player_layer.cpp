@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -270,6 +271,23 @@ void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const
     }
 }
 
+void PlayerLayer::PaintPaths(QPainter& painter) const {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine != nullptr ? engine->systemClip() : QRegion();
+    if (clip.isEmpty()) {
+        painter.drawImage(QPointF(0, 0), paths_);
+        return;
+    }
+    const QTransform to_view = painter.deviceTransform().inverted();
+    const qreal ratio = paths_.devicePixelRatio();
+    const QRectF picture(QPointF(0, 0), paths_.deviceIndependentSize());
+    for (const QRect& box : clip) {
+        const QRectF target = QRectF(to_view.mapRect(QRectF(box)).toAlignedRect()) & picture;
+        if (target.isEmpty()) continue;
+        painter.drawImage(target, paths_, QRectF(target.topLeft() * ratio, target.size() * ratio));
+    }
+}
+
 void PlayerLayer::SetForceArrow(bool on, double typical) {
     force_on_ = on;
     force_typical_ = typical;
@@ -392,7 +410,7 @@ void PlayerLayer::Paint(QPainter& painter) {
     UpdatePictures(scale, ratio);
     painter.save();
     painter.resetTransform();
-    if (!paths_blank_) painter.drawImage(QPointF(0, 0), paths_);
+    if (!paths_blank_) PaintPaths(painter);
     PaintCoast(painter, scale, ratio);
     if (ghosts_ && best_ != nullptr) {
         if (const std::optional<TrackPoint> ghost = GhostPoint()) {

@@ -91,6 +91,10 @@ class PlayerLayer final : public ViewLayer {
     QRegion CoastChange() const;
     QRect ForceRect() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
+    // The paths picture under the boxes being repainted, box by box: the raster engine hands a
+    // blit of many rows (all the boxes at once) to worker threads, whose wake-ups cost far more
+    // than the few pixels. The painter maps the view's logical pixels.
+    void PaintPaths(QPainter& painter) const;
     // In field pixels.
     void PaintKeyCaps(QPainter& painter) const;
 
