@@ -41,6 +41,8 @@ constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radiu
 constexpr double COAST_END_WIDTH = 2;
 // More boxes than this cost more to build, paint and send than the pixels between them.
 constexpr std::size_t MAX_COAST_BOXES = 8;
+// Boxes to repaint this close are repainted as one.
+constexpr int MERGE_GAP = 2;
 // Field pixels beyond each edge of the field, more than any disc, mark or marker of the layer
 // reaches from its point: one whose point lies further out is not drawn, and the boxes to repaint
 // are clamped to the field widened by this, so that no position, however far off the field,
@@ -148,6 +150,30 @@ std::optional<TrackPoint> EndMarkAt(const std::vector<TrackPoint>& coast, CoastE
     return coast.back();
 }
 
+// The region of `boxes`, those that overlap or nearly touch made one box around them: overlapping
+// boxes would cut each other into bands and slivers, each a blit and a request of its own.
+QRegion MergedRegion(std::vector<QRect> boxes) {
+    std::erase_if(boxes, [](const QRect& box) { return box.isEmpty(); });
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size();) {
+                const QRect near = boxes[i].adjusted(-MERGE_GAP, -MERGE_GAP, MERGE_GAP, MERGE_GAP);
+                if (near.intersects(boxes[j])) {
+                    boxes[i] |= boxes[j];
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    QRegion region;
+    for (const QRect& box : boxes) region += box;
+    return region;
+}
+
 // A triangle pointing the way `arrow` pushes (y grows downwards), filled for a press and hollow
 // for a release.
 void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
@@ -213,7 +239,7 @@ void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
     coast_end_ = end;
 }
 
-QRegion PlayerLayer::CoastChange() const {
+void PlayerLayer::AddCoastChange(std::vector<QRect>& changed) const {
     std::vector<QRect> boxes;
     const auto add_dots_missing_from = [&boxes](const std::vector<TrackPoint>& from,
                                                 const std::vector<TrackPoint>& other) {
@@ -241,11 +267,10 @@ QRegion PlayerLayer::CoastChange() const {
     if (boxes.size() > MAX_COAST_BOXES) {
         QRect all;
         for (const QRect& box : boxes) all |= box;
-        return QRegion(all);
+        changed.push_back(all);
+    } else {
+        changed.insert(changed.end(), boxes.begin(), boxes.end());
     }
-    QRegion changed;
-    for (const QRect& box : boxes) changed += box;
-    return changed;
 }
 
 void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {
@@ -492,22 +517,22 @@ void PlayerLayer::PaintKeyCaps(QPainter& painter) const {
 QRegion PlayerLayer::TakeChanged() {
     const QRect marker = MarkerRect();
     const std::optional<QRect> ghost = GhostRect();
-    QRegion changed;
+    std::vector<QRect> boxes;
     if (all_changed_) {
-        changed = QRect(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
+        boxes.emplace_back(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
         all_changed_ = false;
     } else {
-        if (marker != painted_marker_) changed += QRegion(marker) + QRegion(painted_marker_);
+        if (marker != painted_marker_) boxes.insert(boxes.end(), {marker, painted_marker_});
         if (ghost != painted_ghost_) {
-            if (ghost) changed += *ghost;
-            if (painted_ghost_) changed += *painted_ghost_;
+            if (ghost) boxes.push_back(*ghost);
+            if (painted_ghost_) boxes.push_back(*painted_ghost_);
         }
     }
-    changed += CoastChange();
+    AddCoastChange(boxes);
     const std::optional<ForceArrowShape> force = ForceArrow();
     const QRect force_rect = ForceRect();
     if (force != painted_force_ || force_rect != painted_force_rect_) {
-        changed += QRegion(force_rect) + QRegion(painted_force_rect_);
+        boxes.insert(boxes.end(), {force_rect, painted_force_rect_});
     }
     painted_force_ = force;
     painted_force_rect_ = force_rect;
@@ -515,9 +540,9 @@ QRegion PlayerLayer::TakeChanged() {
     painted_ghost_ = ghost;
     painted_coast_ = coast_;
     painted_coast_end_ = coast_end_;
-    if (replay_keys_ != painted_keys_) changed += KeyCapsRect();
+    if (replay_keys_ != painted_keys_) boxes.push_back(KeyCapsRect());
     painted_keys_ = replay_keys_;
-    return changed;
+    return MergedRegion(std::move(boxes));
 }
 
 }  // namespace zeph

@@ -85,10 +85,10 @@ class PlayerLayer final : public ViewLayer {
     QRect MarkerRect() const;
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
-    // The boxes of the dots one coast shows and the coast painted last does not, or the other
-    // way round, and of the end marks where they differ: a coast moved on by a tick changes two
-    // dots. Many changed dots are one box around them all.
-    QRegion CoastChange() const;
+    // Adds the boxes of the dots one coast shows and the coast painted last does not, or the
+    // other way round, and of the end marks where they differ: a coast moved on by a tick changes
+    // two dots. Many changed dots are one box around them all.
+    void AddCoastChange(std::vector<QRect>& changed) const;
     QRect ForceRect() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
     // The paths picture under the boxes being repainted, box by box: the raster engine hands a

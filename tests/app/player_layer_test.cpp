@@ -310,6 +310,22 @@ TEST_F(PlayerLayerTest, TheMarkersOldBoxIsRepaintedWithItsNewOne) {
     EXPECT_TRUE(layer_.TakeChanged().isEmpty()) << "nothing moved since";
 }
 
+// A tick's move, whose old and new boxes overlap, and a ghost beside them are repainted as one box
+// around them all: overlapping boxes would cut each other into bands, each a blit and a request.
+TEST_F(PlayerLayerTest, BoxesThatOverlapAreRepaintedAsOne) {
+    layer_.SetTick(1);
+    const TrackPoint ghost = best_.At(1);
+    RunWithParticleAt(ghost.x + 4, ghost.y + 3);
+    layer_.TakeChanged();
+    layer_.SetTick(2);
+    RunWithParticleAt(ghost.x + 7, ghost.y + 5);
+    const QRegion changed = layer_.TakeChanged();
+    EXPECT_EQ(changed.rectCount(), 1);
+    EXPECT_TRUE(changed.contains(
+        QRect(static_cast<int>(ghost.x) - 2, static_cast<int>(ghost.y) - 1, 18, 13)))
+        << Text(changed.boundingRect());
+}
+
 // The ghost stands on the best clear's path at the run's tick during a run, and nowhere between
 // runs; its box is repainted when it comes and when it goes.
 TEST_F(PlayerLayerTest, TheGhostIsShownDuringARunOnly) {
