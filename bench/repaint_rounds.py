@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """repaint_cpu.py for two builds in alternated rounds: each round measures, one after the other,
 the classic window, the player's window with its default views and with every view on, of the
-before build and then of the after build, so that a load on the machine falls on all alike.
+before build and of the after build (the before build first in odd rounds, the after build first
+in even ones), so that a load on the machine and the order fall on all alike.
 Prints zeph's CPU (a share of one core) of every run, then min/median/max over the rounds of
 the player's window's ratio to the classic window of the same build in the same round, and of
 the after build's figures to the before build's.
@@ -61,7 +62,7 @@ def main():
     for r in range(args.rounds):
         figures = {}
         for name, window, views in WINDOWS:
-            for build_name, build in builds:
+            for build_name, build in builds if r % 2 == 0 else builds[::-1]:
                 folder = os.path.join(args.artifacts, "%d-%s-%s" % (r + 1, build_name,
                                                                      name.replace(" ", "-")))
                 zeph, x = measure(build, window, views, args.seconds, folder)
