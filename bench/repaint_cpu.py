@@ -12,8 +12,12 @@ best clear's path is drawn and its ghost moves along it during the whole measure
 arrows, the potential map, the regions' turns and the coast (off in the profile first, as the
 default differs between versions), which is followed and repainted every tick; --views none turns off 磁界の向き, the one view on by default.
 
+--yardstick no leaves the bare window out (repaint_rounds.py compares zeph's windows and builds
+with each other).
+
 usage: repaint_cpu.py --zeph ZEPH --cli ZEPH_CLI --artifacts DIR --min-repaint MIN_REPAINT
-                      --seconds N [--window classic|player] [--views default|all|none]"""
+                      --seconds N [--window classic|player] [--views default|all|none]
+                      [--yardstick yes|no]"""
 
 import os
 import subprocess
@@ -100,6 +104,11 @@ def flow(h):
     h.shot("measured")
     app.key("Escape")
     app.quit()
+    print("%.0f s each, the %s window (views: %s), CPU as a share of one core:" %
+          (seconds, window, views))
+    print("  zeph %.2f %%, its X server %.2f %%" % (100 * zeph["zeph"], 100 * zeph["X server"]))
+    if h.options["--yardstick"] == "no":
+        return
 
     bare = subprocess.Popen([h.options["--min-repaint"]], env=h.gui_env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -111,9 +120,6 @@ def flow(h):
         bare.terminate()
         bare.wait()
 
-    print("%.0f s each, the %s window (views: %s), CPU as a share of one core:" %
-          (seconds, window, views))
-    print("  zeph %.2f %%, its X server %.2f %%" % (100 * zeph["zeph"], 100 * zeph["X server"]))
     print("  bare window %.2f %%, its X server %.2f %%" %
           (100 * yardstick["bare window"], 100 * yardstick["X server"]))
     print("  ratio zeph / bare window %.2f, X server %.2f" %
@@ -123,4 +129,5 @@ def flow(h):
 
 if __name__ == "__main__":
     e2e.main(flow, extra_options=("--min-repaint", "--seconds"),
-             optional_options=(("--window", "classic"), ("--views", "default")))
+             optional_options=(("--window", "classic"), ("--views", "default"),
+                                       ("--yardstick", "yes")))

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -38,6 +39,10 @@ constexpr double PATH_WIDTH = 1.5;
 constexpr double COAST_DOT_RADIUS = 1.5;
 constexpr double COAST_END_SIZE = 5;  // half the cross's arms, the ring's radius
 constexpr double COAST_END_WIDTH = 2;
+// More boxes than this cost more to build, paint and send than the pixels between them.
+constexpr std::size_t MAX_COAST_BOXES = 8;
+// Boxes to repaint this close are repainted as one.
+constexpr int MERGE_GAP = 2;
 // Field pixels beyond each edge of the field, more than any disc, mark or marker of the layer
 // reaches from its point: one whose point lies further out is not drawn, and the boxes to repaint
 // are clamped to the field widened by this, so that no position, however far off the field,
@@ -137,6 +142,38 @@ QRect BoxAround(double x, double y, double reach) {
 
 bool Finite(const TrackPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+bool SamePoint(const TrackPoint& a, const TrackPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Where a coast's end mark stands: its last point, when it ends within its ticks.
+std::optional<TrackPoint> EndMarkAt(const std::vector<TrackPoint>& coast, CoastEnd end) {
+    if (end == CoastEnd::Going || coast.empty() || !Finite(coast.back())) return std::nullopt;
+    return coast.back();
+}
+
+// The region of `boxes`, those that overlap or nearly touch made one box around them: overlapping
+// boxes would cut each other into bands and slivers, each a blit and a request of its own.
+QRegion MergedRegion(std::vector<QRect> boxes) {
+    std::erase_if(boxes, [](const QRect& box) { return box.isEmpty(); });
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size();) {
+                const QRect near = boxes[i].adjusted(-MERGE_GAP, -MERGE_GAP, MERGE_GAP, MERGE_GAP);
+                if (near.intersects(boxes[j])) {
+                    boxes[i] |= boxes[j];
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    QRegion region;
+    for (const QRect& box : boxes) region += box;
+    return region;
+}
+
 // A triangle pointing the way `arrow` pushes (y grows downwards), filled for a press and hollow
 // for a release.
 void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
@@ -202,17 +239,38 @@ void PlayerLayer::SetCoast(std::span<const TrackPoint> points, CoastEnd end) {
     coast_end_ = end;
 }
 
-QRegion PlayerLayer::CoastRegion() const {
-    // One box around every dot and the end mark: a region of forty small boxes costs more to
-    // build, paint and send than the few pixels between them.
-    QRect box;
-    for (const TrackPoint& p : coast_) {
-        if (Finite(p)) box |= BoxAround(p.x, p.y, COAST_DOT_RADIUS);
+void PlayerLayer::AddCoastChange(std::vector<QRect>& changed) const {
+    std::vector<QRect> boxes;
+    const auto add_dots_missing_from = [&boxes](const std::vector<TrackPoint>& from,
+                                                const std::vector<TrackPoint>& other) {
+        for (const TrackPoint& p : from) {
+            if (Finite(p) && std::none_of(other.begin(), other.end(),
+                                          [&p](const TrackPoint& q) { return SamePoint(p, q); })) {
+                boxes.push_back(BoxAround(p.x, p.y, COAST_DOT_RADIUS));
+            }
+        }
+    };
+    add_dots_missing_from(coast_, painted_coast_);
+    add_dots_missing_from(painted_coast_, coast_);
+    const std::optional<TrackPoint> mark = EndMarkAt(coast_, coast_end_);
+    const std::optional<TrackPoint> painted_mark = EndMarkAt(painted_coast_, painted_coast_end_);
+    const bool same_mark = coast_end_ == painted_coast_end_ &&
+                           mark.has_value() == painted_mark.has_value() &&
+                           (!mark || SamePoint(*mark, *painted_mark));
+    if (!same_mark) {
+        if (mark) boxes.push_back(BoxAround(mark->x, mark->y, COAST_END_SIZE + COAST_END_WIDTH));
+        if (painted_mark) {
+            boxes.push_back(
+                BoxAround(painted_mark->x, painted_mark->y, COAST_END_SIZE + COAST_END_WIDTH));
+        }
     }
-    if (coast_end_ != CoastEnd::Going && !coast_.empty() && Finite(coast_.back())) {
-        box |= BoxAround(coast_.back().x, coast_.back().y, COAST_END_SIZE + COAST_END_WIDTH);
+    if (boxes.size() > MAX_COAST_BOXES) {
+        QRect all;
+        for (const QRect& box : boxes) all |= box;
+        changed.push_back(all);
+    } else {
+        changed.insert(changed.end(), boxes.begin(), boxes.end());
     }
-    return QRegion(box);
 }
 
 void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const {
@@ -235,6 +293,23 @@ void PlayerLayer::PaintCoast(QPainter& painter, double scale, qreal ratio) const
     } else {
         painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
         painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+    }
+}
+
+void PlayerLayer::PaintPaths(QPainter& painter) const {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine != nullptr ? engine->systemClip() : QRegion();
+    if (clip.isEmpty()) {
+        painter.drawImage(QPointF(0, 0), paths_);
+        return;
+    }
+    const QTransform to_view = painter.deviceTransform().inverted();
+    const qreal ratio = paths_.devicePixelRatio();
+    const QRectF picture(QPointF(0, 0), paths_.deviceIndependentSize());
+    for (const QRect& box : clip) {
+        const QRectF target = QRectF(to_view.mapRect(QRectF(box)).toAlignedRect()) & picture;
+        if (target.isEmpty()) continue;
+        painter.drawImage(target, paths_, QRectF(target.topLeft() * ratio, target.size() * ratio));
     }
 }
 
@@ -320,6 +395,10 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
     if (!paths_stale_ && running == paths_running_) return;
     paths_stale_ = false;
     paths_running_ = running;
+    const bool last_shown = last_ != nullptr && !running;
+    const bool best_shown = ghosts_ && best_ != nullptr;
+    paths_blank_ = field_views_.empty() && hint_ == nullptr && !last_shown && !best_shown;
+    if (paths_blank_) return;
     const QSize size(static_cast<int>(std::ceil(FIELD_WIDTH * scale)),
                      static_cast<int>(std::ceil(FIELD_HEIGHT * scale)));
     if (paths_.size() != size) paths_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -337,11 +416,11 @@ void PlayerLayer::UpdatePictures(double scale, qreal ratio) {
         for (const HintMark& mark : hint_marks_) DrawHintMark(painter, mark);
     }
     painter.setBrush(Qt::NoBrush);
-    if (last_ != nullptr && !running) {
+    if (last_shown) {
         painter.setPen(QPen(LAST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(last_path_);
     }
-    if (ghosts_ && best_ != nullptr) {
+    if (best_shown) {
         painter.setPen(QPen(BEST_PATH, PATH_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(best_path_);
     }
@@ -358,7 +437,7 @@ void PlayerLayer::Paint(QPainter& painter) {
     painter.save();
     painter.setTransform(
         QTransform::fromTranslate(painter.worldTransform().dx(), painter.worldTransform().dy()));
-    painter.drawImage(QPointF(0, 0), paths_);
+    if (!paths_blank_) PaintPaths(painter);
     PaintCoast(painter, scale, ratio);
     if (ghosts_ && best_ != nullptr) {
         if (const std::optional<TrackPoint> ghost = GhostPoint()) {
@@ -440,32 +519,32 @@ void PlayerLayer::PaintKeyCaps(QPainter& painter) const {
 QRegion PlayerLayer::TakeChanged() {
     const QRect marker = MarkerRect();
     const std::optional<QRect> ghost = GhostRect();
-    QRegion changed;
+    std::vector<QRect> boxes;
     if (all_changed_) {
-        changed = QRect(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
+        boxes.emplace_back(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
         all_changed_ = false;
     } else {
-        if (marker != painted_marker_) changed += QRegion(marker) + QRegion(painted_marker_);
+        if (marker != painted_marker_) boxes.insert(boxes.end(), {marker, painted_marker_});
         if (ghost != painted_ghost_) {
-            if (ghost) changed += *ghost;
-            if (painted_ghost_) changed += *painted_ghost_;
+            if (ghost) boxes.push_back(*ghost);
+            if (painted_ghost_) boxes.push_back(*painted_ghost_);
         }
     }
-    const QRegion coast = CoastRegion();
-    if (coast != painted_coast_) changed += coast + painted_coast_;
+    AddCoastChange(boxes);
     const std::optional<ForceArrowShape> force = ForceArrow();
     const QRect force_rect = ForceRect();
     if (force != painted_force_ || force_rect != painted_force_rect_) {
-        changed += QRegion(force_rect) + QRegion(painted_force_rect_);
+        boxes.insert(boxes.end(), {force_rect, painted_force_rect_});
     }
     painted_force_ = force;
     painted_force_rect_ = force_rect;
     painted_marker_ = marker;
     painted_ghost_ = ghost;
-    painted_coast_ = coast;
-    if (replay_keys_ != painted_keys_) changed += KeyCapsRect();
+    painted_coast_ = coast_;
+    painted_coast_end_ = coast_end_;
+    if (replay_keys_ != painted_keys_) boxes.push_back(KeyCapsRect());
     painted_keys_ = replay_keys_;
-    return changed;
+    return MergedRegion(std::move(boxes));
 }
 
 }  // namespace zeph

@@ -85,9 +85,16 @@ class PlayerLayer final : public ViewLayer {
     QRect MarkerRect() const;
     std::optional<QRect> GhostRect() const;
     std::optional<TrackPoint> GhostPoint() const;
-    QRegion CoastRegion() const;
+    // Adds the boxes of the dots one coast shows and the coast painted last does not, or the
+    // other way round, and of the end marks where they differ: a coast moved on by a tick changes
+    // two dots. Many changed dots are one box around them all.
+    void AddCoastChange(std::vector<QRect>& changed) const;
     QRect ForceRect() const;
     void PaintCoast(QPainter& painter, double scale, qreal ratio) const;
+    // The paths picture under the boxes being repainted, box by box: the raster engine hands a
+    // blit of many rows (all the boxes at once) to worker threads, whose wake-ups cost far more
+    // than the few pixels. The painter maps the view's logical pixels.
+    void PaintPaths(QPainter& painter) const;
     // In field pixels.
     void PaintKeyCaps(QPainter& painter) const;
 
@@ -107,7 +114,8 @@ class PlayerLayer final : public ViewLayer {
     std::vector<HintMark> hint_marks_;
     std::vector<TrackPoint> coast_;
     CoastEnd coast_end_ = CoastEnd::Going;
-    QRegion painted_coast_;
+    std::vector<TrackPoint> painted_coast_;
+    CoastEnd painted_coast_end_ = CoastEnd::Going;
     std::optional<Arrows> replay_keys_;
     std::optional<Arrows> painted_keys_;
     bool force_on_ = false;
@@ -119,6 +127,7 @@ class PlayerLayer final : public ViewLayer {
     // a picture of the field's size in device pixels, transparent elsewhere.
     QImage paths_;
     bool paths_stale_ = true;
+    bool paths_blank_ = true;     // nothing drawn in it: not painted at all
     bool paths_running_ = false;  // the run state they were drawn for
     // The marker's disc and the ghost's circle, centred on their middle pixel.
     QImage marker_disc_;

@@ -240,9 +240,37 @@ CPlayerWindow::CPlayerWindow(World& world, CMainFrame& frame, CZephView& view, P
     view_.SetFitToView(true);
     view_.SetRunEndBoxes(this);
     view_.session().AddObserver(this);
+    view_.installEventFilter(this);
+}
+
+bool CPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_ && event->type() == QEvent::Paint && !first_painted_) {
+        first_painted_ = true;
+        view_.removeEventFilter(this);
+        // Once this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CPlayerWindow::AfterFirstPaint() {
+    UpdateFieldViews();
+    UpdateCoast();
+    view_.ShowLayerChanges();
+    ShowAbout();
+    for (const std::function<void()>& work : std::exchange(after_first_paint_, {})) work();
+}
+
+void CPlayerWindow::WhenFieldShown(std::function<void()> work) {
+    if (first_painted_ && after_first_paint_.empty()) {
+        work();
+    } else {
+        after_first_paint_.push_back(std::move(work));
+    }
 }
 
 CPlayerWindow::~CPlayerWindow() {
+    for (const std::function<void()>& work : std::exchange(after_first_paint_, {})) work();
     if (how_to_unsaved_) SaveSettings();
     hint_search_.Stop();
     view_.session().SetHeldAtStart({});
@@ -438,13 +466,8 @@ void CPlayerWindow::ShowAbout() {
     }
     // The how-to page stands where the note would: the note follows once the page is closed.
     if (!note_asked_ && how_to_ && how_to_->isVisible()) return;
-    // Placed beside the window once it is up, from the event loop.
-    if (!frame_.isVisible()) {
-        QTimer::singleShot(0, this, [this, level = session_.level_count()] {
-            if (level == session_.level_count() && frame_.isVisible()) ShowAbout();
-        });
-        return;
-    }
+    // Placed beside the window once the field is on the screen.
+    if (!first_painted_) return;
     if (!note_panel_) {
         note_panel_ = new NotePanel(&frame_);
         connect(note_panel_, &NotePanel::dismissed, this,
@@ -479,6 +502,7 @@ void CPlayerWindow::ForgetFieldPictures() {
 }
 
 void CPlayerWindow::UpdateFieldViews() {
+    if (!first_painted_) return;
     std::vector<FieldView> wanted;
     for (const FieldView view : VIEW_ORDER) {
         if (views_[IndexOf(view)]) wanted.push_back(view);
@@ -550,7 +574,7 @@ void CPlayerWindow::ShowHint() {
 }
 
 void CPlayerWindow::UpdateCoast() {
-    if (!coast_on_) {
+    if (!coast_on_ || !first_painted_) {
         layer_.SetCoast({}, CoastEnd::Going);
         return;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -85,6 +86,9 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     void LevelAttached(const QString& path);
     // The first start of the player's window shows the how-to page.
     void ShowHowToOnFirstStart();
+    // Runs `work` once the view has first painted the field (at once when it has), or when the
+    // window goes before that.
+    void WhenFieldShown(std::function<void()> work);
     // The interface's language changed: the strip and the how-to page are built again (a page
     // that is shown stays shown where it stands).
     void LanguageChanged();
@@ -133,7 +137,14 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     // The budget of a hint's search, in wall seconds.
     void SetHintBudget(double seconds) { hint_budget_ = seconds; }
 
+  protected:
+    // The view's first paint: what a start shows beside the field follows it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // The level's note, its coast and the pictures of the forces, held back until the field is
+    // on the screen.
+    void AfterFirstPaint();
     void AddMenus();
     void AddRunMenu(QMenu* view);
     void TranslateRunMenu();
@@ -197,6 +208,8 @@ class CPlayerWindow final : public QObject, public PlayObserver, public RunEndBo
     QString level_path_;
     std::optional<std::size_t> opening_;  // the course position being opened
     bool ghosts_ = true;
+    bool first_painted_ = false;  // the view has painted once: AfterFirstPaint is due or done
+    std::vector<std::function<void()>> after_first_paint_;
     bool how_to_shown_ = false;
     mutable bool how_to_unsaved_ = false;  // shown at a first start, not yet in the profile
 

@@ -211,7 +211,14 @@ CZephApp::StartResult CZephApp::InitInstance(const std::vector<std::string>& arg
             ShowMessageBox(nullptr, error, MessageIcon::Warning);
             return StartResult::ExitFailure;
         }
-        AddToRecentFiles(doc_->PathName());
+        if (player_) {
+            // Written once the field is on the screen.
+            recent_.Add(doc_->PathName());
+            RefreshRecentMenu();
+            player_->WhenFieldShown([this] { recent_.Save(); });
+        } else {
+            AddToRecentFiles(doc_->PathName());
+        }
     }
     DocumentAttached();
     if (player_) {

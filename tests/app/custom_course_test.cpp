@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/classic/ini_profile.h"
 #include "app/player/widgets/course_strip.h"
 #include "app/player/widgets/how_to_panel.h"
 #include "app/player/widgets/level_list_dialog.h"
@@ -61,6 +62,14 @@ class CustomCourseTest : public PlayerFixture {
     std::string LevelIn(const QString& folder, int index) const {
         static const char* const NAMES[] = {"a-one", "b-two", "c-three"};
         return LocalPath(QFileInfo(Path(folder + "/" + NAMES[index])).absoluteFilePath());
+    }
+    // A start in the player's window whose window is not exposed yet: the events posted so far
+    // are delivered, and no window system event.
+    void StartUnpainted(const std::vector<std::string>& args) {
+        WriteSettings(1);
+        app_ = std::make_unique<CZephApp>(Paths());
+        ASSERT_EQ(app_->InitInstance(args), CZephApp::StartResult::Running);
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     }
     QString Strip() { return player().strip()->Text(); }
     bool NoteShown() { return player().note_panel() && player().note_panel()->isVisible(); }
@@ -141,6 +150,42 @@ TEST_F(CustomCourseTest, TheNoteWaitsForTheHowToPage) {
     Settle();
     ASSERT_TRUE(NoteShown());
     EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
+}
+
+// What a start shows beside the field waits for the field to be on the screen: before the
+// view's first paint the level's note is not made and its coast not computed; after it both show.
+TEST_F(CustomCourseTest, TheNoteAndTheCoastFollowTheFirstPaint) {
+    WriteFolder("mine");
+    StartUnpainted({"--course", LocalPath(Path("mine"))});
+    EXPECT_EQ(player().note_panel(), nullptr);
+    EXPECT_TRUE(player().layer().coast().empty());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    Settle();
+    ASSERT_TRUE(NoteShown());
+    EXPECT_EQ(player().note_panel()->Note(), QString::fromUtf8("ノート 1"));
+    EXPECT_FALSE(player().layer().coast().empty());
+}
+
+// The recent file list of a start in the player's window is written once the field is on the
+// screen, or when the window goes before that.
+TEST_F(CustomCourseTest, TheRecentFileListIsWrittenOnceTheFieldIsShown) {
+    WriteFolder("mine");
+    const auto first_recent = [this] {
+        return IniProfile::Read(Path("zeph.ini"))
+            .Value(QStringLiteral("Recent File List"), QStringLiteral("File1"));
+    };
+    StartUnpainted({"--course", LocalPath(Path("mine"))});
+    EXPECT_FALSE(first_recent().has_value());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+    Settle();
+    EXPECT_EQ(first_recent(), QString::fromStdString(LevelIn("mine", 0)));
+
+    app_.reset();
+    StartUnpainted({"--course", LevelIn("mine", 1)});
+    EXPECT_EQ(first_recent(), QString::fromStdString(LevelIn("mine", 0)));
+    app_.reset();
+    EXPECT_EQ(first_recent(), QString::fromStdString(LevelIn("mine", 1)));
 }
 
 // --course alone goes on with the course played last; when that folder is gone, with the

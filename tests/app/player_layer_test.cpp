@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/world.h"
+#include "play/coast_preview.h"
 #include "play/ghost.h"
 #include "play/marker.h"
 #include "render/field_views.h"
@@ -189,6 +190,49 @@ TEST_P(PlayerLayerPaint, TheCoastIsDrawnAndItsOldDotsRepainted) {
     EXPECT_TRUE(layer_.TakeChanged().contains(QRect(298, 648, 5, 5))) << "the last dots go too";
 }
 
+// A coast moved on by a tick, as it is while no arrow is held, has lost its first dot and gained
+// one at its end: those two dots' boxes are all that is repainted, and repainting them over the
+// last picture gives the picture a full paint gives.
+TEST_P(PlayerLayerPaint, ACoastMovedOnByATickRepaintsTheDotsItLostAndGained) {
+    const ScaleCase& c = GetParam();
+    std::vector<TrackPoint> path;
+    for (int i = 0; i <= COAST_TICKS; ++i) path.push_back({100 + 9.0 * i, 300 + 0.15 * i * i});
+    const std::vector<TrackPoint> before(path.begin(), path.end() - 1);
+    const std::vector<TrackPoint> after(path.begin() + 1, path.end());
+    layer_.SetCoast(before, CoastEnd::Going);
+    layer_.TakeChanged();
+    QImage repainted = Paint(c.scale, c.ratio);
+
+    layer_.SetCoast(after, CoastEnd::Going);
+    const QRegion changed = layer_.TakeChanged();
+    for (const TrackPoint& p : {path.front(), path.back()}) {
+        EXPECT_TRUE(
+            changed.contains(QRect(static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 5, 5)))
+            << p.x << ", " << p.y;
+    }
+    const TrackPoint middle = path[COAST_TICKS / 2];
+    EXPECT_FALSE(changed.contains(QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y))))
+        << "a dot both coasts show";
+
+    // As the view repaints a region: the field (white here) and then the layer, clipped to the
+    // boxes mapped to the view's pixels.
+    QRegion view_region;
+    for (const QRect& r : changed) {
+        view_region += QRect(QPoint(static_cast<int>(std::floor(r.left() * c.scale)) - 1,
+                                    static_cast<int>(std::floor(r.top() * c.scale)) - 1),
+                             QPoint(static_cast<int>(std::ceil((r.right() + 1) * c.scale)),
+                                    static_cast<int>(std::ceil((r.bottom() + 1) * c.scale))));
+    }
+    QPainter painter(&repainted);
+    painter.setClipRegion(view_region);
+    painter.fillRect(repainted.rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(c.scale, c.scale);
+    layer_.Paint(painter);
+    painter.end();
+    EXPECT_EQ(repainted, Paint(c.scale, c.ratio));
+}
+
 // A particle flung far off the field (an imported level's extreme values can do that), its
 // ghost and its coast there: nothing of them shows, every box to repaint stays near the field,
 // and the marker's box on the field is repainted when it leaves and when it comes back.
@@ -264,6 +308,22 @@ TEST_F(PlayerLayerTest, TheMarkersOldBoxIsRepaintedWithItsNewOne) {
     EXPECT_TRUE(changed.contains(QRect(593, 393, 14, 14))) << "the box it entered";
     EXPECT_FALSE(changed.intersects(QRect(320, 220, 260, 160))) << "nothing between";
     EXPECT_TRUE(layer_.TakeChanged().isEmpty()) << "nothing moved since";
+}
+
+// A tick's move, whose old and new boxes overlap, and a ghost beside them are repainted as one box
+// around them all: overlapping boxes would cut each other into bands, each a blit and a request.
+TEST_F(PlayerLayerTest, BoxesThatOverlapAreRepaintedAsOne) {
+    layer_.SetTick(1);
+    const TrackPoint ghost = best_.At(1);
+    RunWithParticleAt(ghost.x + 4, ghost.y + 3);
+    layer_.TakeChanged();
+    layer_.SetTick(2);
+    RunWithParticleAt(ghost.x + 7, ghost.y + 5);
+    const QRegion changed = layer_.TakeChanged();
+    EXPECT_EQ(changed.rectCount(), 1);
+    EXPECT_TRUE(changed.contains(
+        QRect(static_cast<int>(ghost.x) - 2, static_cast<int>(ghost.y) - 1, 18, 13)))
+        << Text(changed.boundingRect());
 }
 
 // The ghost stands on the best clear's path at the run's tick during a run, and nowhere between

@@ -2,8 +2,11 @@
 // level and shown from then on, and the coast, which follows the run tick by tick. Their menu
 // items and keys belong to the player's window alone, and their switches live in its profile.
 #include <QMenu>
+#include <QScreen>
 #include <QSemaphore>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "app/classic/ini_profile.h"
 #include "app/player/player_window.h"
@@ -34,6 +37,24 @@ const std::array<ViewItem, 5> VIEW_ITEMS = {{
 bool SameImage(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
            b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The largest difference of a colour channel between two pictures of one size (256: sizes
+// differ).
+int LargestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
 }
 
 class PlayerViewsTest : public PlayerFixture {
@@ -191,6 +212,41 @@ TEST_F(PlayerViewsTest, TheCoastFollowsTheRun) {
 
     Key(Qt::Key_F7);
     EXPECT_TRUE(player().layer().coast().empty());
+}
+
+// During a run the view repaints only what changed, the layer's part box by box: the screen then
+// holds what a paint of the whole view shows, with every picture of the forces and the coast on,
+// after an arrow has changed the coast's every dot and after ticks that moved it on by one.
+TEST_F(PlayerViewsTest, TheScreenHoldsWhatAWholePaintShowsDuringARun) {
+    const QString level = WriteForcesLevel("forces", 600);
+    Start(1, {"--course", LocalPath(level)});
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F3);
+    player().FinishFieldPictures();
+    Settle();
+    ASSERT_EQ(player().field_views_shown().size(), 3u);
+    const auto largest_difference_to_a_whole_paint = [&] {
+        Settle();
+        const QRect box(view()->mapTo(frame(), QPoint(0, 0)), view()->size());
+        const QImage screen =
+            frame()
+                ->screen()
+                ->grabWindow(frame()->winId(), box.x(), box.y(), box.width(), box.height())
+                .toImage();
+        return LargestDifference(screen, view()->grab().toImage());
+    };
+    // The view scales the field to the offscreen screen: its smoothing may differ by a level
+    // where a repaint's box begins.
+    EXPECT_LE(largest_difference_to_a_whole_paint(), 1) << "before the run";
+
+    Key(Qt::Key_F5);
+    QTest::keyPress(frame()->windowHandle(), Qt::Key_Up);
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 0.5; }, 20000));
+    QTest::keyRelease(frame()->windowHandle(), Qt::Key_Up);
+    ASSERT_TRUE(WaitUntil([&] { return world().run.clock.elapsed > 1; }, 20000));
+    Key(Qt::Key_P);
+    ASSERT_TRUE(world().run.flags.running);
+    EXPECT_LE(largest_difference_to_a_whole_paint(), 1) << "paused during the run";
 }
 
 }  // namespace
