@@ -34,6 +34,7 @@ void Check(const Scene& scene, const LiveCheckSettings& settings, unsigned ticke
     }
     answer.clear_seconds = found.plan->elapsed;
     answer.plan = found.plan->events;
+    answer.track = TrackOfRun(scene, answer.plan, settings.max_ticks);
     if (found.plan->events.empty()) {
         answer.kind = Kind::NoKeys;
         told(ticket, answer);
@@ -47,6 +48,7 @@ void Check(const Scene& scene, const LiveCheckSettings& settings, unsigned ticke
     LiveCheckAnswer simple;
     simple.kind = Kind::Simplified;
     simple.plan = simplified.events;
+    simple.track = TrackOfRun(scene, simple.plan, settings.max_ticks);
     simple.key_presses = static_cast<int>(HoldsOfEvents(simplified.events).size());
     told(ticket, simple);
 

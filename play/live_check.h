@@ -10,6 +10,7 @@
 
 #include "model/key_script.h"
 #include "model/scene.h"
+#include "play/ghost.h"
 
 namespace zeph {
 
@@ -30,6 +31,7 @@ struct LiveCheckAnswer {
     Kind kind = Kind::NotFound;
     double clear_seconds = 0;     // Cleared, NoKeys: the simulated clear time of the plan
     std::vector<KeyEvent> plan;   // Cleared, NoKeys: as found; Simplified: simplified
+    Track track;                  // Cleared, NoKeys, Simplified: the plan's run from the start
     int key_presses = 0;          // Simplified: the holds of the simplified plan
     int forgiving_ticks = 0;      // Forgiving: the largest k found, 0 for none
     double searched_seconds = 0;  // NotFound: the wall time searched

@@ -698,6 +698,45 @@
     </message>
 </context>
 <context>
+    <name>zeph::LiveCheckStatus</name>
+    <message>
+        <source>見つかった走りの道筋を表示(&amp;W)</source>
+        <translation>Sho&amp;w the Found Run&apos;s Path</translation>
+    </message>
+    <message>
+        <source>確認の結果をコピー(&amp;C)</source>
+        <translation>&amp;Copy the Check&apos;s Answer</translation>
+    </message>
+    <message>
+        <source>確認中…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>キーを押さなくてもクリアします</source>
+        <translation>Clears without a key pressed</translation>
+    </message>
+    <message>
+        <source>クリアは見つかっていません（%1 秒探しました）</source>
+        <translation>No clear found (searched %1 s)</translation>
+    </message>
+    <message>
+        <source>クリアできます  %1秒（最初に見つかった走り）</source>
+        <translation>Can be cleared  %1 s (the first run found)</translation>
+    </message>
+    <message>
+        <source>キー %1回</source>
+        <translation>keys %1</translation>
+    </message>
+    <message>
+        <source>余裕 ±%1</source>
+        <translation>leeway ±%1</translation>
+    </message>
+    <message>
+        <source>余裕なし</source>
+        <translation>no leeway</translation>
+    </message>
+</context>
+<context>
     <name>zeph::MedalDisc</name>
     <message>
         <source>金</source>

@@ -26,6 +26,7 @@
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
 #include "app/designer/level_access.h"
+#include "app/designer/live_check_status.h"
 #include "app/designer/palette_panel.h"
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
@@ -122,6 +123,13 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("countsLabel"));
     statusBar()->addPermanentWidget(counts_);
+    live_check_ = new LiveCheckStatus(world_, this);
+    statusBar()->addWidget(live_check_->label(), 1);
+    layer_->paint_over = [this](QPainter& painter) { live_check_->PaintPath(painter); };
+    live_check_->on_path_changed = [this] {
+        layer_->Changed();
+        view_->ShowLayerChanges();
+    };
 
     CreateDocks();
     CreateActions();
@@ -255,6 +263,8 @@ void CDesignerWindow::CreateActions() {
     add(play, QT_TR_NOOP("テストプレイ(&P)"), {QKeySequence(Qt::Key_F5)},
         [this] { StartTestRun(); });
     add(play, QT_TR_NOOP("停止 / 選択解除"), {QKeySequence(Qt::Key_Escape)}, [this] { Escape(); });
+    play->addSeparator();
+    live_check_->AddActions(play);
 }
 
 void CDesignerWindow::Retranslate() {
@@ -268,6 +278,7 @@ void CDesignerWindow::Retranslate() {
     properties_dock_->setWindowTitle(tr("プロパティ"));
     history_dock_->setWindowTitle(tr("履歴"));
     history_->setEmptyLabel(tr("<開いたとき>"));
+    live_check_->Retranslate();
     read_only_note_->setText(
         tr("このレベルは書き込めないフォルダーにあるため、読み取り専用で開きました。"
            "保存するには「名前を付けて保存」で別の場所を選んでください。"));
@@ -344,6 +355,7 @@ void CDesignerWindow::SceneChanged() {
     layer_->Changed();
     view_->RequestRepaint(true);
     test_play_->SceneEdited();
+    live_check_->Changed();
     properties_->Refresh();
     UpdateCounts();
 }

@@ -43,6 +43,7 @@ class QUndoView;
 namespace zeph {
 
 class CZephView;
+class LiveCheckStatus;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -83,6 +84,7 @@ class CDesignerWindow final : public QMainWindow {
     PropertiesPanel& properties() { return *properties_; }
     PalettePanel& palette() { return *palette_; }
     const DesignerLayer& layer() const { return *layer_; }
+    LiveCheckStatus& live_check() { return *live_check_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +133,7 @@ class CDesignerWindow final : public QMainWindow {
     QDockWidget* history_dock_ = nullptr;
     std::unique_ptr<TestPlay> test_play_;
     std::unique_ptr<DesignerLayer> layer_;
+    LiveCheckStatus* live_check_ = nullptr;
     QAction* snap_ = nullptr;
     QActionGroup* grids_ = nullptr;
     bool read_only_ = false;
