@@ -720,8 +720,8 @@
         <translation>No clear found (searched %1 s)</translation>
     </message>
     <message>
-        <source>クリアできます  %1秒（最初に見つかった走り）</source>
-        <translation>Can be cleared  %1 s (the first run found)</translation>
+        <source>クリアできます  %1（最初に見つかった走り）</source>
+        <translation>Can be cleared  %1 (the first run found)</translation>
     </message>
     <message>
         <source>キー %1回</source>

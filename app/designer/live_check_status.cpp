@@ -9,6 +9,8 @@
 #include <QPen>
 #include <cmath>
 
+#include "app/player/widgets/dialog_parts.h"
+
 namespace zeph {
 
 namespace {
@@ -109,8 +111,8 @@ QString LiveCheckStatus::Text() const {
         default:
             break;
     }
-    QString text = tr("クリアできます  %1秒（最初に見つかった走り）")
-                       .arg(QString::number(first_->clear_seconds, 'f', 2));
+    QString text =
+        tr("クリアできます  %1（最初に見つかった走り）").arg(ShownSeconds(first_->clear_seconds));
     if (key_presses_) text += QStringLiteral("  ") + tr("キー %1回").arg(*key_presses_);
     if (forgiving_ticks_) {
         text += QStringLiteral("  ") +

@@ -6,6 +6,7 @@
 
 #include "app/designer/live_check_status.h"
 #include "designer_fixture.h"
+#include "play/level_info.h"
 #include "solve/search.h"
 
 namespace zeph::test {
@@ -93,10 +94,10 @@ TEST_F(DesignerCheck, AClearShowsItsTimeThenItsKeysAndItsPath) {
     alone.budget_seconds = 10;
     const SolveResult solved = Solve(scene, alone);
     ASSERT_TRUE(solved.plan);
-    const QString time = QString::number(solved.plan->elapsed, 'f', 2);
+    const QString time = QString::fromStdString(SecondsText(solved.plan->elapsed));
     ASSERT_TRUE(WaitShown(QStringLiteral("クリアできます")));
     EXPECT_EQ(Shown().left(Shown().indexOf(QStringLiteral("）")) + 1),
-              QStringLiteral("クリアできます  %1秒（最初に見つかった走り）").arg(time));
+              QStringLiteral("クリアできます  %1（最初に見つかった走り）").arg(time));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Shown().contains(QStringLiteral("余裕")); }, 20000));
     EXPECT_TRUE(Shown().contains(QStringLiteral("  キー ")));
     ASSERT_TRUE(check().HasPath());
