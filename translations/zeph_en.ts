@@ -135,6 +135,14 @@
         <source>このフォルダーには保存できません。</source>
         <translation>This folder cannot be written to.</translation>
     </message>
+    <message>
+        <source>コース(&amp;C)</source>
+        <translation>&amp;Course</translation>
+    </message>
+    <message>
+        <source>パーを保存(&amp;P)</source>
+        <translation>Save &amp;Pars</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CPlayerWindow</name>
@@ -986,6 +994,53 @@
     <message>
         <source>クリックした所に磁界を置きます（ドラッグでも置けます）</source>
         <translation>Places a magnetic field where you click (or drag it onto the field)</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::ParSaver</name>
+    <message>
+        <source>余裕のある走りを評価しています…</source>
+        <translation>Grading the forgiving run…</translation>
+    </message>
+    <message>
+        <source>走りの余裕を測っています…</source>
+        <translation>Measuring how forgiving the runs are…</translation>
+    </message>
+    <message>
+        <source>余裕のある走りを探しています…</source>
+        <translation>Searching for a forgiving run…</translation>
+    </message>
+    <message>
+        <source>パーの走りを探しています…</source>
+        <translation>Searching for the par run…</translation>
+    </message>
+    <message>
+        <source>パーを保存しています。終わるまでお待ちください。</source>
+        <translation>The pars are being saved. Please wait until that is done.</translation>
+    </message>
+    <message>
+        <source>パーは保存されたレベルのファイルに付きます。先にレベルを保存してください。</source>
+        <translation>Pars belong to the level&apos;s file as saved. Save the level first.</translation>
+    </message>
+    <message>
+        <source>このレベルは読み取り専用のフォルダーにあるため、パーを保存できません。</source>
+        <translation>This level is in a read-only folder, so its pars cannot be saved.</translation>
+    </message>
+    <message>
+        <source>パーを保存</source>
+        <translation>Save Pars</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>パーの保存が終わりました（パー %1）。</source>
+        <translation>The pars are saved (par %1).</translation>
+    </message>
+    <message>
+        <source>パーを保存できませんでした。クリアが見つからないか、ファイルを書けません。</source>
+        <translation>The pars could not be saved: no clear was found, or a file cannot be written.</translation>
     </message>
 </context>
 <context>

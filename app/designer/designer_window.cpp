@@ -26,6 +26,7 @@
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
 #include "app/designer/level_access.h"
+#include "app/designer/live_check_pars.h"
 #include "app/designer/live_check_status.h"
 #include "app/designer/palette_panel.h"
 #include "app/designer/properties_panel.h"
@@ -124,6 +125,7 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     counts_->setObjectName(QStringLiteral("countsLabel"));
     statusBar()->addPermanentWidget(counts_);
     live_check_ = new LiveCheckStatus(world_, this);
+    pars_ = new ParSaver(this);
     statusBar()->addWidget(live_check_->label(), 1);
     layer_->paint_over = [this](QPainter& painter) { live_check_->PaintPath(painter); };
     live_check_->on_path_changed = [this] {
@@ -265,6 +267,11 @@ void CDesignerWindow::CreateActions() {
     add(play, QT_TR_NOOP("停止 / 選択解除"), {QKeySequence(Qt::Key_Escape)}, [this] { Escape(); });
     play->addSeparator();
     live_check_->AddActions(play);
+
+    QMenu* course = menu(QT_TR_NOOP("コース(&C)"));
+    add(course, QT_TR_NOOP("パーを保存(&P)"), {}, [this] {
+        pars_->Start(host_.LevelPath(), IsModified(), read_only_);
+    })->setObjectName(QStringLiteral("saveParsAction"));
 }
 
 void CDesignerWindow::Retranslate() {

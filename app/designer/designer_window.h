@@ -15,6 +15,7 @@
 //                         propertiesParticleCharge, propertiesDrag, propertiesThrust (read-only)
 //   historyDock           the undo history: historyView (QUndoView)
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
+//   saveParsAction        コース > パーを保存 (ParSaver)
 //   countsLabel           "電荷 12/60  磁界 3/15" in the status bar, where refusals are shown too
 // Keys reach the window only while it has the X input focus: without a window manager, focus it
 // again (xdotool windowfocus) after a dialog of its own has closed.
@@ -44,6 +45,7 @@ namespace zeph {
 
 class CZephView;
 class LiveCheckStatus;
+class ParSaver;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -85,6 +87,7 @@ class CDesignerWindow final : public QMainWindow {
     PalettePanel& palette() { return *palette_; }
     const DesignerLayer& layer() const { return *layer_; }
     LiveCheckStatus& live_check() { return *live_check_; }
+    ParSaver& pars() { return *pars_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -134,6 +137,7 @@ class CDesignerWindow final : public QMainWindow {
     std::unique_ptr<TestPlay> test_play_;
     std::unique_ptr<DesignerLayer> layer_;
     LiveCheckStatus* live_check_ = nullptr;
+    ParSaver* pars_ = nullptr;
     QAction* snap_ = nullptr;
     QActionGroup* grids_ = nullptr;
     bool read_only_ = false;

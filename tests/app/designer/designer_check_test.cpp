@@ -1,11 +1,22 @@
 // The designer's live check: a change starts it once the changes have paused, a newer change
 // stops it, and its answers reach the status bar and the layer.
-#include <QAction>
-#include <QLabel>
-#include <QTest>
+#include <sys/stat.h>
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <optional>
+#include <sstream>
+
+#include "../modal_script.h"
+#include "app/designer/live_check_pars.h"
 #include "app/designer/live_check_status.h"
+#include "course/course_command.h"
 #include "designer_fixture.h"
+#include "model/runs_store.h"
 #include "play/level_info.h"
 #include "solve/search.h"
 
@@ -118,6 +129,110 @@ TEST_F(DesignerCheck, AClearShowsItsTimeThenItsKeysAndItsPath) {
     toggle->setChecked(false);
     EXPECT_EQ(shown_pixel(), qRgb(255, 255, 255));
 }
+
+}  // namespace
+}  // namespace zeph::test
+
+namespace zeph::test {
+namespace {
+
+class DesignerPars : public DesignerCheck {
+  protected:
+    // The level alone in a folder of its own, so that the folder is a course of one level.
+    QString LevelInFolder(const Scene& scene) {
+        EXPECT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("course")));
+        return WriteScene(QStringLiteral("course/rest"), scene);
+    }
+    void QuickBuild() {
+        CourseBuildOptions& options = designer()->pars().options;
+        options.par_budget_seconds = 2;
+        options.forgiving_budget_seconds = 2;
+        options.jobs = 1;
+    }
+    QAction* SavePars() {
+        return designer()->findChild<QAction*>(QStringLiteral("saveParsAction"));
+    }
+};
+
+TEST_F(DesignerPars, ThePlansWrittenBesideTheLevelPassTheCoursesCheck) {
+    const QString level = LevelInFolder(Shot(0));
+    StartDesigner(level);
+    QuickBuild();
+    ASSERT_NE(SavePars(), nullptr);
+    std::optional<int> status;
+    designer()->pars().on_done = [&](int done) { status = done; };
+    QString said;
+    {
+        ModalScript script(60000);
+        script.Expect<QMessageBox>(
+            [&](QMessageBox* box) {
+                said = box->text();
+                box->accept();
+            },
+            "the build's end");
+        SavePars()->trigger();
+        EXPECT_TRUE(designer()->pars().Busy());
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }, 60000));
+    }
+    ASSERT_EQ(status, 0);
+    const std::string path = LocalPath(level);
+    const std::optional<double> par = ReadPar(path, LevelId(ReadLevelFile(path).level->scene));
+    ASSERT_TRUE(par);
+    EXPECT_EQ(said, QStringLiteral("パーの保存が終わりました（%1）。")
+                        .arg(QStringLiteral("パー ") + QString::fromStdString(SecondsText(*par))));
+    EXPECT_TRUE(QFile::exists(level + QStringLiteral(".easy.keys")));
+    std::ostringstream out, err;
+    EXPECT_EQ(CheckCourse(LocalPath(Path(QStringLiteral("course"))), out, err), 0) << out.str();
+}
+
+struct Refusal {
+    const char* name;
+    bool edit_first;  // the level changed and not saved
+    bool read_only;   // its folder cannot be written
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class DesignerParsRefused : public DesignerPars, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(DesignerParsRefused, NothingIsSearchedNorWritten) {
+    const Refusal& r = GetParam();
+    const QString level = LevelInFolder(Shot(0));
+    const QString folder = Path(QStringLiteral("course"));
+    if (r.read_only) ::chmod(QFile::encodeName(folder).constData(), 0555);
+    StartDesigner(level);
+    QuickBuild();
+    if (r.edit_first) {
+        designer()->document().SelectAll();
+        designer()->document().Nudge(1, 0);
+    }
+    QString said;
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>(
+            [&](QMessageBox* box) {
+                said = box->text();
+                box->accept();
+            },
+            r.name);
+        SavePars()->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(said, QString::fromUtf8(r.message));
+    EXPECT_FALSE(designer()->pars().Busy());
+    EXPECT_FALSE(QFile::exists(level + QStringLiteral(".keys")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DesignerParsRefused,
+    testing::Values(
+        Refusal{"not_saved", true, false,
+                "パーは保存されたレベルのファイルに付きます。先にレベルを保存してください。"},
+        Refusal{"read_only", false, true,
+                "このレベルは読み取り専用のフォルダーにあるため、パーを保存できません。"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zeph::test
