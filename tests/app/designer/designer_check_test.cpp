@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 #include <sstream>
@@ -183,6 +185,33 @@ TEST_F(DesignerPars, ThePlansWrittenBesideTheLevelPassTheCoursesCheck) {
     EXPECT_TRUE(QFile::exists(level + QStringLiteral(".easy.keys")));
     std::ostringstream out, err;
     EXPECT_EQ(CheckCourse(LocalPath(Path(QStringLiteral("course"))), out, err), 0) << out.str();
+}
+
+// The cancel of the progress window ends the searches at once, with nothing written and no
+// message.
+TEST_F(DesignerPars, ACancelledBuildWritesNothing) {
+    const QString level = LevelInFolder(Hopeless());
+    StartDesigner(level);
+    CourseBuildOptions& options = designer()->pars().options;
+    options.par_budget_seconds = 30;
+    options.forgiving_budget_seconds = 30;
+    options.jobs = 1;
+    std::optional<int> status;
+    designer()->pars().on_done = [&](int done) { status = done; };
+    SavePars()->trigger();
+    ASSERT_TRUE(designer()->pars().Busy());
+    QTest::qWait(200);
+    auto* progress = designer()->findChild<QProgressDialog*>(QStringLiteral("parProgress"));
+    ASSERT_NE(progress, nullptr);
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(WaitUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(*status, BUILD_STOPPED);
+    EXPECT_TRUE(designer()->pars().last_message().isEmpty());
+    EXPECT_FALSE(designer()->pars().Busy());
+    EXPECT_FALSE(QFile::exists(level + QStringLiteral(".keys")));
+    EXPECT_FALSE(QFile::exists(level + QStringLiteral(".easy.keys")));
 }
 
 struct Refusal {
