@@ -53,6 +53,8 @@ constexpr Step STEPS[] = {
 }  // namespace
 
 ParSaver::ParSaver(QWidget* window) : QObject(window), window_(window) {
+    options.par_budget_seconds = 20;
+    options.forgiving_budget_seconds = 40;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

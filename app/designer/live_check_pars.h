@@ -33,7 +33,8 @@ class ParSaver final : public QObject {
     bool Busy() const { return static_cast<bool>(thread_); }
     void Stop();
 
-    // The build's budgets and jobs; the defaults are zeph-cli course build's.
+    // The build's budgets and jobs: a third of zeph-cli course build's budgets, a minute for the
+    // searches of a level while its designer waits, on every core.
     CourseBuildOptions options;
     // Called once the build has ended and its message is up (or, when stopped, without one),
     // with BuildLevelPars's status.

@@ -6,6 +6,8 @@ The answer is read from the clipboard after Ctrl+Shift+C (the test menu's copy o
 - no_keys: 01 clears without a key pressed.
 - not_found: a level whose goal lies inside a red charge: no clear in the 10 s searched.
 - english: the three answers with `--lang en`.
+- pars: コース > パーを保存 on 02 alone in a folder writes 02.keys and 02.easy.keys, with a progress
+  window while it searches; `zeph-cli course check` accepts the folder and states its par.
 """
 
 import ctypes
@@ -20,14 +22,17 @@ from zeph_e2e import WHITE
 TITLE = r" - Zeph (レベルエディタ|Level Editor)$"
 MARKER = (255, 140, 0)  # the particle's marker over the start point
 CLEARED = "03-blue-pushes"
+PARS = "02-one-key"
 NO_KEYS = "01-first-flight"
 # Where each level's particle starts.
-STARTS = {CLEARED: (100, 380), NO_KEYS: (120, 380), "hopeless": (120, 380)}
+STARTS = {CLEARED: (100, 380), NO_KEYS: (120, 380), PARS: (120, 600), "hopeless": (120, 380)}
 
 # Seconds: the first answer comes within the pause after a change and a search of at most 10 s
 # (the sanitizers' build is slower); the leeway after a forgiving search of 20 s.
 ANSWER_TIMEOUT = 60
 LEEWAY_TIMEOUT = 120
+# The par build's searches take a minute; the grades after them less.
+PARS_TIMEOUT = 200
 
 
 class XSelection:
@@ -135,7 +140,7 @@ class Designer(e2e.App):
             return None
         return (left, top)
 
-    def answer(self):
+    def live_answer(self):
         self.key("ctrl+shift+c")
         return self.selection.text()
 
@@ -143,7 +148,7 @@ class Designer(e2e.App):
         said = [None]
 
         def ok():
-            said[0] = self.answer()
+            said[0] = self.live_answer()
             return said[0] is not None and predicate(said[0])
 
         try:
@@ -165,8 +170,8 @@ def start(h, level, name, *args):
     return app
 
 
-def copy_level(h, name):
-    target = h.path(name)
+def copy_level(h, name, folder=None):
+    target = os.path.join(folder, name) if folder else h.path(name)
     shutil.copyfile(os.path.join(h.options["--levels"], name), target)
     return target
 
@@ -281,7 +286,39 @@ def flow_english(h):
     app.kill()
 
 
+def flow_pars(h):
+    folder = h.path("course")
+    os.mkdir(folder)
+    level = copy_level(h, PARS, folder)
+    app = start(h, level, PARS)
+    # コース(&C) > パーを保存(&P).
+    app.key("alt+c")
+    time.sleep(0.5)
+    e2e.xdotool("key", "p")
+    progress = app.wait_window("パーを保存")
+    time.sleep(1)
+    h.shot("pars_progress_ja")
+
+    def the_message():
+        app.alive()
+        return [w for w in e2e.windows("^パーを保存$") if w != progress] or None
+
+    box = e2e.wait_for("the par build's message", the_message, PARS_TIMEOUT)[0]
+    h.shot("pars_done_ja")
+    app.answer(box, "Return")
+    for name in (PARS + ".keys", PARS + ".easy.keys"):
+        if not os.path.isfile(os.path.join(folder, name)):
+            e2e.fail("%s was not written: %s" % (name, sorted(os.listdir(folder))))
+    check = e2e.run(h.cli, "course", "check", folder, env=h.env, check=False)
+    if check.returncode != 0:
+        e2e.fail("zeph-cli course check refused the pars: %s" % check.stdout)
+    if not re.search(r"%s: ok, par [0-9.]+ s" % re.escape(PARS), check.stdout):
+        e2e.fail("zeph-cli course check states no par: %r" % check.stdout)
+    app.kill()
+
+
 FLOWS = {
+    "pars": flow_pars,
     "cleared": flow_cleared,
     "no_keys": flow_no_keys,
     "not_found": flow_not_found,
