@@ -147,6 +147,14 @@
         <source>等倍(&amp;Z)</source>
         <translation>Actual Si&amp;ze</translation>
     </message>
+    <message>
+        <source>コース(&amp;C)</source>
+        <translation>&amp;Course</translation>
+    </message>
+    <message>
+        <source>パーを保存(&amp;P)</source>
+        <translation>Save &amp;Pars</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CPlayerWindow</name>
@@ -729,6 +737,45 @@
     </message>
 </context>
 <context>
+    <name>zeph::LiveCheckStatus</name>
+    <message>
+        <source>見つかった走りの道筋を表示(&amp;W)</source>
+        <translation>Sho&amp;w the Found Run&apos;s Path</translation>
+    </message>
+    <message>
+        <source>確認の結果をコピー(&amp;C)</source>
+        <translation>&amp;Copy the Check&apos;s Answer</translation>
+    </message>
+    <message>
+        <source>確認中…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>キーを押さなくてもクリアします</source>
+        <translation>Clears without a key pressed</translation>
+    </message>
+    <message>
+        <source>クリアは見つかっていません（%1 秒探しました）</source>
+        <translation>No clear found (searched %1 s)</translation>
+    </message>
+    <message>
+        <source>クリアできます  %1（最初に見つかった走り）</source>
+        <translation>Can be cleared  %1 (the first run found)</translation>
+    </message>
+    <message>
+        <source>キー %1回</source>
+        <translation>keys %1</translation>
+    </message>
+    <message>
+        <source>余裕 ±%1</source>
+        <translation>leeway ±%1</translation>
+    </message>
+    <message>
+        <source>余裕なし</source>
+        <translation>no leeway</translation>
+    </message>
+</context>
+<context>
     <name>zeph::MedalDisc</name>
     <message>
         <source>金</source>
@@ -978,6 +1025,53 @@
     <message>
         <source>クリックした所に磁界を置きます（ドラッグでも置けます）</source>
         <translation>Places a magnetic field where you click (or drag it onto the field)</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::ParSaver</name>
+    <message>
+        <source>余裕のある走りを評価しています…</source>
+        <translation>Grading the forgiving run…</translation>
+    </message>
+    <message>
+        <source>走りの余裕を測っています…</source>
+        <translation>Measuring how forgiving the runs are…</translation>
+    </message>
+    <message>
+        <source>余裕のある走りを探しています…</source>
+        <translation>Searching for a forgiving run…</translation>
+    </message>
+    <message>
+        <source>パーの走りを探しています…</source>
+        <translation>Searching for the par run…</translation>
+    </message>
+    <message>
+        <source>パーを保存しています。終わるまでお待ちください。</source>
+        <translation>The pars are being saved. Please wait until that is done.</translation>
+    </message>
+    <message>
+        <source>パーは保存されたレベルのファイルに付きます。先にレベルを保存してください。</source>
+        <translation>Pars belong to the level&apos;s file as saved. Save the level first.</translation>
+    </message>
+    <message>
+        <source>このレベルは読み取り専用のフォルダーにあるため、パーを保存できません。</source>
+        <translation>This level is in a read-only folder, so its pars cannot be saved.</translation>
+    </message>
+    <message>
+        <source>パーを保存</source>
+        <translation>Save Pars</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>パーの保存が終わりました（パー %1）。</source>
+        <translation>The pars are saved (par %1).</translation>
+    </message>
+    <message>
+        <source>パーを保存できませんでした。クリアが見つからないか、ファイルを書けません。</source>
+        <translation>The pars could not be saved: no clear was found, or a file cannot be written.</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,7 @@ void DesignerLayer::Paint(QPainter& painter) {
     PaintOverlaps(painter);
     PaintMarkers(painter);
     PaintSelection(painter);
+    if (paint_over) paint_over(painter);
     if (band_) {
         QPen pen(SELECTION_COLOUR, 1, Qt::DashLine);
         pen.setCosmetic(true);

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <optional>
 
 #include "app/classic/zeph_view.h"
@@ -24,6 +25,9 @@ class DesignerLayer final : public ViewLayer {
     void SetRubberBand(std::optional<QRect> band);
     // The scene or the selection changed: the whole layer is repainted.
     void Changed() { changed_ = true; }
+
+    // Paints over the selection outside a test run, in field pixels; set it, then Changed().
+    std::function<void(QPainter&)> paint_over;
 
     const Selection& selection() const { return document_.CurrentSelection(); }
     const std::optional<QRect>& rubber_band() const { return band_; }

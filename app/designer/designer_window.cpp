@@ -28,6 +28,8 @@
 #include "app/designer/designer_views.h"
 #include "app/designer/field_zoom.h"
 #include "app/designer/level_access.h"
+#include "app/designer/live_check_pars.h"
+#include "app/designer/live_check_status.h"
 #include "app/designer/palette_panel.h"
 #include "app/designer/properties_panel.h"
 #include "app/designer/test_play.h"
@@ -127,6 +129,14 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("countsLabel"));
     statusBar()->addPermanentWidget(counts_);
+    live_check_ = new LiveCheckStatus(world_, this);
+    pars_ = new ParSaver(this);
+    statusBar()->addWidget(live_check_->label(), 1);
+    layer_->paint_over = [this](QPainter& painter) { live_check_->PaintPath(painter); };
+    live_check_->on_path_changed = [this] {
+        layer_->Changed();
+        view_->ShowLayerChanges();
+    };
 
     CreateDocks();
     CreateActions();
@@ -272,6 +282,13 @@ void CDesignerWindow::CreateActions() {
     add(play, QT_TR_NOOP("テストプレイ(&P)"), {QKeySequence(Qt::Key_F5)},
         [this] { StartTestRun(); });
     add(play, QT_TR_NOOP("停止 / 選択解除"), {QKeySequence(Qt::Key_Escape)}, [this] { Escape(); });
+    play->addSeparator();
+    live_check_->AddActions(play);
+
+    QMenu* course = menu(QT_TR_NOOP("コース(&C)"));
+    add(course, QT_TR_NOOP("パーを保存(&P)"), {}, [this] {
+        pars_->Start(host_.LevelPath(), IsModified(), read_only_);
+    })->setObjectName(QStringLiteral("saveParsAction"));
 }
 
 void CDesignerWindow::Retranslate() {
@@ -286,6 +303,7 @@ void CDesignerWindow::Retranslate() {
     properties_dock_->setWindowTitle(tr("プロパティ"));
     history_dock_->setWindowTitle(tr("履歴"));
     history_->setEmptyLabel(tr("<開いたとき>"));
+    live_check_->Retranslate();
     read_only_note_->setText(
         tr("このレベルは書き込めないフォルダーにあるため、読み取り専用で開きました。"
            "保存するには「名前を付けて保存」で別の場所を選んでください。"));
@@ -363,6 +381,7 @@ void CDesignerWindow::SceneChanged() {
     view_->RequestRepaint(true);
     test_play_->SceneEdited();
     views_->SceneChanged();
+    live_check_->Changed();
     properties_->Refresh();
     UpdateCounts();
 }

@@ -17,6 +17,7 @@
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
 //   viewArrows, viewPotential, viewTurns, viewCoast  the views of the forces (F2, F3, F4, F7)
 //   zoomIn, zoomOut, zoomReset  the display zoom (Ctrl++, Ctrl+-, Ctrl+0)
+//   saveParsAction        コース > パーを保存 (ParSaver)
 //   countsLabel           "電荷 12/60  磁界 3/15" in the status bar, where refusals are shown too
 // Keys reach the window only while it has the X input focus: without a window manager, focus it
 // again (xdotool windowfocus) after a dialog of its own has closed.
@@ -47,6 +48,8 @@ namespace zeph {
 class CZephView;
 class DesignerViews;
 class FieldZoom;
+class LiveCheckStatus;
+class ParSaver;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -89,6 +92,8 @@ class CDesignerWindow final : public QMainWindow {
     const DesignerLayer& layer() const { return *layer_; }
     DesignerViews& views() { return *views_; }
     FieldZoom& zoom() { return *zoom_; }
+    LiveCheckStatus& live_check() { return *live_check_; }
+    ParSaver& pars() { return *pars_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +144,8 @@ class CDesignerWindow final : public QMainWindow {
     std::unique_ptr<DesignerLayer> layer_;
     std::unique_ptr<DesignerViews> views_;
     FieldZoom* zoom_ = nullptr;  // owned by the view
+    LiveCheckStatus* live_check_ = nullptr;
+    ParSaver* pars_ = nullptr;
     QAction* snap_ = nullptr;
     QActionGroup* grids_ = nullptr;
     bool read_only_ = false;

@@ -1,4 +1,4 @@
-#include "cli/run_command.h"
+#include "course/run_command.h"
 
 #include <array>
 #include <charconv>

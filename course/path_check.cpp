@@ -1,4 +1,4 @@
-#include "cli/path_check.h"
+#include "course/path_check.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

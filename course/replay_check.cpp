@@ -1,4 +1,4 @@
-#include "cli/replay_check.h"
+#include "course/replay_check.h"
 
 namespace zeph {
 

@@ -1,4 +1,4 @@
-#include "cli/solve_command.h"
+#include "course/solve_command.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "cli/number_text.h"
-#include "cli/run_command.h"
+#include "course/number_text.h"
+#include "course/run_command.h"
 #include "solve/deadline.h"
 #include "solve/forgiving.h"
 #include "solve/grade.h"

@@ -1,4 +1,4 @@
-#include "cli/course_command.h"
+#include "course/course_command.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@
 #include <sstream>
 #include <streambuf>
 
-#include "cli/number_text.h"
-#include "cli/path_check.h"
-#include "cli/replay_check.h"
-#include "cli/run_command.h"
-#include "cli/solve_command.h"
+#include "course/number_text.h"
+#include "course/path_check.h"
+#include "course/replay_check.h"
+#include "course/run_command.h"
+#include "course/solve_command.h"
 #include "model/course.h"
 #include "model/key_file.h"
 #include "model/runs_store.h"
@@ -214,6 +214,7 @@ std::optional<Plan> SearchPlan(const Level& level, const CourseBuildOptions& opt
     solve.search.jobs = options.jobs;
     solve.search.seed = options.seed;
     solve.search.max_ticks = options.max_ticks;
+    solve.search.stop = options.stop;
     solve.level_id = level.id;
     if (forgiving) {
         solve.search.budget_seconds = options.forgiving_budget_seconds;
@@ -331,6 +332,121 @@ std::optional<Course> ReadCourseOrSay(const std::string& folder, std::ostream& e
     return course;
 }
 
+// One level of a build: its row of the table and the lines saying what was done.
+struct LevelBuild {
+    std::vector<std::string> row;
+    std::vector<std::string> lines;
+    bool failed = false;
+    bool stopped = false;  // options.stop came before anything was written
+};
+
+LevelBuild BuildLevel(const std::string& path, const CourseBuildOptions& options,
+                      ProgressLine& progress, const std::string& step) {
+    LevelBuild b;
+    std::string problem;
+    const std::optional<Level> level = OpenCourseLevel(path, problem);
+    if (!level) {
+        b.failed = true;
+        b.row = {NameOf(path), "cannot be opened"};
+        b.lines.push_back(problem);
+        return b;
+    }
+    std::optional<Plan> fastest =
+        SearchPlan(*level, options, false, progress,
+                   step + "the par run (" + Short(options.par_budget_seconds) + " s)");
+    std::optional<Plan> forgiving =
+        SearchPlan(*level, options, true, progress,
+                   step + "the forgiving plan (" + Short(options.forgiving_budget_seconds) + " s)");
+    if (options.stop.stop_requested()) {
+        b.stopped = true;
+        return b;
+    }
+    // The par is the fastest clear known: the forgiving plan's when that is faster.
+    std::optional<Plan> par_found = fastest;
+    if (forgiving && (!par_found || forgiving->time < par_found->time)) par_found = forgiving;
+
+    const std::string par_path = ParSolutionPath(level->path);
+    Examined par_existing = ExamineKeyFile(*level, par_path, true);
+    const auto par_text = [](const std::optional<Plan>& p) {
+        return p ? "par " + Short(p->time) + " s" : std::string();
+    };
+    const bool faster = par_found && par_existing.plan && par_found->time < par_existing.plan->time;
+    const std::string kept_par = par_text(par_existing.plan);
+    const std::string found_par = par_text(par_found);
+    const bool clear_found = par_found.has_value();
+    Decision par = Decide(par_path, std::move(par_existing), kept_par, std::move(par_found),
+                          found_par, faster, options.force, true);
+    if (!par.plan && !clear_found) {
+        par.line += "; no clear found in " + Short(options.par_budget_seconds) + " s + " +
+                    Short(options.forgiving_budget_seconds) + " s: the level has no par";
+    }
+
+    progress.Show(step + "how forgiving the plans are");
+    const Scene& scene = level->loaded.scene;
+    const auto k_of = [&](const Plan& p) {
+        return ForgivingTicks(scene, p.events, p.ticks, options.max_ticks, options.jobs);
+    };
+    const std::string easy_path = ForgivingPlanPath(level->path);
+    Examined easy_existing = ExamineKeyFile(*level, easy_path, false);
+    const int existing_k = easy_existing.plan ? k_of(*easy_existing.plan) : -1;
+    const int found_k = forgiving ? k_of(*forgiving) : -1;
+    const auto easy_text = [](int k) { return "forgiving " + Count(k, "tick", "ticks"); };
+    Decision easy =
+        Decide(easy_path, std::move(easy_existing), easy_text(existing_k), std::move(forgiving),
+               easy_text(found_k), found_k > existing_k, options.force, false);
+    const int k = easy.written ? found_k : std::max(existing_k, 0);
+
+    BuiltLevel built{level->name, std::move(par.plan), std::move(easy.plan), k, {}};
+    if (built.easy) {
+        progress.Show(step + "the forgiving plan's grade");
+        GradeOptions grade;
+        grade.samples = GRADE_SAMPLES;
+        grade.seed = options.seed;
+        grade.jobs = options.jobs;
+        for (std::size_t s = 0; s < std::size(GRADE_SPREADS); ++s) {
+            built.grade[s] =
+                ClearShare(scene, built.easy->events, built.easy->ticks, GRADE_SPREADS[s], grade);
+        }
+    }
+    b.failed = par.failed || easy.failed;
+    b.lines.push_back(par.line);
+    b.lines.push_back(easy.line);
+
+    std::string events = built.par ? std::to_string(built.par->events.size()) : "-";
+    events += " / ";
+    events += built.easy ? std::to_string(built.easy->events.size()) : "-";
+    std::string grade = "-";
+    if (built.easy) {
+        grade.clear();
+        for (const auto& share : built.grade) {
+            if (!grade.empty()) grade += ' ';
+            grade += share ? Fixed(*share, 2) : "-";
+        }
+    }
+    b.row = {built.name,
+             built.par ? "yes" : "no",
+             built.par ? Short(built.par->time) + " s" : "-",
+             built.easy ? std::to_string(built.k) : "-",
+             events,
+             grade};
+    return b;
+}
+
+void WriteBuildReport(const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<std::string>& lines, std::ostream& out) {
+    WriteTable(rows, out);
+    out << "par: the fastest clear found or kept; forgiving k: the forgiving plan still clears "
+           "with any one key message moved by up to k ticks; key events: the par run's / the "
+           "forgiving plan's; grade: the share of "
+        << GRADE_SAMPLES
+        << " copies of the forgiving plan, every key message moved at random by up to 1, 2 and "
+           "4 ticks, that still clear\n";
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+const std::vector<std::string> TABLE_HEADS = {"level",       "cleared",    "par",
+                                              "forgiving k", "key events", "grade"};
+
 }  // namespace
 
 int ForgivingTicks(const Scene& scene, const std::vector<KeyEvent>& events, long long plan_ticks,
@@ -373,102 +489,27 @@ int BuildCourse(const std::string& folder, const CourseBuildOptions& options, st
     const std::vector<std::string> paths = DistinctLevels(*course);
     ProgressLine progress(options.progress, options.progress_in_place);
     bool failed = false;
-    std::vector<std::vector<std::string>> rows = {
-        {"level", "cleared", "par", "forgiving k", "key events", "grade"}};
+    std::vector<std::vector<std::string>> rows = {TABLE_HEADS};
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string step = "[" + std::to_string(i + 1) + "/" + std::to_string(paths.size()) +
                                  "] " + NameOf(paths[i]) + ": ";
-        std::string problem;
-        const std::optional<Level> level = OpenCourseLevel(paths[i], problem);
-        if (!level) {
-            failed = true;
-            rows.push_back({NameOf(paths[i]), "cannot be opened"});
-            lines.push_back(problem);
-            continue;
-        }
-        std::optional<Plan> fastest =
-            SearchPlan(*level, options, false, progress,
-                       step + "the par run (" + Short(options.par_budget_seconds) + " s)");
-        std::optional<Plan> forgiving = SearchPlan(
-            *level, options, true, progress,
-            step + "the forgiving plan (" + Short(options.forgiving_budget_seconds) + " s)");
-        // The par is the fastest clear known: the forgiving plan's when that is faster.
-        std::optional<Plan> par_found = fastest;
-        if (forgiving && (!par_found || forgiving->time < par_found->time)) par_found = forgiving;
-
-        const std::string par_path = ParSolutionPath(level->path);
-        Examined par_existing = ExamineKeyFile(*level, par_path, true);
-        const auto par_text = [](const std::optional<Plan>& p) {
-            return p ? "par " + Short(p->time) + " s" : std::string();
-        };
-        const bool faster =
-            par_found && par_existing.plan && par_found->time < par_existing.plan->time;
-        const std::string kept_par = par_text(par_existing.plan);
-        const std::string found_par = par_text(par_found);
-        const bool clear_found = par_found.has_value();
-        Decision par = Decide(par_path, std::move(par_existing), kept_par, std::move(par_found),
-                              found_par, faster, options.force, true);
-        if (!par.plan && !clear_found) {
-            par.line += "; no clear found in " + Short(options.par_budget_seconds) + " s + " +
-                        Short(options.forgiving_budget_seconds) + " s: the level has no par";
-        }
-
-        progress.Show(step + "how forgiving the plans are");
-        const Scene& scene = level->loaded.scene;
-        const auto k_of = [&](const Plan& p) {
-            return ForgivingTicks(scene, p.events, p.ticks, options.max_ticks, options.jobs);
-        };
-        const std::string easy_path = ForgivingPlanPath(level->path);
-        Examined easy_existing = ExamineKeyFile(*level, easy_path, false);
-        const int existing_k = easy_existing.plan ? k_of(*easy_existing.plan) : -1;
-        const int found_k = forgiving ? k_of(*forgiving) : -1;
-        const auto easy_text = [](int k) { return "forgiving " + Count(k, "tick", "ticks"); };
-        Decision easy =
-            Decide(easy_path, std::move(easy_existing), easy_text(existing_k), std::move(forgiving),
-                   easy_text(found_k), found_k > existing_k, options.force, false);
-        const int k = easy.written ? found_k : std::max(existing_k, 0);
-
-        BuiltLevel built{level->name, std::move(par.plan), std::move(easy.plan), k, {}};
-        if (built.easy) {
-            progress.Show(step + "the forgiving plan's grade");
-            GradeOptions grade;
-            grade.samples = GRADE_SAMPLES;
-            grade.seed = options.seed;
-            grade.jobs = options.jobs;
-            for (std::size_t s = 0; s < std::size(GRADE_SPREADS); ++s) {
-                built.grade[s] = ClearShare(scene, built.easy->events, built.easy->ticks,
-                                            GRADE_SPREADS[s], grade);
-            }
-        }
-        failed = failed || par.failed || easy.failed;
-        lines.push_back(par.line);
-        lines.push_back(easy.line);
-
-        std::string events = built.par ? std::to_string(built.par->events.size()) : "-";
-        events += " / ";
-        events += built.easy ? std::to_string(built.easy->events.size()) : "-";
-        std::string grade = "-";
-        if (built.easy) {
-            grade.clear();
-            for (const auto& share : built.grade) {
-                if (!grade.empty()) grade += ' ';
-                grade += share ? Fixed(*share, 2) : "-";
-            }
-        }
-        rows.push_back({built.name, built.par ? "yes" : "no",
-                        built.par ? Short(built.par->time) + " s" : "-",
-                        built.easy ? std::to_string(built.k) : "-", events, grade});
+        LevelBuild built = BuildLevel(paths[i], options, progress, step);
+        failed = failed || built.failed;
+        rows.push_back(std::move(built.row));
+        lines.insert(lines.end(), built.lines.begin(), built.lines.end());
     }
     progress.Finish();
-    WriteTable(rows, out);
-    out << "par: the fastest clear found or kept; forgiving k: the forgiving plan still clears "
-           "with any one key message moved by up to k ticks; key events: the par run's / the "
-           "forgiving plan's; grade: the share of "
-        << GRADE_SAMPLES
-        << " copies of the forgiving plan, every key message moved at random by up to 1, 2 and "
-           "4 ticks, that still clear\n";
-    for (const std::string& line : lines) out << line << '\n';
+    WriteBuildReport(rows, lines, out);
     return failed ? EXIT_COURSE_FAILED : 0;
+}
+
+int BuildLevelPars(const std::string& level, const CourseBuildOptions& options, std::ostream& out) {
+    ProgressLine progress(options.progress, options.progress_in_place);
+    LevelBuild built = BuildLevel(level, options, progress, NameOf(level) + ": ");
+    progress.Finish();
+    if (built.stopped) return BUILD_STOPPED;
+    WriteBuildReport({TABLE_HEADS, built.row}, built.lines, out);
+    return built.failed ? EXIT_COURSE_FAILED : 0;
 }
 
 int CheckCourse(const std::string& folder, std::ostream& out, std::ostream& err) {
