@@ -23,9 +23,9 @@
 
 #include "cli/course_command.h"
 #include "cli/field_command.h"
-#include "cli/import_check.h"
-#include "cli/json.h"
-#include "cli/level_json.h"
+#include "edit/json/import_check.h"
+#include "edit/json/json.h"
+#include "edit/json/level_json.h"
 #include "cli/output_check.h"
 #include "cli/path_check.h"
 #include "cli/render_command.h"
