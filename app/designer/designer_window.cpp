@@ -25,6 +25,7 @@
 #include "app/classic/ini_profile.h"
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
+#include "app/designer/design_clipboard.h"
 #include "app/designer/level_access.h"
 #include "app/designer/palette_panel.h"
 #include "app/designer/properties_panel.h"
@@ -223,6 +224,13 @@ void CDesignerWindow::CreateActions() {
     connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     edit->addSeparator();
+    clipboard_ = new DesignClipboard(document_, *statusBar(), this);
+    add(edit, QT_TR_NOOP("切り取り(&T)"), {QKeySequence(Qt::CTRL | Qt::Key_X)},
+        [this] { clipboard_->Cut(); });
+    add(edit, QT_TR_NOOP("コピー(&C)"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+        [this] { clipboard_->Copy(); });
+    add(edit, QT_TR_NOOP("貼り付け(&P)"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+        [this] { clipboard_->Paste(); });
     add(edit, QT_TR_NOOP("複製(&D)"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
         [this] { Report(document_.Duplicate()); });
     add(edit, QT_TR_NOOP("削除(&L)"), {QKeySequence(Qt::Key_Delete)},

@@ -43,6 +43,7 @@ class QUndoView;
 namespace zeph {
 
 class CZephView;
+class DesignClipboard;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -82,6 +83,7 @@ class CDesignerWindow final : public QMainWindow {
     DesignDocument& document() { return document_; }
     PropertiesPanel& properties() { return *properties_; }
     PalettePanel& palette() { return *palette_; }
+    DesignClipboard& clipboard() { return *clipboard_; }
     const DesignerLayer& layer() const { return *layer_; }
 
   protected:
@@ -125,6 +127,7 @@ class CDesignerWindow final : public QMainWindow {
     QLabel* counts_ = nullptr;
     PalettePanel* palette_ = nullptr;
     PropertiesPanel* properties_ = nullptr;
+    DesignClipboard* clipboard_ = nullptr;
     QUndoView* history_ = nullptr;
     QDockWidget* palette_dock_ = nullptr;
     QDockWidget* properties_dock_ = nullptr;
