@@ -43,6 +43,7 @@ class QUndoView;
 namespace zeph {
 
 class CZephView;
+class CoursePanel;
 class DesignClipboard;
 class PalettePanel;
 class PropertiesPanel;
@@ -84,6 +85,7 @@ class CDesignerWindow final : public QMainWindow {
     PropertiesPanel& properties() { return *properties_; }
     PalettePanel& palette() { return *palette_; }
     DesignClipboard& clipboard() { return *clipboard_; }
+    CoursePanel& course() { return *course_; }
     const DesignerLayer& layer() const { return *layer_; }
 
   protected:
@@ -128,6 +130,8 @@ class CDesignerWindow final : public QMainWindow {
     PalettePanel* palette_ = nullptr;
     PropertiesPanel* properties_ = nullptr;
     DesignClipboard* clipboard_ = nullptr;
+    CoursePanel* course_ = nullptr;
+    QDockWidget* course_dock_ = nullptr;
     QUndoView* history_ = nullptr;
     QDockWidget* palette_dock_ = nullptr;
     QDockWidget* properties_dock_ = nullptr;

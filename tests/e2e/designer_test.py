@@ -88,16 +88,17 @@ class Designer(e2e.App):
         self.focus()
 
     def find_field(self):
-        """The screen point of field pixel (0, 0): the left end of the first long white run on a
-        row through the field, and the top of the white column there; None until the field is
-        shown at its size (the level's charge and goal where they belong)."""
+        """The screen point of field pixel (0, 0): the left end of the first white run on a row
+        through the field longer than a dock is wide (the course panel's list is white too), and
+        the top of the white column there; None until the field is shown at its size (the
+        level's charge and goal where they belong)."""
         self.alive()
         s = e2e.Screenshot()
         x, y, w, h = e2e.geometry(self.main)
         row = y + 300
         left = None
-        for c in range(x, x + w - 60):
-            if all(s.pixel(c + d, row) == WHITE for d in range(0, 60, 3)):
+        for c in range(x, x + w - 300):
+            if all(s.pixel(c + d, row) == WHITE for d in range(0, 300, 3)):
                 left = c
                 break
         if left is None:
