@@ -342,6 +342,11 @@ bool CoursePanel::NewLevel(const QString& name) {
     if (folder_.isEmpty() || NameRefused(name)) return false;
     const std::string folder = FolderBytes();
     const int row = CurrentRow();
+    if (FreeLevelName(folder, Bytes(name)) != Bytes(name)) {
+        ShowMessageBox(this, tr("「%1」はこのフォルダーにすでにあります。").arg(name),
+                       MessageIcon::Warning);
+        return false;
+    }
     if (!window_.FileNew()) return false;
     const auto bytes = BuildLevelFile(window_.document().GetScene(), {});
     if (!bytes) return Fail(Bytes(name));

@@ -1,11 +1,17 @@
-// The designer's window's clipboard: the selection as the short JSON level document, and a
-// document placed back with import's refusals and warnings.
+// The designer's window's course panel (the folder's levels in course order, the open level's
+// title and note) and its clipboard (the selection as the short JSON level document, and a
+// document placed back with import's refusals and warnings).
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <cmath>
 #include <string>
 
+#include "app/designer/course_panel.h"
 #include "app/designer/design_clipboard.h"
 #include "designer_fixture.h"
 #include "edit/design/design_commands.h"
@@ -140,6 +146,157 @@ TEST_F(DesignerWindowTest, APastedFractionIsPlacedAsTheFileStoresItWithTheWarnin
     EXPECT_EQ(placed.radius, std::trunc(ChargeRadius(300)));
     EXPECT_TRUE(designer()->statusBar()->currentMessage().contains(
         QStringLiteral("charges[0].x 100.5 is stored as 100")));
+}
+
+class DesignerCourseTest : public DesignerWindowTest {
+  protected:
+    // Levels a, b and c (told apart by their charge's x) and a list that names b twice.
+    void MakeCourse() {
+        for (const char* name : {"a", "b", "c"}) {
+            Scene scene;
+            scene.charges[0] = Charge(100 + 100 * (name[0] - 'a'), 300, 500);
+            WriteScene(QString::fromLatin1(name), scene);
+        }
+        WriteText(QStringLiteral("course.txt"), "# my course\n\n# first\na\nb\n# b again\nb\nc\n");
+    }
+    void WriteText(const QString& name, const std::string& text) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    std::string ReadText(const QString& name) const {
+        QFile file(Path(name));
+        if (!file.open(QIODevice::ReadOnly)) return "(none)";
+        return file.readAll().toStdString();
+    }
+    QListWidget& List() {
+        return *designer()->findChild<QListWidget*>(QStringLiteral("courseList"));
+    }
+    QStringList Rows() {
+        QStringList rows;
+        for (int i = 0; i < List().count(); ++i) rows << List().item(i)->text();
+        return rows;
+    }
+    CoursePanel& Panel() { return designer()->course(); }
+};
+
+TEST_F(DesignerCourseTest, ADraggedRowRewritesTheListKeepingItsCommentsAndRepeats) {
+    MakeCourse();
+    StartDesigner(Path("a"));
+    EXPECT_EQ(Rows(), (QStringList{"a", "b", "b", "c"}));
+    EXPECT_TRUE(List().item(0)->font().bold());
+
+    // The move a drag and drop of the list makes: c above a.
+    ASSERT_TRUE(List().model()->moveRow(QModelIndex(), 3, QModelIndex(), 0));
+    Settle();
+    EXPECT_EQ(ReadText("course.txt"), "# my course\n\nc\n# first\na\nb\n# b again\nb\n");
+    EXPECT_EQ(Rows(), (QStringList{"c", "a", "b", "b"}));
+
+    ASSERT_TRUE(Panel().MoveRow(1, 3));
+    EXPECT_EQ(ReadText("course.txt"), "# my course\n\nc\nb\n# b again\nb\n# first\na\n");
+}
+
+TEST_F(DesignerCourseTest, TheTitleAndNoteAreWrittenBesideTheLevelWhenItIsSavedAfterAnEdit) {
+    MakeCourse();
+    const std::string hand_written = "# by hand\n[ja]\ntitle = あ\n\n[en]\ntitle = A\n";
+    WriteText(QStringLiteral("a.about"), hand_written);
+    StartDesigner(Path("a"));
+    auto* title_ja = designer()->findChild<QLineEdit*>(QStringLiteral("aboutTitleJa"));
+    auto* note_en = designer()->findChild<QPlainTextEdit*>(QStringLiteral("aboutNoteEn"));
+    ASSERT_NE(title_ja, nullptr);
+    ASSERT_NE(note_en, nullptr);
+    EXPECT_EQ(title_ja->text(), QStringLiteral("あ"));
+
+    ASSERT_TRUE(designer()->FileSave());
+    EXPECT_EQ(ReadText("a.about"), hand_written);
+
+    note_en->setPlainText(QStringLiteral("line one\nline two"));
+    EXPECT_EQ(ReadText("a.about"), hand_written);
+    ASSERT_TRUE(designer()->FileSave());
+    const std::string written = ReadText("a.about");
+    EXPECT_EQ(written, "[ja]\ntitle = あ\n\n[en]\ntitle = A\nnote = line one\nnote = line two\n");
+    std::string error;
+    const auto about = ParseLevelAbout(written, error);
+    ASSERT_TRUE(about) << error;
+    EXPECT_EQ(about->en.note, "line one\nline two");
+}
+
+TEST_F(DesignerCourseTest, OpeningAnotherRowAsksToSaveFirst) {
+    MakeCourse();
+    StartDesigner(Path("a"));
+    designer()->document().SelectAll();
+    designer()->document().Nudge(1, 0);
+    ASSERT_TRUE(designer()->IsModified());
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, "save changes");
+        EXPECT_FALSE(Panel().OpenRow(3));
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    EXPECT_EQ(QFileInfo(Panel().LevelAt(0)).fileName(), QStringLiteral("a"));
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("a")));
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
+                                   "save changes");
+        EXPECT_TRUE(Panel().OpenRow(3));
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("c")));
+    EXPECT_EQ(designer()->document().GetScene().charges[0].x, 300);
+    EXPECT_TRUE(List().item(3)->font().bold());
+}
+
+TEST_F(DesignerCourseTest, RenameAndDeleteTakeTheFilesBesideAndDeleteAsksFirst) {
+    MakeCourse();
+    WriteText(QStringLiteral("b.keys"), "keys of b");
+    StartDesigner(Path("a"));
+    ASSERT_TRUE(Panel().RenameRow(1, QStringLiteral("z")));
+    EXPECT_EQ(Rows(), (QStringList{"a", "z", "z", "c"}));
+    EXPECT_EQ(ReadText("z.keys"), "keys of b");
+    EXPECT_EQ(ReadText("b.keys"), "(none)");
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
+                                   "delete?");
+        EXPECT_FALSE(Panel().DeleteRow(1));
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    EXPECT_EQ(ReadText("z.keys"), "keys of b");
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>(
+            [](QMessageBox* box) {
+                EXPECT_TRUE(box->text().contains(QStringLiteral("z.keys")));
+                box->button(QMessageBox::Yes)->click();
+            },
+            "delete?");
+        EXPECT_TRUE(Panel().DeleteRow(1));
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    EXPECT_EQ(Rows(), (QStringList{"a", "c"}));
+    EXPECT_EQ(ReadText("z"), "(none)");
+    EXPECT_EQ(ReadText("z.keys"), "(none)");
+    EXPECT_EQ(ReadText("course.txt"), "# my course\n\n# first\na\n# b again\nc\n");
+}
+
+TEST_F(DesignerCourseTest, ANewLevelNeverTakesTheNameOfAFileThere) {
+    MakeCourse();
+    StartDesigner(Path("a"));
+    WriteText(QStringLiteral("n"), "not a level");
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>([](QMessageBox* box) { box->accept(); }, "refused");
+        EXPECT_FALSE(Panel().NewLevel(QStringLiteral("n")));
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    EXPECT_EQ(ReadText("n"), "not a level");
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("a")));
+    ASSERT_TRUE(Panel().NewLevel(QStringLiteral("m")));
+    EXPECT_TRUE(designer()->windowTitle().startsWith(QStringLiteral("m")));
+    EXPECT_TRUE(ReadLevelFile(LocalPath(Path("m"))).level);
+    EXPECT_EQ(Rows(), (QStringList{"a", "m", "b", "b", "c"}));
 }
 
 }  // namespace
