@@ -13,6 +13,7 @@
 //                         propertiesX, propertiesY, propertiesCharge, propertiesStrength,
 //                         propertiesRadius, propertiesGoalRadius, propertiesVx, propertiesVy,
 //                         propertiesParticleCharge, propertiesDrag, propertiesThrust (read-only)
+//   courseDock            the course panel under the palette (app/designer/course_panel.h)
 //   historyDock           the undo history: historyView (QUndoView)
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
 //   countsLabel           "電荷 12/60  磁界 3/15" in the status bar, where refusals are shown too
