@@ -155,6 +155,22 @@
         <source>パーを保存(&amp;P)</source>
         <translation>Save &amp;Pars</translation>
     </message>
+    <message>
+        <source>切り取り(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>コース</source>
+        <translation>Course</translation>
+    </message>
 </context>
 <context>
     <name>zeph::CPlayerWindow</name>
@@ -333,6 +349,79 @@
     </message>
 </context>
 <context>
+    <name>zeph::CoursePanel</name>
+    <message>
+        <source>新規レベル</source>
+        <translation>New Level</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>名前の変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>タイトルとノート（保存で書き込み）</source>
+        <translation>Title and note (written on save)</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>英語</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>ノート</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>保存するとそのフォルダーのレベルが並びます。</source>
+        <translation>Save the level to list the levels of its folder here.</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>The file is missing</translation>
+    </message>
+    <message>
+        <source>できませんでした: %1</source>
+        <translation>That did not work: %1</translation>
+    </message>
+    <message>
+        <source>「%1」はレベルの名前に使えません。/ を含まず、. で始まらず、.keys .about .json で終わらない名前にしてください。</source>
+        <translation>“%1” cannot be the name of a level. Use a name without /, not starting with . and not ending in .keys, .about or .json.</translation>
+    </message>
+    <message>
+        <source>レベルの名前:</source>
+        <translation>Name of the level:</translation>
+    </message>
+    <message>
+        <source>「%1」はこのフォルダーにすでにあります。</source>
+        <translation>“%1” is already in this folder.</translation>
+    </message>
+    <message>
+        <source>開いているレベルは削除できません。別のレベルを開いてから削除してください。</source>
+        <translation>The open level cannot be deleted. Open another level first, then delete this one.</translation>
+    </message>
+    <message>
+        <source>「%1」を削除しますか？
+削除するファイル: %2</source>
+        <translation>Delete “%1”?
+Files deleted: %2</translation>
+    </message>
+</context>
+<context>
     <name>zeph::CourseStrip</name>
     <message>
         <source>パー %1</source>
@@ -353,6 +442,29 @@
     <message>
         <source>空気抵抗 %1</source>
         <translation>Drag %1</translation>
+    </message>
+</context>
+<context>
+    <name>zeph::DesignClipboard</name>
+    <message>
+        <source>貼り付けられません: %1</source>
+        <translation>Cannot paste: %1</translation>
+    </message>
+    <message>
+        <source>電荷は %1 個までです。貼り付ける電荷が入りきりません。</source>
+        <translation>A level holds at most %1 charges. The pasted charges do not fit.</translation>
+    </message>
+    <message>
+        <source>磁界は %1 個までです。貼り付ける磁界が入りきりません。</source>
+        <translation>A level holds at most %1 fields. The pasted fields do not fit.</translation>
+    </message>
+    <message>
+        <source>貼り付けました。注意: %1</source>
+        <translation>Pasted. Note: %1</translation>
+    </message>
+    <message>
+        <source>貼り付ける電荷も磁界もありません。</source>
+        <translation>There is no charge or field to paste.</translation>
     </message>
 </context>
 <context>
@@ -380,6 +492,10 @@
     <message>
         <source>値の変更</source>
         <translation>Change Value</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
     </message>
 </context>
 <context>

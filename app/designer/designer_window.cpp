@@ -25,6 +25,8 @@
 #include "app/classic/ini_profile.h"
 #include "app/classic/message_box.h"
 #include "app/classic/zeph_view.h"
+#include "app/designer/course_panel.h"
+#include "app/designer/design_clipboard.h"
 #include "app/designer/designer_views.h"
 #include "app/designer/field_zoom.h"
 #include "app/designer/level_access.h"
@@ -164,7 +166,8 @@ void CDesignerWindow::ApplyDefaultGeometry() {
     const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
     const int right =
         std::max(properties_dock_->sizeHint().width(), history_dock_->sizeHint().width());
-    QSize size(FIELD_WIDTH + palette_dock_->sizeHint().width() + right + 2 * separator,
+    const int left = std::max(palette_dock_->sizeHint().width(), course_dock_->sizeHint().width());
+    QSize size(FIELD_WIDTH + left + right + 2 * separator,
                FIELD_HEIGHT + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* screen = this->screen()) {
         size = size.boundedTo(screen->availableGeometry().size());
@@ -179,6 +182,12 @@ void CDesignerWindow::CreateDocks() {
     palette_dock_->setObjectName(QStringLiteral("paletteDock"));
     palette_dock_->setWidget(palette_);
     addDockWidget(Qt::LeftDockWidgetArea, palette_dock_);
+
+    course_ = new CoursePanel(*this, this);
+    course_dock_ = new QDockWidget(this);
+    course_dock_->setObjectName(QStringLiteral("courseDock"));
+    course_dock_->setWidget(course_);
+    addDockWidget(Qt::LeftDockWidgetArea, course_dock_);
 
     properties_ = new PropertiesPanel(document_, this);
     properties_->setMinimumWidth(150);
@@ -238,6 +247,13 @@ void CDesignerWindow::CreateActions() {
     connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     edit->addSeparator();
+    clipboard_ = new DesignClipboard(document_, *statusBar(), this);
+    add(edit, QT_TR_NOOP("切り取り(&T)"), {QKeySequence(Qt::CTRL | Qt::Key_X)},
+        [this] { clipboard_->Cut(); });
+    add(edit, QT_TR_NOOP("コピー(&C)"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+        [this] { clipboard_->Copy(); });
+    add(edit, QT_TR_NOOP("貼り付け(&P)"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+        [this] { clipboard_->Paste(); });
     add(edit, QT_TR_NOOP("複製(&D)"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
         [this] { Report(document_.Duplicate()); });
     add(edit, QT_TR_NOOP("削除(&L)"), {QKeySequence(Qt::Key_Delete)},
@@ -274,7 +290,7 @@ void CDesignerWindow::CreateActions() {
         zoom_->ResetZoom();
     })->setObjectName(QStringLiteral("zoomReset"));
     view->addSeparator();
-    for (QDockWidget* dock : {palette_dock_, properties_dock_, history_dock_}) {
+    for (QDockWidget* dock : {palette_dock_, course_dock_, properties_dock_, history_dock_}) {
         view->addAction(dock->toggleViewAction());
     }
 
@@ -300,6 +316,7 @@ void CDesignerWindow::Retranslate() {
     palette_dock_->setMinimumWidth(
         palette_dock_->fontMetrics().horizontalAdvance(palette_dock_->windowTitle()) +
         3 * style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    course_dock_->setWindowTitle(tr("コース"));
     properties_dock_->setWindowTitle(tr("プロパティ"));
     history_dock_->setWindowTitle(tr("履歴"));
     history_->setEmptyLabel(tr("<開いたとき>"));
@@ -356,6 +373,7 @@ void CDesignerWindow::LevelAttached(const QString& path) {
     SceneChanged();
     SelectionChanged();
     UpdateTitle();
+    course_->LevelAttached(path);
 }
 
 bool CDesignerWindow::IsModified() const { return !stack_->isClean(); }
@@ -479,6 +497,7 @@ bool CDesignerWindow::SaveTo(const QString& path) {
     ShowReadOnlyNote(false);
     document_.UndoStack()->setClean();
     UpdateTitle();
+    course_->LevelSaved(host_.LevelPath());
     return true;
 }
 

@@ -13,6 +13,7 @@
 //                         propertiesX, propertiesY, propertiesCharge, propertiesStrength,
 //                         propertiesRadius, propertiesGoalRadius, propertiesVx, propertiesVy,
 //                         propertiesParticleCharge, propertiesDrag, propertiesThrust (read-only)
+//   courseDock            the course panel under the palette (app/designer/course_panel.h)
 //   historyDock           the undo history: historyView (QUndoView)
 //   snapToggle            the snap action (checkable); gridSize5, gridSize10, gridSize25 the grid
 //   viewArrows, viewPotential, viewTurns, viewCoast  the views of the forces (F2, F3, F4, F7)
@@ -50,6 +51,8 @@ class DesignerViews;
 class FieldZoom;
 class LiveCheckStatus;
 class ParSaver;
+class CoursePanel;
+class DesignClipboard;
 class PalettePanel;
 class PropertiesPanel;
 class TestPlay;
@@ -89,6 +92,8 @@ class CDesignerWindow final : public QMainWindow {
     DesignDocument& document() { return document_; }
     PropertiesPanel& properties() { return *properties_; }
     PalettePanel& palette() { return *palette_; }
+    DesignClipboard& clipboard() { return *clipboard_; }
+    CoursePanel& course() { return *course_; }
     const DesignerLayer& layer() const { return *layer_; }
     DesignerViews& views() { return *views_; }
     FieldZoom& zoom() { return *zoom_; }
@@ -136,6 +141,9 @@ class CDesignerWindow final : public QMainWindow {
     QLabel* counts_ = nullptr;
     PalettePanel* palette_ = nullptr;
     PropertiesPanel* properties_ = nullptr;
+    DesignClipboard* clipboard_ = nullptr;
+    CoursePanel* course_ = nullptr;
+    QDockWidget* course_dock_ = nullptr;
     QUndoView* history_ = nullptr;
     QDockWidget* palette_dock_ = nullptr;
     QDockWidget* properties_dock_ = nullptr;

@@ -190,6 +190,16 @@ EditStatus DesignDocument::Duplicate() {
     return result.status;
 }
 
+EditStatus DesignDocument::Paste(const Scene& source) {
+    if (TestRunning()) return EditStatus::Unchanged;
+    const DesignState before = Current();
+    const AddResult result = PasteObjects(world_.scene, selection_, source);
+    if (result.status != EditStatus::Done) return result.status;
+    selection_ = result.added;
+    Push(tr("貼り付け"), before);
+    return result.status;
+}
+
 ValueCheck DesignDocument::SetProperty(Property property, std::string_view text) {
     const ValueCheck check = CheckValue(property, text);
     if (check.value) SetProperty(property, *check.value);

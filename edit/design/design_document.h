@@ -81,6 +81,9 @@ class DesignDocument final : public QObject {
     EditStatus Delete();
     // The copies become the selection.
     EditStatus Duplicate();
+    // The charges and regions of `source` placed as one step (PasteObjects); the copies become
+    // the selection.
+    EditStatus Paste(const Scene& source);
     // A value typed into the panel: checked (CheckValue), then written to the selection as one
     // step when it was accepted and changes something. Returns the check.
     ValueCheck SetProperty(Property property, std::string_view text);

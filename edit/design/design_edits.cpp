@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "edit/rules/charge_radius.h"
@@ -209,31 +210,28 @@ EditStatus DeleteSelection(Scene& scene, const Selection& selection) {
     return deleted ? EditStatus::Done : EditStatus::Unchanged;
 }
 
-AddResult DuplicateSelection(Scene& scene, const Selection& selection, PixelOffset offset) {
+namespace {
+
+// Copies the objects `originals` of `source` into the free slots of `scene`, offset together.
+AddResult CopyObjects(Scene& scene, const Selection& selection, const Scene& source,
+                      const std::vector<ObjectRef>& originals, PixelOffset offset) {
     AddResult result{EditStatus::Unchanged, {}, selection};
-    std::vector<ObjectRef> originals;
-    int charges = 0;
-    int regions = 0;
-    for (const ObjectRef ref : selection) {
-        if (!IsUsed(scene, ref)) continue;
-        if (ref.kind == ObjectKind::Charge) ++charges;
-        if (ref.kind == ObjectKind::Region) ++regions;
-        if (ref.kind == ObjectKind::Charge || ref.kind == ObjectKind::Region) {
-            originals.push_back(ref);
-        }
-    }
     if (originals.empty()) return result;
+    const auto charges = std::count_if(originals.begin(), originals.end(), [](ObjectRef ref) {
+        return ref.kind == ObjectKind::Charge;
+    });
+    const auto regions = static_cast<std::ptrdiff_t>(originals.size()) - charges;
     const std::vector<int> free_charges = FreeSlots(scene, ObjectKind::Charge);
     const std::vector<int> free_regions = FreeSlots(scene, ObjectKind::Region);
-    if (charges > static_cast<int>(free_charges.size())) {
+    if (charges > static_cast<std::ptrdiff_t>(free_charges.size())) {
         result.status = EditStatus::ChargesFull;
         return result;
     }
-    if (regions > static_cast<int>(free_regions.size())) {
+    if (regions > static_cast<std::ptrdiff_t>(free_regions.size())) {
         result.status = EditStatus::RegionsFull;
         return result;
     }
-    const PixelOffset shift = ClampOffset(scene, Selection(originals), offset);
+    const PixelOffset shift = ClampOffset(source, Selection(originals), offset);
     std::vector<ObjectRef> copies;
     std::size_t next_charge = 0;
     std::size_t next_region = 0;
@@ -241,10 +239,10 @@ AddResult DuplicateSelection(Scene& scene, const Selection& selection, PixelOffs
         ObjectRef copy = ref;
         if (ref.kind == ObjectKind::Charge) {
             copy.index = free_charges[next_charge++];
-            scene.charges[copy.index] = scene.charges[ref.index];
+            scene.charges[copy.index] = source.charges[ref.index];
         } else {
             copy.index = free_regions[next_region++];
-            scene.regions[copy.index] = scene.regions[ref.index];
+            scene.regions[copy.index] = source.regions[ref.index];
         }
         MoveObject(scene, copy, shift.dx, shift.dy);
         copies.push_back(copy);
@@ -258,6 +256,33 @@ AddResult DuplicateSelection(Scene& scene, const Selection& selection, PixelOffs
     result.status = EditStatus::Done;
     result.added = std::move(added);
     return result;
+}
+
+bool IsChargeOrRegion(ObjectRef ref) {
+    return ref.kind == ObjectKind::Charge || ref.kind == ObjectKind::Region;
+}
+
+}  // namespace
+
+AddResult DuplicateSelection(Scene& scene, const Selection& selection, PixelOffset offset) {
+    std::vector<ObjectRef> originals;
+    for (const ObjectRef ref : selection) {
+        if (IsUsed(scene, ref) && IsChargeOrRegion(ref)) originals.push_back(ref);
+    }
+    const Scene source = scene;
+    return CopyObjects(scene, selection, source, originals, offset);
+}
+
+AddResult PasteObjects(Scene& scene, const Selection& selection, const Scene& source,
+                       PixelOffset offset) {
+    std::vector<ObjectRef> originals;
+    for (int i = 0; i < MAX_CHARGES; ++i) {
+        if (IsUsed(source, {ObjectKind::Charge, i})) originals.push_back({ObjectKind::Charge, i});
+    }
+    for (int i = 0; i < MAX_REGIONS; ++i) {
+        if (IsUsed(source, {ObjectKind::Region, i})) originals.push_back({ObjectKind::Region, i});
+    }
+    return CopyObjects(scene, selection, source, originals, offset);
 }
 
 ObjectCounts CountObjects(const Scene& scene) {

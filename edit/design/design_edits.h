@@ -73,6 +73,12 @@ inline constexpr PixelOffset DUPLICATE_OFFSET{10, 10};
 AddResult DuplicateSelection(Scene& scene, const Selection& selection,
                              PixelOffset offset = DUPLICATE_OFFSET);
 
+// Copies of every used charge and region of `source` (its start point and goal are not
+// objects to place), offset together by ClampOffset(offset) of their positions in `source`.
+// Refused whole, nothing changed, as DuplicateSelection is.
+AddResult PasteObjects(Scene& scene, const Selection& selection, const Scene& source,
+                       PixelOffset offset = DUPLICATE_OFFSET);
+
 // The used slots, for the counts in view.
 struct ObjectCounts {
     int charges = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/level_json.h"
+#include "edit/json/level_json.h"
 #include "model/scene_file.h"
 #include "tests/cli/cli_runner.h"
 

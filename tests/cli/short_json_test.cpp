@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/import_check.h"
-#include "cli/json.h"
-#include "cli/level_json.h"
+#include "edit/json/import_check.h"
+#include "edit/json/json.h"
+#include "edit/json/level_json.h"
 #include "edit/pointer_edit.h"
 #include "edit/scene_slots.h"
 #include "model/overlap_pixels.h"

@@ -16,6 +16,7 @@ import re
 import shutil
 import time
 
+import designer_test as d
 import zeph_e2e as e2e
 from zeph_e2e import WHITE
 
@@ -118,27 +119,11 @@ class Designer(e2e.App):
         self.focus()
 
     def find_field(self):
-        """The screen point of field pixel (0, 0): the left end of the first long white run on a
-        row through the field and the top of the white column there, once the particle's marker
-        shows on the start point from there."""
+        """The field's origin once the particle's marker shows on the start point."""
         self.alive()
-        s = e2e.Screenshot()
-        x, y, w, h = e2e.geometry(self.main)
-        row = y + 300
-        left = None
-        for c in range(x, x + w - 60):
-            if all(s.pixel(c + d, row) == WHITE for d in range(0, 60, 3)):
-                left = c
-                break
-        if left is None:
-            return None
-        top = row
-        while top > y and s.pixel(left + 200, top - 1) == WHITE:
-            top -= 1
         sx, sy = self.start
-        if s.pixel(left + sx, top + sy) != MARKER:
-            return None
-        return (left, top)
+        return d.find_field_origin(
+            self.main, lambda s, left, top: s.pixel(left + sx, top + sy) == MARKER)
 
     def live_answer(self):
         self.key("ctrl+shift+c")

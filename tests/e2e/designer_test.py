@@ -73,6 +73,26 @@ def expect_same(actual, expected, what):
                  (what, len(actual), len(expected), diff[:12]))
 
 
+
+def find_field_origin(window, shows):
+    """The screen point of field pixel (0, 0) in `window`: the left end of the first white run
+    wider than a dock on a row through the field, and the top of the white column there; None
+    until the field is shown at its size and `shows(screenshot, left, top)` holds."""
+    s = e2e.Screenshot()
+    x, y, w, h = e2e.geometry(window)
+    row = y + 300
+    left = None
+    for c in range(x, x + w - 300):
+        if all(s.pixel(c + d, row) == WHITE for d in range(0, 300, 3)):
+            left = c
+            break
+    if left is None:
+        return None
+    top = row
+    while top > y and s.pixel(left + 200, top - 1) == WHITE:
+        top -= 1
+    return (left, top) if shows(s, left, top) else None
+
 class Designer(e2e.App):
     """zeph --design: the window found by its title, made large enough for the field at its
     size, and the field's place on the screen."""
@@ -88,27 +108,12 @@ class Designer(e2e.App):
         self.focus()
 
     def find_field(self):
-        """The screen point of field pixel (0, 0): the left end of the first long white run on a
-        row through the field, and the top of the white column there; None until the field is
-        shown at its size (the level's charge and goal where they belong)."""
+        """The field's origin once the level's charge and goal show where they belong."""
         self.alive()
-        s = e2e.Screenshot()
-        x, y, w, h = e2e.geometry(self.main)
-        row = y + 300
-        left = None
-        for c in range(x, x + w - 60):
-            if all(s.pixel(c + d, row) == WHITE for d in range(0, 60, 3)):
-                left = c
-                break
-        if left is None:
-            return None
-        top = row
-        while top > y and s.pixel(left + 200, top - 1) == WHITE:
-            top -= 1
-        if s.pixel(left + CHARGE[0], top + CHARGE[1]) != BLUE or \
-                s.pixel(left + GOAL[0], top + GOAL[1]) != GREEN:
-            return None
-        return (left, top)
+        return find_field_origin(
+            self.main, lambda s, left, top:
+            s.pixel(left + CHARGE[0], top + CHARGE[1]) == BLUE and
+            s.pixel(left + GOAL[0], top + GOAL[1]) == GREEN)
 
     def title_text(self):
         return e2e.xdotool("getwindowname", self.main)

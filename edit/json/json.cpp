@@ -1,4 +1,4 @@
-#include "cli/json.h"
+#include "edit/json/json.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cli/level_json.h"
+#include "edit/json/level_json.h"
 
 #include <algorithm>
 #include <array>

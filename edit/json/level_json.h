@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/json.h"
+#include "edit/json/json.h"
 #include "model/world.h"
 
 namespace zeph {

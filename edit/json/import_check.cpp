@@ -1,4 +1,4 @@
-#include "cli/import_check.h"
+#include "edit/json/import_check.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cli/json.h"
+#include "edit/json/json.h"
 #include "edit/rules/dialog_ranges.h"
 #include "model/scene_file.h"
 
