@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 #include "sim/field.h"
 #include "sim/substep.h"
 

@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli/course_command.h"
+#include "course/course_command.h"
 #include "cli/field_command.h"
 #include "cli/output_check.h"
-#include "cli/path_check.h"
+#include "course/path_check.h"
 #include "cli/render_command.h"
-#include "cli/replay_check.h"
-#include "cli/run_command.h"
-#include "cli/solve_command.h"
+#include "course/replay_check.h"
+#include "course/run_command.h"
+#include "course/solve_command.h"
 #include "edit/json/import_check.h"
 #include "edit/json/json.h"
 #include "edit/json/level_json.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 #include "model/world.h"
 #include "render/field_views.h"
 

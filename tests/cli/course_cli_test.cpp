@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/course_command.h"
+#include "course/course_command.h"
 #include "model/key_script.h"
 #include "model/runs_store.h"
 #include "model/scene_file.h"

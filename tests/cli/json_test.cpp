@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 #include "sim/thrust.h"
 
 namespace zeph {

@@ -1,5 +1,5 @@
 // The checks on a path before anything is read from it, called directly.
-#include "cli/path_check.h"
+#include "course/path_check.h"
 
 #include <gtest/gtest.h>
 

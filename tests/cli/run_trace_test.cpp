@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 
 namespace zeph {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/solve_command.h"
+#include "course/solve_command.h"
 
 namespace zeph {
 namespace {

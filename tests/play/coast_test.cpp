@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 #include "model/key_script.h"
 #include "model/scene_file.h"
 #include "model/world.h"

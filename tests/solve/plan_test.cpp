@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_command.h"
+#include "course/run_command.h"
 #include "run/game_run.h"
 #include "sim/thrust.h"
 #include "tests/reference/solve_levels.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// zeph-cli's commands are built on the course library's.
-#include "course/number_text.h"
