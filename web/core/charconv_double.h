@@ -28,10 +28,8 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 
 inline to_chars_result to_chars(char* first, char* last, double value) {
     std::string out;
-    if (value != value) {
-        out = "nan";
-    } else if (value == 0 || value - value != 0) {
-        out = value == 0 ? "0" : "inf";
+    if (value != value || value == 0 || value - value != 0) {
+        out = value != value ? "nan" : value == 0 ? "0" : "inf";
         if (std::signbit(value)) out.insert(out.begin(), '-');
     } else {
         // The fewest significant digits that read back as `value`.
