@@ -7,9 +7,9 @@ import { contentsOfLevel, loadCore } from './zeph_core.mjs';
 
 const OPEN_FAILED = 'ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。';
 
-function fail(text, code = 1) {
+function fail(text) {
   process.stderr.write(`zeph-run: ${text}\n`);
-  process.exit(code);
+  process.exit(2);
 }
 
 const args = process.argv.slice(2);
@@ -23,10 +23,10 @@ for (let i = 0; i < args.length; ++i) {
   else if (a === '--max-ticks') maxTicks = Number(args[++i]);
   else if (a === '--trace-csv') every = Number(args[++i]);
   else if (level === null) level = a;
-  else fail(`unexpected argument ${a}`, 2);
+  else fail(`unexpected argument ${a}`);
 }
-if (level === null) fail('run takes a LEVEL', 2);
-if (!Number.isInteger(maxTicks) || maxTicks < 0) fail('--max-ticks takes a whole number', 2);
+if (level === null) fail("run takes a LEVEL");
+if (!Number.isInteger(maxTicks) || maxTicks < 0) fail("--max-ticks takes a whole number");
 
 let keys = '';
 if (keysPath !== null) {
