@@ -45,6 +45,19 @@ export async function loadCore() {
       withString(keys, (p) => text(m._zeph_run_keys(core, p, BigInt(maxTicks)))),
     traceKeys: (keys, maxTicks = 72000, every = 1) =>
       withString(keys, (p) => text(m._zeph_trace_keys(core, p, BigInt(maxTicks), BigInt(every)))),
+    // RGBA bytes of the 1000 x 750 field picture (a copy).
+    pixels: () => m.HEAPU8.slice(m._zeph_pixels(core), m._zeph_pixels(core) + 1000 * 750 * 4),
+    // The boxes drawn since the last call, [x, y, width, height] each.
+    takeRects: () => {
+      const n = m._zeph_take_rects(core);
+      const at = m._zeph_rects(core) / 4;
+      return Array.from({ length: n }, (_, i) => Array.from(m.HEAP32.subarray(at + 4 * i, at + 4 * i + 4)));
+    },
+    renderKeys: (keys, maxTicks = 72000) =>
+      withString(keys, (p) => {
+        const ptr = m._zeph_render_keys(core, p, BigInt(maxTicks));
+        return ptr === 0 ? null : m.HEAPU8.slice(ptr, ptr + 1000 * 750 * 4);
+      }),
   };
 }
 

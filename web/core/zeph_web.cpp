@@ -13,6 +13,7 @@
 #include "model/world.h"
 #include "render/hud.h"
 #include "render/surface.h"
+#include "rgba_surface.h"
 #include "run/game_run.h"
 #include "sim/thrust.h"
 
@@ -36,7 +37,9 @@ class PageRunHost final : public RunHost {
 struct ZephCore {
     std::unique_ptr<World> world = MakeWorld();
     std::optional<LoadedLevel> level;
-    NullSurface surface;
+    RgbaSurface surface;
+    std::vector<std::uint32_t> picture;  // zeph_render_keys's
+    std::vector<DrawnRect> rects;
     PageRunHost host;
     bool cleared = false;
     double end_elapsed = 0;
@@ -49,8 +52,26 @@ namespace {
 void Reopen(ZephCore& core) {
     core.world = MakeWorld();
     core.host = PageRunHost{};
+    core.surface = RgbaSurface{};
     if (core.level) ApplyLoadedLevel(*core.world, *core.level);
 }
+
+// The picture as the first end box finds it.
+class EndPicture final : public RunObserver {
+  public:
+    EndPicture(const RgbaSurface& surface, std::vector<std::uint32_t>& picture)
+        : surface_(surface), picture_(picture) {}
+    void EndMessage(const World&, const std::string&) override {
+        if (taken_) return;
+        picture_.assign(surface_.pixels(), surface_.pixels() + 1000 * 750);
+        taken_ = true;
+    }
+
+  private:
+    const RgbaSurface& surface_;
+    std::vector<std::uint32_t>& picture_;
+    bool taken_ = false;
+};
 
 std::optional<std::vector<KeyEvent>> ParseKeys(ZephCore& core, const char* key_text) {
     std::string problem;
@@ -152,4 +173,31 @@ const char* zeph_trace_keys(ZephCore* core, const char* key_text, long long max_
     TraceRun(*core->world, options, every < 1 ? 1 : every, out);
     core->text = out.str();
     return core->text.c_str();
+}
+
+const uint8_t* zeph_pixels(const ZephCore* core) {
+    return reinterpret_cast<const uint8_t*>(core->surface.pixels());
+}
+
+int zeph_take_rects(ZephCore* core) {
+    core->rects = core->surface.TakeDrawnRects();
+    return static_cast<int>(core->rects.size());
+}
+
+const int32_t* zeph_rects(const ZephCore* core) {
+    return reinterpret_cast<const int32_t*>(core->rects.data());
+}
+
+const uint8_t* zeph_render_keys(ZephCore* core, const char* key_text, long long max_ticks) {
+    auto keys = ParseKeys(*core, key_text);
+    if (!keys) return nullptr;
+    Reopen(*core);
+    RunOptions options;
+    options.max_ticks = max_ticks;
+    options.keys = std::move(*keys);
+    std::ostringstream out;
+    EndPicture end(core->surface, core->picture);
+    PlayRun(*core->world, core->surface, options, out, &end);
+    end.EndMessage(*core->world, {});
+    return reinterpret_cast<const uint8_t*>(core->picture.data());
 }

@@ -50,6 +50,19 @@ const char* zeph_run_keys(ZephCore* core, const char* key_text, long long max_ti
 const char* zeph_trace_keys(ZephCore* core, const char* key_text, long long max_ticks,
                             long long every);
 
+// The field picture of the live run (zeph_start, zeph_tick and the rest draw into it): 1000 x 750
+// pixels of 4 bytes, red, green, blue and alpha 255, rows top to bottom, as the desktop draws it
+// pixel for pixel except the status line's text, which is not drawn (its band, rows 0 to 19, is
+// reported as drawn).
+const uint8_t* zeph_pixels(const ZephCore* core);
+// Takes the boxes drawn since the last call (at most 4 that together cover every pixel drawn):
+// their number; zeph_rects() then holds x, y, width, height of each.
+int zeph_take_rects(ZephCore* core);
+const int32_t* zeph_rects(const ZephCore* core);
+// Plays a key file's text as zeph_run_keys does and returns the picture as zeph-cli render
+// --keys draws it (at the first end box, else after the last tick), in zeph_pixels()'s layout.
+const uint8_t* zeph_render_keys(ZephCore* core, const char* key_text, long long max_ticks);
+
 #ifdef __cplusplus
 }
 #endif
