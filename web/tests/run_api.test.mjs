@@ -1,6 +1,6 @@
 // The module's run API as a page drives it: F5, the arrows before their ticks, one tick at a
-// time. A par run played so ends on its recorded tick with zeph-cli run's text, and every pixel a tick changes lies in a box the surface reports. Environment as
-// core_matches_native.test.mjs.
+// time. A par run played so ends on its recorded tick with zeph-cli run's text, and every pixel
+// a tick changes lies in a box the surface reports. Environment as core_matches_native.test.mjs.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
