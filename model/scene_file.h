@@ -83,6 +83,9 @@ struct SaveResult {
     std::string error;  // TEXT_SAVE_FAILED when !ok
 };
 
+// WriteContents, ReadContents and ApplyLoadedLevel are built apart from the compound file
+// (scene_contents.cpp), so that a build without libgsf has them.
+
 // The "Contents" stream as written: 3084 bytes of scene block, then the object count and the
 // carried object records (none after a count of 0, so 3088 bytes in all). Every field is
 // truncated toward zero; the drag is written as the whole part of the percent it was entered

@@ -52,7 +52,7 @@ std::span<const KeyEvent> RunReplayer::EventsBeforeTick(long long tick) const {
     const auto first = std::lower_bound(events_.begin(), events_.end(), tick, by_tick);
     auto last = first;
     while (last != events_.end() && last->tick == tick) ++last;
-    return {first, last};
+    return {events_.data() + (first - events_.begin()), static_cast<std::size_t>(last - first)};
 }
 
 void RunReplayer::ApplyBeforeTick(long long tick, Arrows& held, Particle& particle) const {
