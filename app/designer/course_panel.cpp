@@ -128,8 +128,8 @@ CoursePanel::CoursePanel(CDesignerWindow& window, QWidget* parent)
         note->setObjectName(QString::fromLatin1(note_name));
         note->setFixedHeight(note->fontMetrics().lineSpacing() * 4 + 10);
         layout->addWidget(note);
-        connect(title, &QLineEdit::textEdited, this, [this] { AboutEdited(); });
-        connect(note, &QPlainTextEdit::textChanged, this, [this] { AboutEdited(); });
+        connect(title, &QLineEdit::textEdited, this, [this] { NoteAboutEdit(); });
+        connect(note, &QPlainTextEdit::textChanged, this, [this] { NoteAboutEdit(); });
     };
     fields(ja_label_, title_ja_, note_ja_, "aboutTitleJa", "aboutNoteJa");
     fields(en_label_, title_en_, note_en_, "aboutTitleEn", "aboutNoteEn");
@@ -216,8 +216,10 @@ void CoursePanel::LoadAbout(const QString& level) {
     reloading_ = false;
 }
 
-void CoursePanel::AboutEdited() {
-    if (!reloading_) about_edited_ = true;
+void CoursePanel::NoteAboutEdit() {
+    if (reloading_) return;
+    about_edited_ = true;
+    if (on_about_edited) on_about_edited();
 }
 
 void CoursePanel::Reload() {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,11 @@ class CoursePanel final : public QWidget {
     void LevelAttached(const QString& path);
     // The window's level was written at `path`: its about file follows when edited.
     void LevelSaved(const QString& path);
+    // The title or note was edited since the level was attached or saved: the level has changes
+    // to keep, as an edit of the field has.
+    bool IsAboutEdited() const { return about_edited_; }
+    // Told when the title or note is edited.
+    std::function<void()> on_about_edited;
 
     QString Folder() const { return folder_; }
     // The level named by row `row` (a path), empty when there is no such row.
@@ -67,7 +73,7 @@ class CoursePanel final : public QWidget {
     void Retranslate();
     void Reload();
     void LoadAbout(const QString& level);
-    void AboutEdited();
+    void NoteAboutEdit();
     void UpdateButtons();
     bool Fail(const std::string& error);
     bool NameRefused(const QString& name);

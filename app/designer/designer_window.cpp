@@ -146,8 +146,8 @@ CDesignerWindow::CDesignerWindow(World& world, DesignerHost& host, QString profi
     connect(&document_, &DesignDocument::SceneChanged, this, &CDesignerWindow::SceneChanged);
     connect(&document_, &DesignDocument::SelectionChanged, this,
             &CDesignerWindow::SelectionChanged);
-    connect(document_.UndoStack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
-        host_.SetLevelModified(!clean);
+    connect(document_.UndoStack(), &QUndoStack::cleanChanged, this, [this] {
+        host_.SetLevelModified(IsModified());
         UpdateTitle();
     });
     ApplyDefaultGeometry();
@@ -184,6 +184,10 @@ void CDesignerWindow::CreateDocks() {
     addDockWidget(Qt::LeftDockWidgetArea, palette_dock_);
 
     course_ = new CoursePanel(*this, this);
+    course_->on_about_edited = [this] {
+        host_.SetLevelModified(true);
+        UpdateTitle();
+    };
     course_dock_ = new QDockWidget(this);
     course_dock_->setObjectName(QStringLiteral("courseDock"));
     course_dock_->setWidget(course_);
@@ -372,11 +376,13 @@ void CDesignerWindow::LevelAttached(const QString& path) {
     view_->OnInitialUpdate();
     SceneChanged();
     SelectionChanged();
-    UpdateTitle();
     course_->LevelAttached(path);
+    UpdateTitle();
 }
 
-bool CDesignerWindow::IsModified() const { return !stack_->isClean(); }
+bool CDesignerWindow::IsModified() const {
+    return !stack_->isClean() || (course_ != nullptr && course_->IsAboutEdited());
+}
 
 void CDesignerWindow::UpdateTitle() {
     QString title = host_.LevelTitle() + QStringLiteral("[*]");
@@ -496,8 +502,9 @@ bool CDesignerWindow::SaveTo(const QString& path) {
     read_only_ = false;
     ShowReadOnlyNote(false);
     document_.UndoStack()->setClean();
-    UpdateTitle();
     course_->LevelSaved(host_.LevelPath());
+    host_.SetLevelModified(IsModified());
+    UpdateTitle();
     return true;
 }
 

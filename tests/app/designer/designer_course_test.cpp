@@ -221,6 +221,31 @@ TEST_F(DesignerCourseTest, TheTitleAndNoteAreWrittenBesideTheLevelWhenItIsSavedA
     EXPECT_EQ(about->en.note, "line one\nline two");
 }
 
+TEST_F(DesignerCourseTest, AnEditedTitleIsAChangeToKeepUntilSaved) {
+    MakeCourse();
+    StartDesigner(Path("a"));
+    auto* title_en = designer()->findChild<QLineEdit*>(QStringLiteral("aboutTitleEn"));
+    ASSERT_NE(title_en, nullptr);
+    ASSERT_FALSE(designer()->IsModified());
+    QTest::keyClicks(title_en, QStringLiteral("Bend"));
+    EXPECT_TRUE(designer()->IsModified());
+    EXPECT_TRUE(designer()->isWindowModified());
+    {
+        ModalScript script;
+        script.Expect<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, "save question");
+        EXPECT_FALSE(designer()->close());
+        EXPECT_TRUE(WaitUntil([&] { return script.Done(); }));
+    }
+    ASSERT_TRUE(designer()->FileSave());
+    EXPECT_FALSE(designer()->IsModified());
+    EXPECT_FALSE(designer()->isWindowModified());
+    std::string error;
+    const auto about = ParseLevelAbout(ReadText("a.about"), error);
+    ASSERT_TRUE(about) << error;
+    EXPECT_EQ(about->en.title, "Bend");
+}
+
 TEST_F(DesignerCourseTest, OpeningAnotherRowAsksToSaveFirst) {
     MakeCourse();
     StartDesigner(Path("a"));
