@@ -11,6 +11,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "course/line_sink.h"
 #include "course/number_text.h"
 #include "course/path_check.h"
 #include "course/replay_check.h"
@@ -182,28 +183,6 @@ class ProgressLine {
     std::ostream* out_;
     bool in_place_;
     std::size_t shown_ = 0;
-};
-
-// Hands each line written to it, without its line break, to a function.
-class LineSink final : public std::streambuf {
-  public:
-    explicit LineSink(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
-
-  protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        if (traits_type::to_char_type(c) == '\n') {
-            take_(line_);
-            line_.clear();
-        } else {
-            line_ += traits_type::to_char_type(c);
-        }
-        return c;
-    }
-
-  private:
-    std::function<void(const std::string&)> take_;
-    std::string line_;
 };
 
 // A plan searched as zeph-cli solve searches it: the fastest as found, or the most forgiving.

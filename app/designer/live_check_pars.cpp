@@ -8,34 +8,13 @@
 #include <thread>
 
 #include "app/player/widgets/dialog_parts.h"
+#include "course/line_sink.h"
 #include "model/key_file.h"
 #include "play/level_info.h"
 
 namespace zeph {
 
 namespace {
-
-// Hands each line written to it, without its line break, to a function.
-class LineSink final : public std::streambuf {
-  public:
-    explicit LineSink(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
-
-  protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        if (traits_type::to_char_type(c) == '\n') {
-            take_(line_);
-            line_.clear();
-        } else {
-            line_ += traits_type::to_char_type(c);
-        }
-        return c;
-    }
-
-  private:
-    std::function<void(const std::string&)> take_;
-    std::string line_;
-};
 
 // The step a progress line of the build names, in the order the build takes them.
 struct Step {

@@ -9,6 +9,7 @@
 #include <QPen>
 #include <cmath>
 
+#include "app/player/player_layer.h"
 #include "app/player/widgets/dialog_parts.h"
 
 namespace zeph {
@@ -124,21 +125,7 @@ QString LiveCheckStatus::Text() const {
 void LiveCheckStatus::Show() { label_->setText(Text()); }
 
 void LiveCheckStatus::SetPath(const Track& track) {
-    QPainterPath path;
-    bool open = false;
-    for (const TrackPoint& p : track.points) {
-        // A point lost to a charge's centre is no place to draw a line to.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            open = false;
-            continue;
-        }
-        if (open) {
-            path.lineTo(p.x, p.y);
-        } else {
-            path.moveTo(p.x, p.y);
-            open = true;
-        }
-    }
+    QPainterPath path = PathOf(&track);
     if (path.isEmpty() && path_.isEmpty()) return;
     path_ = path;
     if (on_path_changed && path_toggle_ != nullptr && path_toggle_->isChecked()) on_path_changed();

@@ -60,26 +60,6 @@ const QColor KEY_CAP_LIT(0xFF, 0x8C, 0x00);  // the marker's orange
 const QColor KEY_CAP_UNLIT(0xFF, 0xFF, 0xFF, 200);
 const QColor KEY_CAP_LINE(0x40, 0x40, 0x40);
 
-QPainterPath PathOf(const Track* track) {
-    QPainterPath path;
-    if (track == nullptr || track->empty()) return path;
-    bool open = false;
-    for (const TrackPoint& p : track->points) {
-        // A point lost to a charge's centre is no place to draw a line to.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            open = false;
-            continue;
-        }
-        if (open) {
-            path.lineTo(p.x, p.y);
-        } else {
-            path.moveTo(p.x, p.y);
-            open = true;
-        }
-    }
-    return path;
-}
-
 // A disc of up to `reach` field pixels drawn by `draw` around (0, 0), as a picture of `scale`
 // device pixels per field pixel whose middle pixel holds the centre.
 QImage DiscPicture(double scale, qreal ratio, double reach,
@@ -205,6 +185,26 @@ void DrawHintMark(QPainter& painter, const PlayerLayer::HintMark& mark) {
 }
 
 }  // namespace
+
+QPainterPath PathOf(const Track* track) {
+    QPainterPath path;
+    if (track == nullptr || track->empty()) return path;
+    bool open = false;
+    for (const TrackPoint& p : track->points) {
+        // A point lost to a charge's centre is no place to draw a line to.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            open = false;
+            continue;
+        }
+        if (open) {
+            path.lineTo(p.x, p.y);
+        } else {
+            path.moveTo(p.x, p.y);
+            open = true;
+        }
+    }
+    return path;
+}
 
 void PlayerLayer::SetBestTrack(const Track* track) {
     best_ = track;

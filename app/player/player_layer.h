@@ -16,6 +16,10 @@
 
 namespace zeph {
 
+// A track as a path through its points; points lost to a charge's centre (not finite) break it.
+// Empty for no track.
+QPainterPath PathOf(const Track* track);
+
 // The player's layer: the pictures of the forces, the particle's marker, the path and ghost of the
 // best clear, the path of the last attempt and the coast, painted over the field image from the
 // world and the tracks it is given, in that order from the bottom (the marker on top). It
