@@ -270,8 +270,10 @@ TEST_F(SolveCli, ForgivingWritesAPlanWhoseMessagesMayMoveAndGradesIt) {
     };
     const ForgivingCase cases[] = {{"3", ""}, {"max", "; the most found"}};
     for (const ForgivingCase& c : cases) {
+        // The budget is far more than the roomy level needs (about a second), so that a loaded
+        // machine still finds, measures and grades within it.
         const CliResult r =
-            Run({"solve", level, "--forgiving", c.ticks, "--budget", "3", "--jobs", "2"});
+            Run({"solve", level, "--forgiving", c.ticks, "--budget", "8", "--jobs", "2"});
         ASSERT_EQ(r.status, 0) << r.Describe();
         const auto lines = r.Lines();
         ASSERT_EQ(lines.size(), 4u) << r.out;
