@@ -20,7 +20,6 @@ import designer_test as d
 import zeph_e2e as e2e
 from zeph_e2e import WHITE
 
-TITLE = r" - Zeph (レベルエディタ|Level Editor)$"
 MARKER = (255, 140, 0)  # the particle's marker over the start point
 CLEARED = "03-blue-pushes"
 PARS = "02-one-key"
@@ -105,18 +104,8 @@ class XSelection:
         return None
 
 
-class Designer(e2e.App):
-    """zeph --design: the window found by its title and the field's place on the screen."""
-
-    def wait_ready(self):
-        def found():
-            self.alive()
-            ws = e2e.windows(TITLE)
-            return ws[0] if ws else None
-
-        self.main = e2e.wait_for("the designer's window", found, 30)
-        self.origin = e2e.wait_for("the field at its size", self.find_field, 30)
-        self.focus()
+class Designer(d.Designer):
+    """zeph --design, found as the designer's flows find it, once the particle shows."""
 
     def find_field(self):
         """The field's origin once the particle's marker shows on the start point."""
